@@ -1,0 +1,5 @@
+#include "wave_data_store.h"
+
+void CWaveDataStore::Write(const std::uint8_t*, const std::uint32_t&) {}
+
+void CWaveDataStore::Read(std::uint8_t*, std::uint32_t& length) { length = 0; }
