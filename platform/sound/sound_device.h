@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sound_buffer.h"
+#include "sound_types.h"
+
+// What output and input devices share: opening for a format with a callback, preparing
+// buffers, resetting and closing.
+class CSoundDevice {
+public:
+    virtual ~CSoundDevice() = default;
+
+    // Opens the default device for the format. Anything but Ok leaves the device closed.
+    virtual SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) = 0;
+    // Stops at once and hands back every buffer still held, each exactly once, in the order
+    // given, also when the device has failed. The device stays open.
+    virtual SoundResult Reset() = 0;
+    // Closes the device; it accepts a device that is not open. Buffers still held are
+    // handed back first.
+    virtual SoundResult Close() = 0;
+
+    SoundResult Prepare(SoundBuffer& buffer) {
+        buffer.flags |= kSoundBufferPrepared;
+        buffer.flags &= ~kSoundBufferDone;
+        return SoundResult::Ok;
+    }
+    SoundResult Unprepare(SoundBuffer& buffer) {
+        buffer.flags &= ~kSoundBufferPrepared;
+        return SoundResult::Ok;
+    }
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sound_device.h"
+
+// The sound output: plays buffers in the order written and reports each one back exactly once,
+// with SoundMessage::OutputDone, only once it has been heard.
+class CSoundOutput : public CSoundDevice {
+public:
+    // Queues a prepared buffer behind those written before it; playback starts with the first.
+    // A device that is not open refuses the buffer (NotOpen) and will never hand it back.
+    virtual SoundResult Write(SoundBuffer& buffer) = 0;
+    // Holds the output (silence) without losing or reporting buffers.
+    virtual SoundResult Pause() = 0;
+    // Resumes after Pause with no gap in the data.
+    virtual SoundResult Restart() = 0;
+};

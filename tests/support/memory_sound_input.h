@@ -1,0 +1,53 @@
+#pragma once
+
+#include "sound_input.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+// An input device in memory: the test feeds it bytes with Capture, which fill the added
+// buffers in order; a full buffer is handed back at once.
+class CMemorySoundInput : public CSoundInput {
+public:
+    SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;
+    SoundResult AddBuffer(SoundBuffer& buffer) override;
+    SoundResult Start() override;
+    SoundResult Stop() override;
+    SoundResult Reset() override;
+    SoundResult Close() override;
+
+    void FailOpen(SoundResult result);
+    // Records the bytes while started; bytes arriving with no buffer to fill are lost, as on a
+    // real input. Returns how many bytes were taken into buffers.
+    std::size_t Capture(const std::vector<std::uint8_t>& bytes);
+
+    struct Counts {
+        int opens = 0;
+        int failedOpens = 0;
+        int closes = 0;
+        int starts = 0;
+        int stops = 0;
+        int resets = 0;
+    };
+    Counts GetCounts() const;
+    bool IsOpen() const;
+    bool IsStarted() const;
+    SoundFormat LastFormat() const;
+    std::size_t HeldCount() const;
+
+private:
+    void Report(const std::vector<SoundBuffer*>& done);
+
+    mutable std::mutex m_lock;
+    SoundResult m_openResult = SoundResult::Ok;
+    bool m_open = false;
+    bool m_started = false;
+    SoundFormat m_format;
+    SoundCallback m_callback = nullptr;
+    void* m_instance = nullptr;
+    std::deque<SoundBuffer*> m_held; // the front one is being filled
+    Counts m_counts;
+};

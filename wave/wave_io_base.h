@@ -1,0 +1,111 @@
+#pragma once
+
+#include "locked_counter.h"
+#include "parking_gate.h"
+#include "sound_device.h"
+#include "wave_data_store.h"
+#include "wave_hdr.h"
+#include "wave_hdr_queue.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+// The PCM format record a device is opened with.
+struct WaveFormatEx {
+    std::uint16_t formatTag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t samplesPerSec = 0;
+    std::uint32_t avgBytesPerSec = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t extraSize = 0;
+};
+
+inline constexpr std::uint16_t kWaveFormatPcm = 1;
+
+// Streams sample blocks between a data store and a sound device through eight buffers that
+// circulate among the free, ready and device queues. The filler thread fills free buffers and
+// takes back the ones the device has finished; the feeder thread hands ready buffers to the
+// device. Both are created parked and park again whenever the device is stopped.
+//
+// Lock order: free then ready, device then done count, device then free (filler); ready then
+// device (feeder); the device callback takes only the done count's lock.
+//
+// The public operations are called from one controlling thread, never from the workers or the
+// device callback.
+class CWaveIOBase {
+public:
+    static constexpr int kBufferCount = 8;
+
+    CWaveIOBase();
+    virtual ~CWaveIOBase();
+    CWaveIOBase(const CWaveIOBase&) = delete;
+    CWaveIOBase& operator=(const CWaveIOBase&) = delete;
+
+    // Attaches a store (closing the current one first), takes its format, makes the buffers
+    // and opens the device. A null store: true, nothing else. False when the device refused.
+    bool Open(CWaveDataStore* store);
+    // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
+    bool Start();
+    bool Pause();
+    bool Restart();
+    // Parks the workers, resets the device and brings every buffer back to the free queue.
+    void Stop();
+    // Stops, closes the device, detaches the store and destroys the buffers. Always true.
+    bool Close();
+    // Stops, then moves the store's position; the device stays stopped until Start.
+    bool Seek(std::int32_t offset, bool fromStart);
+    bool Rewind() { return Seek(0, true); }
+    // The final stop: closes and ends both workers. A second call does nothing.
+    void Shutdown();
+
+    // Counts one buffer the device has finished; called on the device's callback thread.
+    virtual void OnBufferDone();
+
+    const WaveFormatEx& Format() const { return m_format; }
+    std::uint32_t BufferSize() const { return m_bufferSize; }
+    bool DeviceOpen() const { return m_device != nullptr; }
+
+protected:
+    // Gives a ready buffer to the device. False when the device refused it: the buffer was
+    // not handed over and will not come back.
+    virtual bool QueueBuffer(CWaveHdr* buffer) = 0;
+    // Makes a free buffer ready; a buffer whose length is 0 afterwards is not ready.
+    virtual void FillBuffer(CWaveHdr* buffer) = 0;
+    // Takes back a buffer the device has finished.
+    virtual void ReleaseBuffer(CWaveHdr* buffer) = 0;
+    virtual bool OpenDevice() = 0;
+    virtual bool CloseDevice() = 0;
+    virtual bool StartDevice() = 0;
+    virtual bool PauseDevice() = 0;
+    virtual bool RestartDevice() = 0;
+    virtual bool ResetDevice() = 0;
+
+    // The open device; null until a device is open, and again after a failed open.
+    CSoundDevice* m_device = nullptr;
+    WaveFormatEx m_format;
+    std::uint32_t m_bufferSize = 0;
+    CWaveDataStore* m_store = nullptr;
+
+private:
+    void FeederLoop();
+    void FillerLoop();
+    void FillerPass();
+    void FeederPass();
+
+    CWaveHdrQueue m_freeQueue;
+    CWaveHdrQueue m_deviceQueue;
+    CWaveHdrQueue m_readyQueue;
+    CLockedCounter m_doneCount;
+    CParkingGate m_feederGate;
+    CParkingGate m_fillerGate;
+    std::atomic<bool> m_terminated{false};
+    std::atomic<bool> m_paused{true};
+    std::thread m_feeder;
+    std::thread m_filler;
+};
+
+// The one callback of every wave device: counts finished buffers on the device object given
+// as the instance value and ignores every other message.
+void WaveDeviceCallback(SoundMessage message, void* instance, SoundBuffer* buffer);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sound_input.h"
+#include "wave_io_base.h"
+
+#include <memory>
+
+// The recording device: hands empty buffers to the sound input and writes each one it gets
+// back, with the bytes recorded in it, to the store.
+class CWaveRecorder : public CWaveIOBase {
+public:
+    // Records from the default input of the system (PortAudio).
+    CWaveRecorder();
+    // Records from the given input, shared with the caller.
+    explicit CWaveRecorder(std::shared_ptr<CSoundInput> input);
+    ~CWaveRecorder() override;
+
+protected:
+    bool QueueBuffer(CWaveHdr* buffer) override;
+    void FillBuffer(CWaveHdr* buffer) override;
+    void ReleaseBuffer(CWaveHdr* buffer) override;
+    bool OpenDevice() override;
+    bool CloseDevice() override;
+    bool StartDevice() override;
+    bool PauseDevice() override;
+    bool RestartDevice() override;
+    bool ResetDevice() override;
+
+private:
+    std::shared_ptr<CSoundInput> m_input;
+};
