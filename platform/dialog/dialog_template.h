@@ -13,10 +13,10 @@ enum class ControlKind {
     OwnerDrawButton, // drawn by a class of the owner's (the colour button)
     CheckBox,        // automatic two-state
     Edit,
-    ComboBox,        // drop-down
+    ComboBox, // drop-down
     GroupBox,
-    Static,          // static text
-    Icon,            // the program icon
+    Static, // static text
+    Icon,   // the program icon
 };
 
 // Style bits, combined with |.

@@ -1,0 +1,40 @@
+#include "dialog_units.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    static const QString kAlphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(kAlphabet) / kAlphabet.size(),
+            static_cast<int>(std::lround(metrics.height()))};
+}
+
+namespace {
+
+int HorizontalPixels(const DialogBaseUnits& units, int dialogUnits) {
+    return static_cast<int>(std::lround(dialogUnits * units.x / 4.0));
+}
+
+int VerticalPixels(const DialogBaseUnits& units, int dialogUnits) {
+    return static_cast<int>(std::lround(dialogUnits * units.y / 8.0));
+}
+
+} // namespace
+
+QRect DialogRectToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
+    const int left = HorizontalPixels(units, x);
+    const int top = VerticalPixels(units, y);
+    const int right = HorizontalPixels(units, x + cx);
+    const int bottom = VerticalPixels(units, y + cy);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QFont DialogFont(int pointSize) {
+    QFont font(QStringLiteral("Sans Serif"), pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}

@@ -1,0 +1,33 @@
+#include "message_box.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+// The replacement tests install; empty when the real box is shown.
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+QString MessageBoxTitle() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void ShowMessageBox(QWidget* parent, QStringView text) {
+    const QString title = MessageBoxTitle();
+    if (Handler()) {
+        Handler()(text, title);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text.toString(), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    Handler() = std::move(handler);
+}

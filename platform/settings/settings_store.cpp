@@ -1,0 +1,35 @@
+#include "settings_store.h"
+
+#include <QSettings>
+
+CSettingsStore::CSettingsStore() = default;
+CSettingsStore::~CSettingsStore() = default;
+
+bool CSettingsStore::OpenKey() {
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                QString::fromLatin1(kSettingsOrganization),
+                                                QString::fromLatin1(kSettingsApplication));
+    if (!settings->childGroups().contains(QString::fromLatin1(kSettingsGroup))) {
+        return false;
+    }
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    m_settings = std::move(settings);
+    return true;
+}
+
+std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,
+                                                      std::size_t bufferSize) {
+    if (!m_settings) {
+        return std::nullopt;
+    }
+    const QVariant value =
+        m_settings->value(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!value.isValid() || value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    std::string text = value.toString().toStdString();
+    if (text.size() + 1 > bufferSize) {
+        return std::nullopt;
+    }
+    return text;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QSettings;
+
+// Our form of the registry key that holds the program's one setting. On Linux the key is
+// the group "Settings" of $XDG_CONFIG_HOME/Corvane/Audelo.conf, falling back to the machine-wide
+// file under $XDG_CONFIG_DIRS; on Windows the same code reads the registry. Read only.
+inline constexpr char kSettingsOrganization[] = "Corvane";
+inline constexpr char kSettingsApplication[] = "Audelo";
+inline constexpr char kSettingsGroup[] = "Settings";
+inline constexpr char kWaveFolderValueName[] = "Path";
+
+class CSettingsStore {
+public:
+    CSettingsStore();
+    ~CSettingsStore();
+    CSettingsStore(const CSettingsStore&) = delete;
+    CSettingsStore& operator=(const CSettingsStore&) = delete;
+
+    // True when a settings file holds the group "Settings".
+    bool OpenKey();
+    // The value as narrow UTF-8, or nothing when the key is not open, the value is missing or
+    // not a single string, or it does not fit bufferSize bytes with its terminating zero.
+    std::optional<std::string> QueryValue(std::string_view name, std::size_t bufferSize);
+
+private:
+    std::unique_ptr<QSettings> m_settings; // set by a successful OpenKey
+};

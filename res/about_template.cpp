@@ -1,0 +1,40 @@
+#include "about_template.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<DialogControl, 12> kControls{{
+    {kNoControlId, ControlKind::Icon, u"", 7, 7, 21, 20, StyleNone},
+    {kNoControlId, ControlKind::Static, u"Audelo Version 1.0", 32, 7, 119, 8, StyleNoPrefix},
+    {1, ControlKind::DefaultPushButton, u"OK", 178, 7, 50, 16, StyleTabStop},
+    {kNoControlId, ControlKind::Static,
+     u"This software is the property of its owner, who reserves all legal rights in it.", 7, 36,
+     191, 20, StyleNone},
+    {kNoControlId, ControlKind::Static, u"However, the owner grants the following rights to users:",
+     7, 57, 193, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, u"1) The right to make personal copies of the software.", 7,
+     71, 182, 8, StyleNone},
+    {kNoControlId, ControlKind::Static,
+     u"2) The right to distribute the software free of charge to other users.", 7, 81, 201, 18,
+     StyleNone},
+    {kNoControlId, ControlKind::Static,
+     u"No further rights are granted or are to be assumed, including the right to create "
+     u"derivative works.",
+     7, 103, 211, 18, StyleNone},
+    {kNoControlId, ControlKind::Static,
+     u"The software is provided \"as-is\", without any express or implied warranty. The "
+     u"author is not liable for any damages arising from the use of this software.",
+     7, 122, 221, 27, StyleNone},
+    {kNoControlId, ControlKind::Static, u"Contact: audelo@corvane.example", 7, 154, 107, 8,
+     StyleNone},
+    {kNoControlId, ControlKind::Static, u"https://corvane.example/audelo", 7, 164, 221, 8,
+     StyleNone},
+    {kNoControlId, ControlKind::Static, u"\u00A9 2026 Corvane", 117, 178, 111, 8, StyleNone},
+}};
+
+} // namespace
+
+const DialogTemplate kAboutTemplate{
+    100, u"About Audelo", 0, 0, 235, 193, u"MS Shell Dlg", 8, kControls,
+};

@@ -1,0 +1,15 @@
+#include "help_html_template.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<DialogControl, 1> kControls{{
+    {1, ControlKind::DefaultPushButton, u"OK", 376, 375, 50, 14, StyleTabStop},
+}};
+
+} // namespace
+
+const DialogTemplate kHelpHtmlTemplate{
+    141, u"Dialog", 0, 0, 433, 396, u"MS Shell Dlg", 8, kControls,
+};

@@ -1,0 +1,5 @@
+#include "program_icon.h"
+
+QIcon LoadProgramIcon() {
+    return QIcon(QStringLiteral(":/audelo.svg"));
+}

@@ -1,0 +1,24 @@
+#include "help_dlg.h"
+
+#include "help_template.h"
+
+CHelpDlg::CHelpDlg(QWidget* parent) : CDialog(kHelpTemplate, parent) {}
+
+CHelpDlg::~CHelpDlg() = default;
+
+void CHelpDlg::DoDataExchange(bool saveAndValidate) {
+    CDialog::DoDataExchange(saveAndValidate);
+}
+
+bool CHelpDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    return true;
+}
+
+bool CHelpDlg::OnCommand(int id, ControlEvent event) {
+    return CDialog::OnCommand(id, event);
+}
+
+void CHelpDlg::OnOK() {
+    EndDialog(kIdOk);
+}

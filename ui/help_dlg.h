@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dialog.h"
+
+// The older static-text help dialog. Built with the program, never opened by it.
+class CHelpDlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CHelpDlg(QWidget* parent = nullptr);
+    ~CHelpDlg() override;
+
+protected:
+    void DoDataExchange(bool saveAndValidate) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, ControlEvent event) override;
+
+private:
+    void OnOK();
+};
