@@ -42,6 +42,8 @@ bool CWaveWriter::Create() {
     m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8);
     m_data.size = 0;
     WriteHeader();
+    // Until Close the file on disk is a valid empty WAV file followed by what is written.
+    m_file.flush();
     return true;
 }
 

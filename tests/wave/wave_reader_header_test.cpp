@@ -1,0 +1,167 @@
+// Which files the reader accepts, where it finds the samples, and which exception it throws.
+#include "wav_fixture.h"
+#include "wave_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <future>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace wavtest;
+using namespace std::string_view_literals;
+
+struct HeaderCase {
+    const char* name;
+    Bytes file;
+    Opening expected;
+    // For an accepted file: every sample byte it delivers, in order.
+    Bytes delivered = {};
+};
+
+Bytes Prefix(const Bytes& bytes, std::size_t length) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+const Bytes kSamples = Samples(700);
+const Bytes kFmt = Fmt(2, 22050, 16);
+
+std::vector<HeaderCase> HeaderCases() {
+    return {
+        {"canonical 44-byte header", CanonicalWav(kSamples), Opening::Ok, kSamples},
+        {"18-byte fmt chunk, data at 38",
+         Riff(Cat({Fmt(2, 22050, 16, 2), Chunk("data", kSamples)})), Opening::Ok, kSamples},
+        {"list chunk between fmt and data",
+         Riff(Cat(
+             {kFmt, Chunk("LIST", Text("INFOISFT\x06\0\0\0Tools\0"sv)), Chunk("data", kSamples)})),
+         Opening::Ok, kSamples},
+        // The search does not follow chunks: the word inside the list is taken as the header.
+        {"the word data inside a list chunk",
+         Riff(Cat({kFmt, Chunk("LIST", Cat({Text("INFOICMTdata"), Le32(3), Text("xyz!")})),
+                   Chunk("data", kSamples)})),
+         Opening::Ok, Text("xyz")},
+        {"a d directly before data", Riff(Cat({kFmt, Text("d"), Chunk("data", kSamples)})),
+         Opening::Ok, kSamples},
+        {"data size 0", CanonicalWav({}), Opening::Ok, {}},
+        {"data size beyond the end of the file",
+         Riff(Cat({kFmt, ChunkWithSize("data", 5000, kSamples)})), Opening::Ok, kSamples},
+        {"any format tag and format is accepted",
+         Riff(Cat({Fmt(6, 12345, 24, 22, 0xFFFE), Chunk("data", kSamples)})), Opening::Ok,
+         kSamples},
+
+        {"empty file", {}, Opening::RiffDoesntMatch},
+        {"three bytes", Text("RIF"), Opening::RiffDoesntMatch},
+        {"big-endian RIFX", Text("RIFX\x24\0\0\0WAVE"sv), Opening::RiffDoesntMatch},
+        {"lower-case riff", Text("riff\x24\0\0\0WAVE"sv), Opening::RiffDoesntMatch},
+        {"an AVI file", Riff(Chunk("LIST", Text("hdrl")), "AVI "), Opening::WaveDoesntMatch},
+        {"form type cut short", Text("RIFF\x24\0\0\0WAV"sv), Opening::WaveDoesntMatch},
+        {"another chunk before fmt",
+         Riff(Cat({Chunk("LIST", Text("INFO")), kFmt, Chunk("data", kSamples)})),
+         Opening::FmtDoesntMatch},
+        {"upper-case FMT", Riff(Cat({Chunk("FMT ", Bytes(16)), Chunk("data", kSamples)})),
+         Opening::FmtDoesntMatch},
+        {"header only to the middle of fmt", Prefix(CanonicalWav({}), 30),
+         Opening::DataDoesntMatch},
+        {"no data chunk", Riff(Cat({kFmt, Chunk("LIST", Text("INFOICMTdat"))})),
+         Opening::DataDoesntMatch},
+        {"data id without its size at the end", Cat({Riff(kFmt), Text("junkdata")}),
+         Opening::DataDoesntMatch},
+        {"data id with half its size at the end", Cat({Riff(kFmt), Text("data\x01\x02")}),
+         Opening::DataDoesntMatch},
+        {"upper-case DATA", Riff(Cat({kFmt, Chunk("DATA", kSamples)})), Opening::DataDoesntMatch},
+    };
+}
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReaderHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ReaderHeader, OpensOrThrowsAndDeliversTheSamples) {
+    const HeaderCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Path("case.wav");
+    WriteFile(path, c.file);
+
+    ASSERT_EQ(ToString(OpenOutcome(path)), ToString(c.expected));
+    if (c.expected == Opening::Ok) {
+        CWaveReader reader(path);
+        EXPECT_EQ(ReadToEnd(reader, 300), c.delivered);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReaderHeader, testing::ValuesIn(HeaderCases()),
+                         [](const testing::TestParamInfo<HeaderCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                                     ch = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(ReaderFormat, ReportsTheFmtValuesAsStored) {
+    TempDir dir;
+    const std::string path = dir.Path("format.wav");
+    WriteFile(path, Riff(Cat({Fmt(6, 96000, 24, 22, 0xFFFE), Chunk("data", Samples(12))})));
+    CWaveReader reader(path);
+
+    std::uint32_t samplesPerSec = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t channels = 0;
+    reader.GetFormat(samplesPerSec, bitsPerSample, channels);
+    EXPECT_EQ(samplesPerSec, 96000u);
+    EXPECT_EQ(bitsPerSample, 24u);
+    EXPECT_EQ(channels, 6u);
+}
+
+// The search reads the file in pieces; a header lying across the border of two pieces, or just
+// inside or outside one, must be found all the same. `gap` bytes stand between offset 36 and the
+// data header.
+class ReaderSearchAcrossPieces : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReaderSearchAcrossPieces, FindsTheDataHeader) {
+    TempDir dir;
+    const std::string path = dir.Path("long.wav");
+    const Bytes samples = Samples(40);
+    WriteFile(path, Riff(Cat({kFmt, Bytes(GetParam(), 'x'), Chunk("data", samples)})));
+
+    CWaveReader reader(path);
+    EXPECT_EQ(ReadToEnd(reader), samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ReaderSearchAcrossPieces,
+                         testing::Values(65527, 65528, 65529, 65531, 65532, 65535, 65536,
+                                         2 * 65536 - 4, 3 * 65536 + 1));
+
+TEST(ReaderOpening, AMissingFileIsRiffDoesntMatch) {
+    TempDir dir;
+    EXPECT_EQ(ToString(OpenOutcome(dir.Path("absent.wav"))), ToString(Opening::RiffDoesntMatch));
+}
+
+TEST(ReaderOpening, AFolderIsRiffDoesntMatch) {
+    TempDir dir;
+    EXPECT_EQ(ToString(OpenOutcome(dir.Path(""))), ToString(Opening::RiffDoesntMatch));
+}
+
+// Opening a FIFO for reading would wait for a writer that never comes.
+TEST(ReaderOpening, AFifoIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string path = dir.Path("pipe.wav");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+
+    auto outcome = std::async(std::launch::async, [&] { return OpenOutcome(path); });
+    if (outcome.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader blocked on a FIFO";
+        // Give the blocked open its writer so the test can end.
+        std::ofstream unblock(path);
+    }
+    EXPECT_EQ(ToString(outcome.get()), ToString(Opening::RiffDoesntMatch));
+}
+
+} // namespace
