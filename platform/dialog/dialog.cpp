@@ -1,10 +1,58 @@
 #include "dialog.h"
 
+#include "dialog_units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// The icon control shows the icon at the system's standard size, whatever its template size.
+constexpr int kIconSize = 32;
+
+QString CaptionOf(const DialogControl& control) {
+    return QString::fromUtf16(control.caption.data(),
+                              static_cast<qsizetype>(control.caption.size()));
+}
+
+// A static text shows "&x" as a mnemonic and "&&" as "&"; labels here draw plain text, so the
+// markers are taken out unless the control asks for no prefix handling.
+QString StaticText(const DialogControl& control) {
+    const QString caption = CaptionOf(control);
+    if (control.style & StyleNoPrefix) {
+        return caption;
+    }
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        text.append(caption[i]);
+    }
+    return text;
+}
+
+bool IsPushButtonKind(ControlKind kind) {
+    return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
+}
+
+} // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
-    : QDialog(parent), m_template(dialogTemplate) {}
+    : QDialog(parent), m_template(dialogTemplate) {
+    // A fixed-size window with a title bar and a close box, no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
 
 CDialog::~CDialog() = default;
 
@@ -13,9 +61,170 @@ int CDialog::DoModal() {
     return exec();
 }
 
-void CDialog::Create() {}
+void CDialog::Create() {
+    if (m_created) {
+        return;
+    }
+    m_created = true;
 
-QWidget* CDialog::GetDlgItem(int) const {
+    setFont(DialogFont(m_template.pointSize));
+    setWindowTitle(QString::fromUtf16(m_template.caption.data(),
+                                      static_cast<qsizetype>(m_template.caption.size())));
+    const DialogBaseUnits units = BaseUnitsOf(font());
+
+    QWidget* previousTabStop = nullptr;
+    std::vector<QWidget*> groupBoxes;
+    for (const DialogControl& control : m_template.controls) {
+        QWidget* widget = CreateControl(control);
+        QRect geometry = DialogRectToPixels(units, control.x, control.y, control.cx, control.cy);
+        if (control.kind == ControlKind::ComboBox) {
+            // The template height includes the drop-down list; the closed box is one line.
+            geometry.setHeight(widget->sizeHint().height());
+        } else if (control.kind == ControlKind::Icon) {
+            geometry.setSize(QSize(kIconSize, kIconSize));
+        }
+        widget->setGeometry(geometry);
+        if (control.style & StyleHidden) {
+            widget->hide();
+        }
+        if (control.style & StyleDisabled) {
+            widget->setEnabled(false);
+        }
+        if (control.kind == ControlKind::GroupBox) {
+            groupBoxes.push_back(widget);
+        }
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            widget->setFocusPolicy((control.style & StyleTabStop) ? Qt::StrongFocus
+                                                                  : Qt::ClickFocus);
+        }
+        if (widget->focusPolicy() == Qt::StrongFocus) {
+            if (previousTabStop) {
+                setTabOrder(previousTabStop, widget);
+            }
+            previousTabStop = widget;
+        }
+        ConnectNotifications(control, widget);
+        m_controls.emplace_back(control.id, widget);
+    }
+    // Group boxes frame the controls drawn over them.
+    for (QWidget* groupBox : groupBoxes) {
+        groupBox->lower();
+    }
+
+    setFixedSize(DialogRectToPixels(units, 0, 0, m_template.cx, m_template.cy).size());
+    if (!parentWidget()) {
+        move(DialogRectToPixels(units, m_template.x, m_template.y, 0, 0).topLeft());
+    }
+
+    DoDataExchange(false);
+    if (OnInitDialog()) {
+        for (const auto& [id, widget] : m_controls) {
+            if (widget->focusPolicy() == Qt::StrongFocus && !widget->isHidden() &&
+                widget->isEnabled()) {
+                widget->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+QWidget* CDialog::CreateControl(const DialogControl& control) {
+    const unsigned style = control.style;
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
+        auto* button = new QPushButton(CaptionOf(control), this);
+        // Enter is handled by the window (keyPressEvent), not by Qt's auto-default buttons.
+        button->setAutoDefault(false);
+        // Only the first default button of the template is the window's default.
+        if (control.kind == ControlKind::DefaultPushButton && !m_defaultButton) {
+            button->setDefault(true);
+            m_defaultButton = button;
+        }
+        return button;
+    }
+    case ControlKind::OwnerDrawButton: {
+        QWidget* widget = CreateOwnerDrawButton(control, this);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            button->setText(CaptionOf(control));
+            button->setAutoDefault(false);
+        }
+        return widget;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(CaptionOf(control), this);
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(CaptionOf(control), this);
+        edit->setReadOnly(style & StyleReadOnly);
+        edit->setFrame(style & StyleBorder);
+        if (style & StyleCentered) {
+            edit->setAlignment(Qt::AlignCenter);
+        }
+        if (style & StyleNumber) {
+            // Only typing is limited to digits; the program may still set any text.
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        }
+        return edit;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(this);
+        if (style & StyleSort) {
+            QAbstractItemModel* model = combo->model();
+            connect(model, &QAbstractItemModel::rowsInserted, combo, [model] { model->sort(0); });
+        }
+        return combo;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(CaptionOf(control), this);
+    case ControlKind::Static: {
+        auto* label = new QLabel(StaticText(control), this);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment((style & StyleCentered) ? Qt::AlignHCenter | Qt::AlignTop
+                                                    : Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* label = new QLabel(this);
+        label->setPixmap(windowIcon().pixmap(kIconSize, kIconSize));
+        return label;
+    }
+    }
+    return new QWidget(this);
+}
+
+void CDialog::ConnectNotifications(const DialogControl& control, QWidget* widget) {
+    const int id = control.id;
+    if (id == kNoControlId) {
+        return;
+    }
+    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Static ||
+        control.kind == ControlKind::Icon) {
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id] { RouteCommand(id, ControlEvent::Clicked); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, id] { RouteCommand(id, ControlEvent::Changed); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // Only a selection the user makes notifies, never one the program sets.
+        connect(combo, &QComboBox::activated, this,
+                [this, id] { RouteCommand(id, ControlEvent::SelectionChanged); });
+    }
+}
+
+QWidget* CDialog::GetDlgItem(int id) const {
+    if (id == kNoControlId) {
+        return nullptr;
+    }
+    for (const auto& [controlId, widget] : m_controls) {
+        if (controlId == id) {
+            return widget;
+        }
+    }
     return nullptr;
 }
 
@@ -28,10 +237,20 @@ bool CDialog::RouteCommand(int id, ControlEvent event) {
 }
 
 QMenu* CDialog::GetSystemMenu() {
+    if (!m_systemMenu) {
+        m_systemMenu = new QMenu(this);
+        QAction* close = m_systemMenu->addAction(tr("&Close"));
+        close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+        close->setData(kScClose);
+        connect(m_systemMenu, &QMenu::triggered, this,
+                [this](QAction* action) { OnSysCommand(action->data().toUInt()); });
+    }
     return m_systemMenu;
 }
 
-void CDialog::UpdateWindow() {}
+void CDialog::UpdateWindow() {
+    repaint();
+}
 
 QWidget* CDialog::CreateOwnerDrawButton(const DialogControl&, QWidget* parent) {
     return new QPushButton(parent);
@@ -43,30 +262,60 @@ bool CDialog::OnInitDialog() {
     return true;
 }
 
-bool CDialog::OnCommand(int, ControlEvent) {
+bool CDialog::OnCommand(int id, ControlEvent event) {
+    if (event != ControlEvent::Clicked) {
+        return false;
+    }
+    if (id == kIdOk) {
+        DoDataExchange(true);
+        EndDialog(kIdOk);
+        return true;
+    }
+    if (id == kIdCancel) {
+        EndDialog(kIdCancel);
+        return true;
+    }
     return false;
 }
 
-void CDialog::OnSysCommand(unsigned) {}
+void CDialog::OnSysCommand(unsigned commandId) {
+    if ((commandId & 0xFFF0) == kScClose) {
+        close();
+    }
+}
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
-    QDialog::keyPressEvent(event);
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Enter presses the focused push button; on any other control, the default button.
+    // Owner-drawn buttons are not push buttons here: Enter on them presses the default.
+    QWidget* focus = focusWidget();
+    for (const DialogControl& control : m_template.controls) {
+        if (IsPushButtonKind(control.kind) && focus && focus == GetDlgItem(control.id)) {
+            if (focus->isEnabled()) {
+                RouteCommand(control.id, ControlEvent::Clicked);
+            }
+            return;
+        }
+    }
+    if (!m_defaultButton) {
+        RouteCommand(kIdOk, ControlEvent::Clicked);
+    } else if (m_defaultButton->isVisible() && m_defaultButton->isEnabled()) {
+        m_defaultButton->click();
+    }
 }
 
 void CDialog::contextMenuEvent(QContextMenuEvent* event) {
-    QDialog::contextMenuEvent(event);
+    GetSystemMenu()->popup(event->globalPos());
+    event->accept();
 }
 
 void CDialog::reject() {
-    QDialog::reject();
+    RouteCommand(kIdCancel, ControlEvent::Clicked);
 }
 
 void CDialog::accept() {
-    QDialog::accept();
+    RouteCommand(kIdOk, ControlEvent::Clicked);
 }
-
-QWidget* CDialog::CreateControl(const DialogControl&) {
-    return nullptr;
-}
-
-void CDialog::ConnectNotifications(const DialogControl&, QWidget*) {}

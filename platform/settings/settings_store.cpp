@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 CSettingsStore::CSettingsStore() = default;
 CSettingsStore::~CSettingsStore() = default;
 
@@ -31,5 +33,7 @@ std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,
     if (text.size() + 1 > bufferSize) {
         return std::nullopt;
     }
+    // The value is text up to its first zero byte, as a zero-terminated buffer would hold it.
+    text.resize(std::min(text.size(), text.find('\0')));
     return text;
 }
