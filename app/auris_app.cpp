@@ -1,0 +1,13 @@
+#include "auris_app.h"
+
+#include "auris_dlg.h"
+
+CAurisApp::CAurisApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CAurisApp::InitInstance() {
+    {
+        CAurisDlg window;
+        window.DoModal();
+    }
+    return false;
+}

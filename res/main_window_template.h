@@ -1,0 +1,7 @@
+#pragma once
+
+#include "dialog_template.h"
+
+// Template 102: the main training window with its 118 controls.
+
+extern const DialogTemplate kMainWindowTemplate;

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "catalogue.h"
+#include "dialog.h"
+#include "quiz_environment.h"
+#include "texts.h"
+
+#include <QIcon>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <string>
+
+class CColorButton;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
+// both languages, the play step and the hidden interval drill. All of it runs on the window's
+// thread; every control command goes through the one routing table of this class.
+class CAurisDlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CAurisDlg(QuizEnvironment environment = QuizEnvironment::System());
+    ~CAurisDlg() override;
+
+    // Writes the captions of language 0 or 1 and fills the message table; any other value
+    // changes nothing. Always updates the window and returns 0.
+    int ApplyLanguage(int language);
+
+protected:
+    QWidget* CreateOwnerDrawButton(const DialogControl& control, QWidget* parent) override;
+    void DoDataExchange(bool saveAndValidate) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, ControlEvent event) override;
+    void OnSysCommand(unsigned commandId) override;
+
+private:
+    struct Routes;
+
+    // Window (auris_dlg.cpp)
+    void AddAboutToSystemMenu();
+    void ReadWaveFolder();
+    void ColourFrequencyButtons();
+    void OnStatusChange() {}
+    void OnAboutButton();
+    void OnHelpButton();
+
+    // Texts (texts_handlers.cpp)
+    void OnLanguage();
+    QString Message(MessageId id) const;
+    void SetStatus(MessageId id);
+    void SetStatus(std::u16string_view text);
+    void NameFrequencyButtons(int language);
+
+    // Quiz (quiz.cpp)
+    void OnStart();
+    void OnFrequencyButton(int toneIndex);
+    void OnTest();
+    void OnRange(int limit);
+    void ShowScore();
+    int BuildPool(int limit);
+    int DrawPoolPosition(int poolSize);
+
+    // Interval drill (drill.cpp)
+    void FillIntervalList();
+    void ShowIntervalTones();
+    void OnIntervalChange();
+    void OnAllFrequencies();
+    void OnCycle();
+    void RunCycleTurn();
+
+    // Playing (playing.cpp)
+    void PlayFile();
+    void PlayPath(const std::string& path);
+
+    QuizEnvironment m_environment;
+
+    // Catalogue
+    std::array<std::string, kToneCount> m_fileNames;
+
+    // Texts
+    int m_language = LangEnglish;
+    std::array<std::u16string_view, kMessageCount> m_messages{};
+
+    // Quiz
+    bool m_testMode = false;
+    bool m_awaitingGuess = false;
+    bool m_answered = false;
+    int m_range = kSubStepCount;
+    int m_rightCount = 0;
+    int m_totalCount = 0;
+    std::array<int, kToneCount> m_pool{};
+    int m_poolSize = 0;
+    int m_target = 0;
+    std::string m_currentFile;
+
+    // Interval drill
+    static const std::u16string_view kAllRangeAtStart;
+    std::u16string_view m_allRangeText = kAllRangeAtStart;
+    bool m_cycleRunning = false;
+    bool m_cycleStop = false;
+    std::array<int, kToneCount> m_cyclePool{};
+    int m_cyclePoolSize = 0;
+    QTimer m_cycleTimer;
+
+    // Window
+    QIcon m_hIcon;
+    std::string m_waveFolder;
+    QString m_statusText;
+
+    // Controls bound by the data exchange.
+    QLineEdit* m_statusEdit = nullptr;
+    QLineEdit* m_scoreEdit = nullptr;
+    QLineEdit* m_lowerToneBox = nullptr;
+    QLineEdit* m_upperToneBox = nullptr;
+    QComboBox* m_intervalCombo = nullptr;
+    std::array<CColorButton*, kToneCount> m_freqButtons{};
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_testButton = nullptr;
+    std::array<QCheckBox*, kToneGroupCount> m_toneChecks{};
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_languageButton = nullptr;
+    QPushButton* m_aboutButton = nullptr;
+    std::array<QLineEdit*, kToneGroupCount> m_toneLabels{};
+};

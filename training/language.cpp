@@ -1,0 +1,60 @@
+#include "auris_dlg.h"
+
+#include "color_button.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+int CAurisDlg::ApplyLanguage(int language) {
+    if (const LanguageTexts* texts = TextsOfLanguage(language)) {
+        for (int group = 0; group < kToneGroupCount; ++group) {
+            m_toneLabels[group]->setText(TextRef(ToneName(language, group)));
+        }
+        m_startButton->setText(TextRef(texts->start));
+        m_testButton->setText(TextRef(texts->test));
+        m_exitButton->setText(TextRef(texts->exit));
+        for (int group = 0; group < kToneGroupCount; ++group) {
+            m_toneChecks[group]->setText(TextRef(ToneName(language, group)));
+        }
+        m_languageButton->setText(TextRef(texts->language));
+        m_aboutButton->setText(TextRef(texts->about));
+        NameFrequencyButtons(language);
+        m_messages = texts->messages;
+    }
+    UpdateWindow();
+    return 0;
+}
+
+// The 72 buttons all show one digit; their accessible names ("C, 2") tell a screen reader
+// which tone and sub-step each one is.
+void CAurisDlg::NameFrequencyButtons(int language) {
+    for (int index = 0; index < kToneCount; ++index) {
+        m_freqButtons[index]->setAccessibleName(
+            QStringLiteral("%1, %2")
+                .arg(TextRef(ToneName(language, ToneGroupOf(index))))
+                .arg(SubStepOf(index)));
+    }
+}
+
+void CAurisDlg::OnLanguage() {
+    if (m_language == LangPortuguese) {
+        ApplyLanguage(LangEnglish);
+        m_language = LangEnglish;
+    } else if (m_language == LangEnglish) {
+        ApplyLanguage(LangPortuguese);
+        m_language = LangPortuguese;
+    }
+}
+
+QString CAurisDlg::Message(MessageId id) const {
+    return TextRef(m_messages[id]);
+}
+
+void CAurisDlg::SetStatus(MessageId id) {
+    SetStatus(m_messages[id]);
+}
+
+void CAurisDlg::SetStatus(std::u16string_view text) {
+    m_statusEdit->setText(TextRef(text));
+}

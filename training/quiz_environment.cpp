@@ -1,0 +1,16 @@
+#include "quiz_environment.h"
+
+#include <ctime>
+#include <thread>
+
+QuizEnvironment QuizEnvironment::System() {
+    return {
+        [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+        [](std::uint32_t seed) {
+            CToneGenerator generator;
+            generator.Seed(seed);
+            return generator.Next();
+        },
+        [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+    };
+}

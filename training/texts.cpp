@@ -1,0 +1,71 @@
+#include "texts.h"
+
+#include "catalogue.h"
+
+namespace {
+
+constexpr LanguageTexts kPortuguese{
+    u"Começar",
+    u"Teste",
+    u"Sair",
+    u"Língua",
+    u"Sobre...",
+    {
+        u"Adivinhe a frequência:",
+        u"Escolha pelo menos um tom primeiro!",
+        u"Erro na abertura de ficheiros \"wave\"!",
+        u"Modo de teste: Escolha uma frequência",
+        u"Prima o botão \"Começar\"",
+        u"Frequências válidas: da 1 à 2",
+        u"Frequências válidas: da 1 à 3",
+        u"Frequências válidas: da 1 à 4",
+        u"Frequências válidas: da 1 à 5",
+        u"Frequências válidas: da 1 à 6",
+        u"Prima \"Começar\" primeiro!",
+        u"Certo! Prima \"Começar\" para ouvir a próxima frequência...",
+        u"Errado! Ouça primeiro o que escolheu,",
+        u"Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência...",
+    },
+};
+
+constexpr LanguageTexts kEnglish{
+    u"Start",
+    u"Test",
+    u"Exit",
+    u"Language",
+    u"About...",
+    {
+        u"Guess the frequency:",
+        u"Choose at least one tone first!",
+        u"Error opening wave files!",
+        u"Test mode: Choose a frequency",
+        u"Press \"Start\" button",
+        u"Valid frequencies: 1 to 2",
+        u"Valid frequencies: 1 to 3",
+        u"Valid frequencies: 1 to 4",
+        u"Valid frequencies: 1 to 5",
+        u"Valid frequencies: 1 to 6",
+        u"Press \"Start\" first!",
+        u"Right! Press \"Start\" to hear a new frequency...",
+        u"Wrong! Listen carefully to the chosen frequency,",
+        u"Wrong! Listen carefully to the chosen frequency, and then to the new frequency...",
+    },
+};
+
+} // namespace
+
+const LanguageTexts* TextsOfLanguage(int language) {
+    switch (language) {
+    case LangPortuguese:
+        return &kPortuguese;
+    case LangEnglish:
+        return &kEnglish;
+    default:
+        return nullptr;
+    }
+}
+
+std::u16string_view ToneName(int language, int group) {
+    const ToneGroup& tone = kToneGroups[group];
+    return language == LangPortuguese ? tone.portugueseName : tone.englishName;
+}
