@@ -1,0 +1,52 @@
+#include "message_box.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageBox, HandlerCapturesTextAndTitle) {
+    std::vector<std::pair<QString, QString>> boxes;
+    SetMessageBoxHandler([&boxes](QStringView text, QStringView title) {
+        boxes.emplace_back(text.toString(), title.toString());
+    });
+    ShowMessageBox(nullptr, u"Error opening wave files!");
+    ShowMessageBox(nullptr, u"Second");
+    SetMessageBoxHandler({});
+
+    const QString programName =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].first, "Error opening wave files!");
+    EXPECT_EQ(boxes[0].second, programName);
+    EXPECT_EQ(boxes[1].first, "Second");
+}
+
+TEST(MessageBox, RealBoxIsAWarningWithOkTitledWithTheProgramName) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessageBox(nullptr, u"Error opening wave files!");
+
+    EXPECT_EQ(text, "Error opening wave files!");
+    EXPECT_EQ(title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+} // namespace

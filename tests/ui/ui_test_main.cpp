@@ -1,0 +1,26 @@
+// Widget tests run on Qt's offscreen platform with a private runtime folder.
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string runtimeDir = QDir::tempPath().toStdString() + "/audelo-ui-tests-XXXXXX";
+    if (!mkdtemp(runtimeDir.data())) {
+        return 1;
+    }
+    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    QDir(QString::fromStdString(runtimeDir)).removeRecursively();
+    return result;
+}
