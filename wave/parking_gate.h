@@ -8,6 +8,8 @@
 // arrives between the worker setting its parked flag and starting to wait is not lost.
 class CParkingGate {
 public:
+    // Worker side, when it starts: it is parked already and blocks until resumed.
+    void AwaitFirstResume();
     // Worker side: set the parked flag, then block until resumed.
     void Park();
     // Controlling side: clear the parked flag, then let the worker go.

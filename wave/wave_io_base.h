@@ -82,6 +82,11 @@ protected:
     virtual bool RestartDevice() = 0;
     virtual bool ResetDevice() = 0;
 
+    // The device format as the sound layer takes it.
+    SoundFormat DeviceFormat() const {
+        return SoundFormat{m_format.samplesPerSec, m_format.bitsPerSample, m_format.channels};
+    }
+
     // The open device; null until a device is open, and again after a failed open.
     CSoundDevice* m_device = nullptr;
     WaveFormatEx m_format;

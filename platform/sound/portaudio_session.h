@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sound_types.h"
+
+#include <portaudio.h>
+
+#include <mutex>
+
+// PortAudio for the whole process: initialised on the first open, after the ALSA and JACK
+// libraries' own error output has been silenced. PortAudio lists devices only when it is
+// initialised, so when no default device is found, or opening fails, while no stream of ours
+// is open, it is initialised afresh to see a sound server that has appeared since.
+class CPortAudioSession {
+public:
+    static CPortAudioSession& Instance();
+
+    // Opens a callback stream on the default input or output. On failure `stream` is null.
+    SoundResult OpenDefaultStream(PaStream*& stream, bool input, const SoundFormat& format,
+                                  PaStreamCallback* callback, void* userData);
+    // Closes a stream opened here.
+    void CloseStream(PaStream* stream);
+
+private:
+    CPortAudioSession() = default;
+    ~CPortAudioSession();
+    void Initialize();
+    void Reinitialize();
+    PaError TryOpen(PaStream*& stream, bool input, const SoundFormat& format,
+                    PaStreamCallback* callback, void* userData);
+
+    std::mutex m_lock; // PortAudio's global calls are not safe from several threads at once
+    bool m_initialized = false;
+    int m_openStreams = 0;
+};
+
+// The PortAudio sample format for a PCM sample size, or 0 when there is none.
+PaSampleFormat SampleFormatForBits(unsigned bitsPerSample);

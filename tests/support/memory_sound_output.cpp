@@ -1,0 +1,194 @@
+#include "memory_sound_output.h"
+
+CMemorySoundOutput::CMemorySoundOutput(Pace pace) : m_pace(pace) {}
+
+SoundResult CMemorySoundOutput::Open(const SoundFormat& format, SoundCallback callback,
+                                     void* instance) {
+    SoundCallback notify = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_openResult != SoundResult::Ok) {
+            ++m_counts.failedOpens;
+            return m_openResult;
+        }
+        ++m_counts.opens;
+        m_open = true;
+        m_paused = false;
+        m_dead = false;
+        m_format = format;
+        m_callback = notify = callback;
+        m_instance = instance;
+    }
+    notify(SoundMessage::OutputOpened, instance, nullptr);
+    return SoundResult::Ok;
+}
+
+SoundResult CMemorySoundOutput::Write(SoundBuffer& buffer) {
+    std::vector<SoundBuffer*> done;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_open) {
+            return SoundResult::NotOpen;
+        }
+        m_written.emplace_back(buffer.data, buffer.data + buffer.bufferLength);
+        buffer.flags |= kSoundBufferQueued;
+        m_held.push_back(&buffer);
+        if (m_pace == Pace::Instant) {
+            PlayLocked(m_held.size(), done);
+        }
+    }
+    Report(done);
+    return SoundResult::Ok;
+}
+
+SoundResult CMemorySoundOutput::Pause() {
+    std::lock_guard lock(m_lock);
+    ++m_counts.pauses;
+    m_paused = true;
+    return m_open ? SoundResult::Ok : SoundResult::NotOpen;
+}
+
+SoundResult CMemorySoundOutput::Restart() {
+    std::vector<SoundBuffer*> done;
+    {
+        std::lock_guard lock(m_lock);
+        ++m_counts.restarts;
+        m_paused = false;
+        if (m_pace == Pace::Instant) {
+            PlayLocked(m_held.size(), done);
+        }
+    }
+    Report(done);
+    return SoundResult::Ok;
+}
+
+SoundResult CMemorySoundOutput::Reset() {
+    std::vector<SoundBuffer*> done;
+    {
+        std::lock_guard lock(m_lock);
+        ++m_counts.resets;
+        m_paused = false;
+        done.assign(m_held.begin(), m_held.end());
+        m_held.clear();
+    }
+    Report(done);
+    return SoundResult::Ok;
+}
+
+SoundResult CMemorySoundOutput::Close() {
+    std::vector<SoundBuffer*> done;
+    SoundCallback notify = nullptr;
+    void* instance = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        ++m_counts.closes;
+        if (!m_open) {
+            return SoundResult::NotOpen;
+        }
+        done.assign(m_held.begin(), m_held.end());
+        m_held.clear();
+        m_open = false;
+        notify = m_callback;
+        instance = m_instance;
+    }
+    Report(done);
+    notify(SoundMessage::OutputClosed, instance, nullptr);
+    return SoundResult::Ok;
+}
+
+void CMemorySoundOutput::SetPace(Pace pace) {
+    std::lock_guard lock(m_lock);
+    m_pace = pace;
+}
+
+void CMemorySoundOutput::FailOpen(SoundResult result) {
+    std::lock_guard lock(m_lock);
+    m_openResult = result;
+}
+
+void CMemorySoundOutput::Die() {
+    std::lock_guard lock(m_lock);
+    m_dead = true;
+}
+
+std::size_t CMemorySoundOutput::PlayBuffers(std::size_t count) {
+    std::vector<SoundBuffer*> done;
+    std::size_t played = 0;
+    {
+        std::lock_guard lock(m_lock);
+        played = PlayLocked(count, done);
+    }
+    Report(done);
+    return played;
+}
+
+std::size_t CMemorySoundOutput::PlayLocked(std::size_t count, std::vector<SoundBuffer*>& done) {
+    if (m_paused || m_dead) {
+        return 0;
+    }
+    std::size_t played = 0;
+    while (played < count && !m_held.empty()) {
+        SoundBuffer* buffer = m_held.front();
+        m_held.pop_front();
+        m_played.insert(m_played.end(), buffer->data, buffer->data + buffer->bufferLength);
+        done.push_back(buffer);
+        ++played;
+    }
+    return played;
+}
+
+// Hands buffers back outside the lock, as a real device does from its own thread.
+void CMemorySoundOutput::Report(const std::vector<SoundBuffer*>& done) {
+    SoundCallback callback = nullptr;
+    void* instance = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        callback = m_callback;
+        instance = m_instance;
+    }
+    for (SoundBuffer* buffer : done) {
+        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
+        callback(SoundMessage::OutputDone, instance, buffer);
+    }
+}
+
+CMemorySoundOutput::Counts CMemorySoundOutput::GetCounts() const {
+    std::lock_guard lock(m_lock);
+    return m_counts;
+}
+
+bool CMemorySoundOutput::IsOpen() const {
+    std::lock_guard lock(m_lock);
+    return m_open;
+}
+
+bool CMemorySoundOutput::IsPaused() const {
+    std::lock_guard lock(m_lock);
+    return m_paused;
+}
+
+SoundFormat CMemorySoundOutput::LastFormat() const {
+    std::lock_guard lock(m_lock);
+    return m_format;
+}
+
+std::size_t CMemorySoundOutput::HeldCount() const {
+    std::lock_guard lock(m_lock);
+    return m_held.size();
+}
+
+std::vector<std::vector<std::uint8_t>> CMemorySoundOutput::Written() const {
+    std::lock_guard lock(m_lock);
+    return m_written;
+}
+
+std::vector<std::uint8_t> CMemorySoundOutput::Played() const {
+    std::lock_guard lock(m_lock);
+    return m_played;
+}
+
+void CMemorySoundOutput::ClearRecord() {
+    std::lock_guard lock(m_lock);
+    m_written.clear();
+    m_played.clear();
+}

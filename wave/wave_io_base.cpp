@@ -1,0 +1,218 @@
+#include "wave_io_base.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kPassInterval = std::chrono::milliseconds(20);
+constexpr auto kFillerHeadStart = std::chrono::milliseconds(100);
+constexpr auto kHandBackPoll = std::chrono::milliseconds(1);
+
+} // namespace
+
+void WaveDeviceCallback(SoundMessage message, void* instance, SoundBuffer*) {
+    if (message == SoundMessage::OutputDone || message == SoundMessage::InputData) {
+        static_cast<CWaveIOBase*>(instance)->OnBufferDone();
+    }
+}
+
+CWaveIOBase::CWaveIOBase() {
+    m_feeder = std::thread([this] { FeederLoop(); });
+    m_filler = std::thread([this] { FillerLoop(); });
+}
+
+CWaveIOBase::~CWaveIOBase() {
+    // Derived devices shut down in their own destructors; this only makes sure no worker
+    // outlives the object.
+    if (!m_terminated.exchange(true)) {
+        m_fillerGate.Resume();
+        m_feederGate.Resume();
+    }
+    if (m_filler.joinable()) {
+        m_filler.join();
+    }
+    if (m_feeder.joinable()) {
+        m_feeder.join();
+    }
+}
+
+bool CWaveIOBase::Open(CWaveDataStore* store) {
+    if (m_store != nullptr) {
+        Close();
+    }
+    m_store = store;
+    if (store == nullptr) {
+        return true;
+    }
+    store->GetFormat(m_format.samplesPerSec, m_format.bitsPerSample, m_format.channels);
+    m_format.extraSize = 0;
+    m_format.formatTag = kWaveFormatPcm;
+    m_format.blockAlign =
+        static_cast<std::uint16_t>((m_format.bitsPerSample / 8) * m_format.channels);
+    m_format.avgBytesPerSec = m_format.blockAlign * m_format.samplesPerSec;
+
+    m_bufferSize = (m_format.avgBytesPerSec / 20) * 2;
+    for (int i = 0; i < kBufferCount; ++i) {
+        m_freeQueue.Append(new CWaveHdr(m_bufferSize));
+    }
+    return OpenDevice();
+}
+
+bool CWaveIOBase::Start() {
+    if (m_store == nullptr) {
+        return false;
+    }
+    if (m_paused.load()) {
+        m_paused.store(false);
+        m_fillerGate.Resume();
+        std::this_thread::sleep_for(kFillerHeadStart);
+        m_feederGate.Resume();
+        StartDevice();
+    }
+    return true;
+}
+
+bool CWaveIOBase::Pause() {
+    return PauseDevice();
+}
+
+bool CWaveIOBase::Restart() {
+    return RestartDevice();
+}
+
+void CWaveIOBase::Stop() {
+    m_paused.store(true);
+    m_fillerGate.WaitParked();
+    m_feederGate.WaitParked();
+    ResetDevice();
+
+    // Both workers are parked: the queues are used without their locks from here on.
+    while (!m_readyQueue.Empty()) {
+        m_freeQueue.Append(m_readyQueue.Front());
+        m_readyQueue.RemoveFront();
+    }
+    for (;;) {
+        m_deviceQueue.Lock();
+        const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
+        m_deviceQueue.Unlock();
+        if (m_doneCount.Value() == given) {
+            break;
+        }
+        std::this_thread::sleep_for(kHandBackPoll);
+    }
+    m_doneCount.Reset();
+    while (!m_deviceQueue.Empty()) {
+        CWaveHdr* buffer = m_deviceQueue.Front();
+        m_deviceQueue.RemoveFront();
+        ReleaseBuffer(buffer);
+        m_freeQueue.Append(buffer);
+    }
+}
+
+bool CWaveIOBase::Close() {
+    Stop();
+    CloseDevice();
+    m_store = nullptr;
+    while (!m_freeQueue.Empty()) {
+        delete m_freeQueue.Front();
+        m_freeQueue.RemoveFront();
+    }
+    return true;
+}
+
+bool CWaveIOBase::Seek(std::int32_t offset, bool fromStart) {
+    if (m_store == nullptr) {
+        return false;
+    }
+    Stop();
+    return m_store->Seek(offset, fromStart);
+}
+
+void CWaveIOBase::Shutdown() {
+    if (m_terminated.load()) {
+        return;
+    }
+    Close();
+    m_terminated.store(true);
+    m_paused.store(false);
+    m_fillerGate.Resume();
+    m_feederGate.Resume();
+    m_filler.join();
+    m_feeder.join();
+    m_store = nullptr;
+}
+
+void CWaveIOBase::OnBufferDone() {
+    m_doneCount.Increment();
+}
+
+void CWaveIOBase::FillerLoop() {
+    m_fillerGate.AwaitFirstResume();
+    while (!m_terminated.load()) {
+        FillerPass();
+        if (m_paused.load()) {
+            m_fillerGate.Park();
+        }
+        if (!m_terminated.load()) {
+            std::this_thread::sleep_for(kPassInterval);
+        }
+    }
+}
+
+void CWaveIOBase::FillerPass() {
+    m_freeQueue.Lock();
+    if (!m_freeQueue.Empty()) {
+        CWaveHdr* buffer = m_freeQueue.Front();
+        FillBuffer(buffer);
+        if (buffer->bufferLength != 0) {
+            m_freeQueue.RemoveFront();
+            m_readyQueue.Lock();
+            m_readyQueue.Append(buffer);
+            m_readyQueue.Unlock();
+        }
+    }
+    m_freeQueue.Unlock();
+
+    if (m_doneCount.Value() != 0) {
+        m_deviceQueue.Lock();
+        if (!m_deviceQueue.Empty()) {
+            CWaveHdr* buffer = m_deviceQueue.Front();
+            m_deviceQueue.RemoveFront();
+            m_doneCount.Decrement();
+            ReleaseBuffer(buffer);
+            m_freeQueue.Lock();
+            m_freeQueue.Append(buffer);
+            m_freeQueue.Unlock();
+        }
+        m_deviceQueue.Unlock();
+    }
+}
+
+void CWaveIOBase::FeederLoop() {
+    m_feederGate.AwaitFirstResume();
+    while (!m_terminated.load()) {
+        FeederPass();
+        if (m_paused.load()) {
+            m_feederGate.Park();
+        }
+        if (!m_terminated.load()) {
+            std::this_thread::sleep_for(kPassInterval);
+        }
+    }
+}
+
+void CWaveIOBase::FeederPass() {
+    m_readyQueue.Lock();
+    if (!m_readyQueue.Empty()) {
+        CWaveHdr* buffer = m_readyQueue.Front();
+        // A buffer the device refuses (it failed to open) stays ready and is never counted
+        // as handed over, so Stop does not wait for it to come back.
+        if (QueueBuffer(buffer)) {
+            m_readyQueue.RemoveFront();
+            m_deviceQueue.Lock();
+            m_deviceQueue.Append(buffer);
+            m_deviceQueue.Unlock();
+        }
+    }
+    m_readyQueue.Unlock();
+}

@@ -1,0 +1,74 @@
+#include "wave_player.h"
+
+#include "portaudio_output.h"
+
+#include <utility>
+
+CWavePlayer::CWavePlayer() : CWavePlayer(std::make_shared<CPortAudioOutput>()) {}
+
+CWavePlayer::CWavePlayer(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
+
+CWavePlayer::~CWavePlayer() {
+    Shutdown();
+}
+
+bool CWavePlayer::QueueBuffer(CWaveHdr* buffer) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    m_output->Prepare(*buffer);
+    return m_output->Write(*buffer) == SoundResult::Ok;
+}
+
+void CWavePlayer::FillBuffer(CWaveHdr* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    std::uint8_t* data = buffer->data;
+    static_cast<SoundBuffer&>(*buffer) = SoundBuffer{};
+    buffer->data = data;
+    buffer->bufferLength = m_bufferSize;
+    if (m_store != nullptr) {
+        m_store->Read(buffer->data, buffer->bufferLength);
+    }
+}
+
+void CWavePlayer::ReleaseBuffer(CWaveHdr* buffer) {
+    if (buffer != nullptr && (buffer->flags & kSoundBufferPrepared) != 0) {
+        m_output->Unprepare(*buffer);
+    }
+}
+
+bool CWavePlayer::OpenDevice() {
+    if (m_output->Open(DeviceFormat(), WaveDeviceCallback, this) == SoundResult::Ok) {
+        m_device = m_output.get();
+        return true;
+    }
+    m_device = nullptr;
+    return false;
+}
+
+bool CWavePlayer::CloseDevice() {
+    m_output->Close();
+    m_device = nullptr;
+    return true;
+}
+
+bool CWavePlayer::StartDevice() {
+    return true;
+}
+
+bool CWavePlayer::PauseDevice() {
+    m_output->Pause();
+    return true;
+}
+
+bool CWavePlayer::RestartDevice() {
+    m_output->Restart();
+    return true;
+}
+
+bool CWavePlayer::ResetDevice() {
+    m_output->Reset();
+    return true;
+}

@@ -1,0 +1,78 @@
+#include "wave_recorder.h"
+
+#include "portaudio_input.h"
+
+#include <utility>
+
+CWaveRecorder::CWaveRecorder() : CWaveRecorder(std::make_shared<CPortAudioInput>()) {}
+
+CWaveRecorder::CWaveRecorder(std::shared_ptr<CSoundInput> input) : m_input(std::move(input)) {}
+
+CWaveRecorder::~CWaveRecorder() {
+    Shutdown();
+}
+
+bool CWaveRecorder::QueueBuffer(CWaveHdr* buffer) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    m_input->Prepare(*buffer);
+    return m_input->AddBuffer(*buffer) == SoundResult::Ok;
+}
+
+void CWaveRecorder::FillBuffer(CWaveHdr* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    std::uint8_t* data = buffer->data;
+    static_cast<SoundBuffer&>(*buffer) = SoundBuffer{};
+    buffer->data = data;
+    buffer->bufferLength = m_bufferSize;
+}
+
+void CWaveRecorder::ReleaseBuffer(CWaveHdr* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    if (m_store != nullptr) {
+        m_store->Write(buffer->data, buffer->bytesRecorded);
+    }
+    if ((buffer->flags & kSoundBufferPrepared) != 0) {
+        m_input->Unprepare(*buffer);
+    }
+}
+
+bool CWaveRecorder::OpenDevice() {
+    if (m_input->Open(DeviceFormat(), WaveDeviceCallback, this) == SoundResult::Ok) {
+        m_device = m_input.get();
+        return true;
+    }
+    m_device = nullptr;
+    return false;
+}
+
+bool CWaveRecorder::CloseDevice() {
+    m_input->Close();
+    m_device = nullptr;
+    return true;
+}
+
+bool CWaveRecorder::StartDevice() {
+    m_input->Start();
+    return true;
+}
+
+bool CWaveRecorder::PauseDevice() {
+    m_input->Stop();
+    return true;
+}
+
+bool CWaveRecorder::RestartDevice() {
+    m_input->Start();
+    return true;
+}
+
+bool CWaveRecorder::ResetDevice() {
+    m_input->Reset();
+    return true;
+}
