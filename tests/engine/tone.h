@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <vector>
+
+// A stereo 16-bit tone whose first frame is not silent and whose two channels differ, so that
+// a recording shows where it starts and whether channels or samples moved.
+inline std::vector<std::uint8_t> StereoTone(std::size_t frames, double frequency = 440.0,
+                                            double rate = 44100.0) {
+    std::vector<std::uint8_t> bytes(frames * 4);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const double phase = 2.0 * std::numbers::pi * frequency * static_cast<double>(n) / rate;
+        const auto left = static_cast<std::int16_t>(std::lround(9000.0 * std::cos(phase)));
+        const auto right = static_cast<std::int16_t>(std::lround(-5000.0 * std::cos(phase * 1.5)));
+        std::memcpy(&bytes[n * 4], &left, 2);
+        std::memcpy(&bytes[n * 4 + 2], &right, 2);
+    }
+    return bytes;
+}
+
+// The sample bytes of a 44-byte-header WAV file, as the writer makes them.
+inline std::vector<std::uint8_t> WaveSamples(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    return bytes.size() < 44 ? std::vector<std::uint8_t>{}
+                             : std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end());
+}
+
+// Where the first non-silent frame of a 16-bit stereo recording starts, in bytes.
+inline std::size_t FirstSoundingFrame(const std::vector<std::uint8_t>& samples) {
+    for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
+        if (samples[i] != 0 || samples[i + 1] != 0 || samples[i + 2] != 0 || samples[i + 3] != 0) {
+            return i;
+        }
+    }
+    return samples.size();
+}

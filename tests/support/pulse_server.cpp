@@ -1,0 +1,105 @@
+#include "pulse_server.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream file(path);
+    file << text;
+}
+
+} // namespace
+
+CPrivatePulseServer::CPrivatePulseServer() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "audelo-pulse-XXXXXX").string();
+    m_folder = mkdtemp(pattern.data());
+    const std::string runtime = m_folder + "/runtime";
+    for (const char* sub : {"/home", "/runtime", "/runtime/pulse", "/state"}) {
+        mkdir((m_folder + sub).c_str(), 0700);
+    }
+    WriteText(m_folder + "/asound.conf",
+              "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
+    // A client must never start a server of its own when ours is not running.
+    WriteText(m_folder + "/client.conf", "autospawn = no\n");
+    m_environment = {
+        {"HOME", m_folder + "/home"},
+        {"XDG_RUNTIME_DIR", runtime},
+        {"PULSE_RUNTIME_PATH", runtime + "/pulse"},
+        {"PULSE_STATE_PATH", m_folder + "/state"},
+        {"PULSE_SERVER", "unix:" + m_folder + "/native"},
+        {"PULSE_CLIENTCONFIG", m_folder + "/client.conf"},
+        {"ALSA_CONFIG_PATH", m_folder + "/asound.conf"},
+    };
+}
+
+CPrivatePulseServer::~CPrivatePulseServer() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+bool CPrivatePulseServer::Start(std::chrono::milliseconds limit) {
+    if (Running()) {
+        return true;
+    }
+    std::filesystem::remove(m_folder + "/native");
+    const std::vector<std::string> argv = {
+        "pulseaudio",
+        "-n",
+        "--daemonize=no",
+        "--exit-idle-time=-1",
+        "--use-pid-file=no",
+        "--realtime=no",
+        "--high-priority=no",
+        "--disable-shm=yes",
+        "-L",
+        "module-native-protocol-unix socket=" + m_folder + "/native auth-anonymous=1",
+        "-L",
+        "module-null-sink sink_name=out rate=44100 channels=2 norewinds=1",
+    };
+    if (!m_server.Spawn(argv, m_environment, m_folder + "/server.log")) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!m_server.Running()) {
+            return false;
+        }
+        if (RunClient({"pactl", "info"}, std::chrono::seconds(5)) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Kill();
+    return false;
+}
+
+void CPrivatePulseServer::Stop() {
+    m_server.Signal(SIGTERM);
+}
+
+void CPrivatePulseServer::Kill() {
+    m_server.Signal(SIGKILL);
+}
+
+bool CPrivatePulseServer::Running() {
+    return m_server.Running();
+}
+
+void CPrivatePulseServer::ApplyToThisProcess() const {
+    for (const auto& [name, value] : m_environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+int CPrivatePulseServer::RunClient(const std::vector<std::string>& argv,
+                                   std::chrono::milliseconds limit) const {
+    return CChildProcess::Run(argv, m_environment, limit);
+}
