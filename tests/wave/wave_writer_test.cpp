@@ -131,6 +131,20 @@ TEST(WriterSeek, AnyOtherMoveIsRefusedAndLeavesTheFile) {
     EXPECT_EQ(Bytes(file.begin() + 44, file.end()), samples);
 }
 
+TEST(WriterSeek, ReportsFailureWhenTheFileCannotBeMadeAgain) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.Path("gone");
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "out.wav").string();
+    CWaveWriter writer(path, 8000, 8, 1);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_FALSE(writer.Seek(0, true));
+    EXPECT_FALSE(writer.Seek(0, true)) << "a writer whose file is gone stays closed";
+    writer.Close();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(WriterClose, SecondCloseAndLaterCallsChangeNothing) {
     TempDir dir;
     const std::string path = dir.Path("closed.wav");
