@@ -7,9 +7,9 @@
 #include "main_window_template.h"
 #include "message_box.h"
 #include "program_icon.h"
+#include "program_strings.h"
 #include "resource_ids.h"
 #include "settings_store.h"
-#include "strings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

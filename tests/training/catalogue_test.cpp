@@ -1,0 +1,104 @@
+#include "catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+namespace {
+
+struct Face {
+    int red, green, blue;
+};
+
+// The faces of the 72 buttons by tone index, as the catalogue lists them; the gradient rule
+// must reproduce every one.
+constexpr std::array<Face, kToneCount> kListedFaces{{
+    {0, 0, 0}, {254, 106, 48},  {253, 110, 45},  {252, 114, 42},  {251, 118, 39},  {250, 122, 36},
+    {0, 0, 0}, {248, 130, 30},  {247, 134, 27},  {246, 138, 24},  {245, 142, 21},  {244, 146, 18},
+    {0, 0, 0}, {233, 160, 7},   {234, 168, 10},  {235, 176, 13},  {236, 184, 16},  {237, 192, 19},
+    {0, 0, 0}, {239, 208, 25},  {240, 216, 28},  {241, 224, 31},  {242, 232, 34},  {243, 240, 37},
+    {0, 0, 0}, {234, 255, 56},  {213, 255, 61},  {192, 255, 66},  {171, 255, 71},  {150, 255, 76},
+    {0, 0, 0}, {8, 251, 123},   {16, 247, 134},  {24, 243, 145},  {32, 239, 156},  {40, 235, 167},
+    {0, 0, 0}, {56, 227, 189},  {64, 223, 200},  {72, 219, 211},  {80, 215, 222},  {88, 211, 233},
+    {0, 0, 0}, {105, 199, 255}, {108, 194, 255}, {111, 189, 255}, {114, 184, 255}, {117, 179, 255},
+    {0, 0, 0}, {123, 169, 255}, {126, 164, 255}, {129, 159, 255}, {132, 154, 255}, {135, 149, 255},
+    {0, 0, 0}, {152, 144, 250}, {155, 144, 246}, {158, 144, 242}, {161, 144, 238}, {164, 144, 234},
+    {0, 0, 0}, {170, 144, 226}, {173, 144, 222}, {176, 144, 218}, {179, 144, 214}, {182, 144, 210},
+    {0, 0, 0}, {200, 146, 192}, {204, 143, 180}, {208, 140, 168}, {212, 137, 156}, {216, 134, 144},
+}};
+
+TEST(ToneCatalogue, GradientRuleGivesTheListedColours) {
+    for (int index = 0; index < kToneCount; ++index) {
+        const ButtonColors colors = FrequencyButtonColors(index);
+        const Face& face = kListedFaces[index];
+        EXPECT_EQ(colors.face, Rgb(face.red, face.green, face.blue)) << "tone index " << index;
+        EXPECT_EQ(colors.text, SubStepOf(index) == 1 ? Rgb(255, 255, 255) : Rgb(0, 0, 0))
+            << "tone index " << index;
+    }
+}
+
+TEST(ToneCatalogue, FileNames) {
+    struct Case {
+        int index;
+        const char* name;
+    };
+    for (const Case& c : std::initializer_list<Case>{{0, "do1.wav"},
+                                                     {5, "do6.wav"},
+                                                     {6, "do#1.wav"},
+                                                     {29, "mi6.wav"},
+                                                     {48, "sol#1.wav"},
+                                                     {65, "la#6.wav"},
+                                                     {71, "si6.wav"}}) {
+        EXPECT_EQ(CatalogueFileName(c.index), c.name) << "tone index " << c.index;
+    }
+    std::set<std::string> names;
+    for (int index = 0; index < kToneCount; ++index) {
+        names.insert(CatalogueFileName(index));
+    }
+    EXPECT_EQ(names.size(), std::size_t{kToneCount});
+}
+
+TEST(ToneCatalogue, ButtonIdsAndPlacesThatBreakThePattern) {
+    struct Case {
+        int index;
+        int id, x, y;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {5, 1005, 52, 159},   // Do 6
+             {6, 1006, 61, 82},    // Do# 1 keeps the run of Do's ids
+             {7, 1019, 70, 82},    // Do# 2 jumps over the other controls' ids
+             {9, 1022, 88, 82},    // 1021 is the interval list
+             {18, 1032, 169, 82},  // 1031 is the cycle button
+             {24, 1086, 223, 159}, // Mi takes ids after Si's
+             {29, 1091, 268, 159},
+             {30, 1044, 278, 159}, // Fa 1 stands at 278, not 277
+             {54, 1068, 493, 159}, // La 1 at 493 while La's label box is at 494
+             {59, 1073, 539, 159}, // La 6 at 539, not 538
+             {71, 1085, 647, 159}, // Si 6 ends the keyboard at 656
+         }) {
+        EXPECT_EQ(kFrequencyButtons[c.index].id, c.id) << "tone index " << c.index;
+        EXPECT_EQ(kFrequencyButtons[c.index].x, c.x) << "tone index " << c.index;
+        EXPECT_EQ(FrequencyButtonY(c.index), c.y) << "tone index " << c.index;
+    }
+    EXPECT_EQ(kToneGroups[9].labelBoxX, 494);
+    std::set<int> ids;
+    for (const FrequencyButton& button : kFrequencyButtons) {
+        ids.insert(button.id);
+    }
+    EXPECT_EQ(ids.size(), std::size_t{kToneCount});
+}
+
+TEST(ToneCatalogue, IndexGroupAndSubStepConvert) {
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        for (int subStep = 1; subStep <= kSubStepCount; ++subStep) {
+            const int index = ToneIndex(group, subStep);
+            EXPECT_EQ(ToneGroupOf(index), group);
+            EXPECT_EQ(SubStepOf(index), subStep);
+        }
+    }
+    EXPECT_EQ(ToneIndex(11, 6), 71);
+    EXPECT_EQ(SubStepDigit(ToneIndex(3, 4)), u'4');
+}
+
+} // namespace

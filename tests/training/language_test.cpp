@@ -1,0 +1,102 @@
+#include "trainer_window.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using Language = TrainerWindowTest;
+
+struct Caption {
+    int id;
+    const char* english;
+    const char* portuguese;
+};
+
+// Controls that change with the language, and some that keep their one caption.
+constexpr Caption kCaptions[] = {
+    {1007, "Start", "Começar"},
+    {1009, "Test", "Teste"},
+    {1, "Exit", "Sair"},
+    {1105, "Language", "Língua"},
+    {1113, "About...", "Sobre..."},
+    {1114, "Help...", "Help..."},
+    {1010, "1 - 2", "1 - 2"},
+    {1041, "C#/Db", "Do#/Reb"},
+    {1043, "F#/Gb", "Fa#/Solb"},
+    {1098, "B", "Si"},
+};
+
+constexpr Caption kToneLabels[] = {
+    {1100, "C", "Do"}, {1102, "C#/Db", "Do#/Reb"}, {1110, "G#/Ab", "Sol#/Lab"}, {1101, "B", "Si"}};
+
+void ExpectCaptions(CAurisDlg& window, bool portuguese) {
+    for (const Caption& c : kCaptions) {
+        auto* button = qobject_cast<QAbstractButton*>(window.GetDlgItem(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->text(), QString::fromUtf8(portuguese ? c.portuguese : c.english)) << c.id;
+    }
+    for (const Caption& c : kToneLabels) {
+        auto* label = qobject_cast<QLineEdit*>(window.GetDlgItem(c.id));
+        ASSERT_NE(label, nullptr) << c.id;
+        EXPECT_EQ(label->text(), QString::fromUtf8(portuguese ? c.portuguese : c.english)) << c.id;
+    }
+}
+
+// The Language button is hidden, so the switch is reached through the routing table.
+TEST_F(Language, SwitchChangesCaptionsAndLaterMessagesOnly) {
+    OpenWindow();
+    Tick(2);
+    Click(1009); // Test mode on, in English
+    const QString testModeText = Status();
+
+    ASSERT_TRUE(window->RouteCommand(1105, ControlEvent::Clicked));
+    ExpectCaptions(*window, true);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Audelo v1.0"));
+    EXPECT_EQ(Status(), testModeText) << "the shown text stays until the next message";
+    EXPECT_EQ(window->GetDlgItem(1000)->accessibleName(), QStringLiteral("Do, 1"));
+
+    Click(1009);
+    EXPECT_EQ(Status(), QStringLiteral("Prima o botão \"Começar\""));
+    Click(1012);
+    EXPECT_EQ(Status(), QStringLiteral("Frequências válidas: da 1 à 4"));
+    ClickFrequency(0);
+    EXPECT_EQ(Status(), QStringLiteral("Prima \"Começar\" primeiro!"));
+
+    ASSERT_TRUE(window->RouteCommand(1105, ControlEvent::Clicked));
+    ExpectCaptions(*window, false);
+    EXPECT_TRUE(Item<QCheckBox>(kToneGroups[2].checkBoxId)->isChecked());
+    Click(1009);
+    EXPECT_EQ(Status(), QStringLiteral("Test mode: Choose a frequency"));
+}
+
+TEST_F(Language, PortugueseMessagesKeepTheirAccentsAndQuotes) {
+    OpenWindow();
+    window->RouteCommand(1105, ControlEvent::Clicked);
+    drawnValue = 0;
+    Tick(0);
+    Click(1007);
+    EXPECT_EQ(Status(), QStringLiteral("Adivinhe a frequência:"));
+    ClickFrequency(1);
+    EXPECT_EQ(statusDuringWaits, std::vector<QString>{"Errado! Ouça primeiro o que escolheu,"});
+    EXPECT_EQ(
+        Status(),
+        QStringLiteral("Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência..."));
+    ClickFrequency(0);
+    EXPECT_EQ(Status(),
+              QStringLiteral("Certo! Prima \"Começar\" para ouvir a próxima frequência..."));
+    Tick(0);
+    Click(1007);
+    EXPECT_EQ(Status(), QStringLiteral("Escolha pelo menos um tom primeiro!"));
+}
+
+TEST_F(Language, AnyOtherLanguageValueChangesNothing) {
+    OpenWindow();
+    for (int language : {-1, 2, 7}) {
+        EXPECT_EQ(window->ApplyLanguage(language), 0);
+        ExpectCaptions(*window, false);
+    }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "trainer_window.h"
+
+#include "catalogue.h"
+#include "message_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+void TrainerWindowTest::SetUp() {
+    ASSERT_TRUE(settingsDir.isValid() && waveDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       settingsDir.filePath(QStringLiteral("machine")));
+    savedCurrentDir = QDir::currentPath();
+    SetMessageBoxHandler(
+        [this](QStringView text, QStringView) { boxes.push_back(text.toString()); });
+    WriteWaveFolderSetting(waveDir.path());
+}
+
+void TrainerWindowTest::TearDown() {
+    window.reset();
+    SetMessageBoxHandler({});
+    QDir::setCurrent(savedCurrentDir);
+}
+
+void TrainerWindowTest::WriteSettings(const QByteArray& contents) {
+    const QString path = settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf"));
+    QFile::remove(path);
+    if (contents.isEmpty()) {
+        return;
+    }
+    ASSERT_TRUE(QDir(settingsDir.path()).mkpath(QStringLiteral("Corvane")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+void TrainerWindowTest::WriteWaveFolderSetting(const QString& folder) {
+    WriteSettings("[Settings]\nPath=\"" + folder.toUtf8() + "\"\n");
+}
+
+CAurisDlg& TrainerWindowTest::OpenWindow() {
+    QuizEnvironment environment{
+        [this] { return seconds; },
+        [this](std::uint32_t seed) {
+            seeds.push_back(seed);
+            return drawnValue;
+        },
+        [this](std::chrono::milliseconds wait) {
+            waits.push_back(wait);
+            statusDuringWaits.push_back(Status());
+        },
+    };
+    window = std::make_unique<CAurisDlg>(std::move(environment));
+    window->Create();
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+}
+
+void TrainerWindowTest::Click(int id) {
+    QWidget* control = window->GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "control " << id;
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void TrainerWindowTest::ClickFrequency(int toneIndex) {
+    Click(kFrequencyButtons[toneIndex].id);
+}
+
+// A check box reacts to clicks on its box or its caption; the box is at its left edge.
+void TrainerWindowTest::Tick(int group) {
+    auto* check = Item<QCheckBox>(kToneGroups[group].checkBoxId);
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+}
+
+QString TrainerWindowTest::Status() const {
+    return Item<QLineEdit>(1008)->text();
+}
+
+QString TrainerWindowTest::Score() const {
+    return Item<QLineEdit>(1016)->text();
+}

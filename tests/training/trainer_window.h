@@ -1,0 +1,55 @@
+#pragma once
+
+#include "auris_dlg.h"
+#include "quiz_environment.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A trainer window on the offscreen platform with settings of the test's own, message boxes
+// captured, and a fixed clock, generator and wait. By default the settings name a valid
+// (empty) wave folder, so start-up shows no box.
+class TrainerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the user settings file; an empty text removes it.
+    void WriteSettings(const QByteArray& contents);
+    void WriteWaveFolderSetting(const QString& folder);
+
+    // Constructs, creates and shows the window.
+    CAurisDlg& OpenWindow();
+
+    template <class W> W* Item(int id) const {
+        W* widget = qobject_cast<W*>(window->GetDlgItem(id));
+        EXPECT_NE(widget, nullptr) << "control " << id;
+        return widget;
+    }
+    // Clicks the control with the mouse, as a user does.
+    void Click(int id);
+    void ClickFrequency(int toneIndex);
+    void Tick(int group);
+    QString Status() const;
+    QString Score() const;
+
+    QTemporaryDir settingsDir;
+    QTemporaryDir waveDir;
+    QString savedCurrentDir;
+
+    std::int64_t seconds = 1'700'000'000;
+    int drawnValue = 0;
+    std::vector<std::uint32_t> seeds;
+    std::vector<std::chrono::milliseconds> waits;
+    std::vector<QString> statusDuringWaits;
+    std::vector<QString> boxes;
+
+    std::unique_ptr<CAurisDlg> window;
+};

@@ -1,0 +1,33 @@
+// The trainer's widget tests run on Qt's offscreen platform, with private runtime and settings
+// folders so that they never read the machine's settings.
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string privateDir = QDir::tempPath().toStdString() + "/audelo-training-tests-XXXXXX";
+    if (!mkdtemp(privateDir.data())) {
+        return 1;
+    }
+    const std::string configHome = privateDir + "/config";
+    const std::string configDirs = privateDir + "/xdg";
+    QDir().mkpath(QString::fromStdString(configHome));
+    QDir().mkpath(QString::fromStdString(configDirs));
+    setenv("XDG_RUNTIME_DIR", privateDir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", configDirs.c_str(), 1);
+
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    QDir(QString::fromStdString(privateDir)).removeRecursively();
+    return result;
+}
