@@ -77,6 +77,7 @@ private:
     void DrawFilledRect(QPainter& painter, const QRect& rect, ColorRef color) const;
     void DrawButtonText(QPainter& painter, const QRect& rect, const QString& caption,
                         ColorRef color) const;
+    void DrawFocusRect(QPainter& painter, const QRect& rect) const;
 
     ColorRef m_textColor = 0;
     ColorRef m_faceColor = 0;
