@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -45,9 +47,84 @@ void WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples
     writer.Close();
 }
 
-struct RealPath : ::testing::Test {
-    std::string Path(const std::string& name) const { return g_server->Folder() + "/" + name; }
+std::string Path(const std::string& name) {
+    return g_server->Folder() + "/" + name;
+}
+
+// Records the sink's monitor into a WAV file while a test plays.
+class CMonitorRecording {
+public:
+    explicit CMonitorRecording(const std::string& name)
+        : m_path(Path(name)), m_writer(m_path, 44100, 16, 2) {}
+
+    bool Start() { return m_recorder.Open(&m_writer) && m_recorder.Start(); }
+    std::vector<std::uint8_t> Finish() {
+        m_recorder.Shutdown();
+        m_writer.Close();
+        return WaveSamples(m_path);
+    }
+
+private:
+    std::string m_path;
+    CWaveWriter m_writer;
+    CWaveRecorder m_recorder;
 };
+
+// The sounding parts of a recording, joined: runs of at least 50 ms of silence are removed.
+std::vector<std::uint8_t> SoundingParts(const std::vector<std::uint8_t>& samples) {
+    constexpr std::size_t kGapFrames = 2205;
+    std::vector<std::uint8_t> joined;
+    std::size_t silentRun = 0;
+    for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
+        const bool silent =
+            samples[i] == 0 && samples[i + 1] == 0 && samples[i + 2] == 0 && samples[i + 3] == 0;
+        silentRun = silent ? silentRun + 1 : 0;
+        joined.insert(joined.end(), samples.begin() + static_cast<long>(i),
+                      samples.begin() + static_cast<long>(i + 4));
+        if (silentRun == kGapFrames) {
+            joined.resize(joined.size() - 4 * kGapFrames);
+        } else if (silentRun > kGapFrames) {
+            joined.resize(joined.size() - 4);
+        }
+    }
+    while (joined.size() >= 4 &&
+           std::all_of(joined.end() - 4, joined.end(), [](std::uint8_t b) { return b == 0; })) {
+        joined.resize(joined.size() - 4);
+    }
+    return joined;
+}
+
+// A source that delivers its first part, then nothing until the test opens the gate, then
+// the rest: a store with a temporary gap, which lets the output fall idle in between.
+class CGatedSource : public CWaveDataStore {
+public:
+    CGatedSource(std::vector<std::uint8_t> bytes, std::size_t gateAt)
+        : m_bytes(std::move(bytes)), m_gateAt(gateAt) {}
+
+    void Read(std::uint8_t* block, std::uint32_t& length) override {
+        const std::size_t end = m_open.load() ? m_bytes.size() : m_gateAt;
+        const std::size_t count = std::min<std::size_t>(length, end - m_position);
+        std::copy_n(m_bytes.begin() + static_cast<long>(m_position), count, block);
+        m_position += count;
+        length = static_cast<std::uint32_t>(count);
+    }
+    void GetFormat(std::uint32_t& rate, std::uint16_t& bits, std::uint16_t& channels) override {
+        rate = 44100;
+        bits = 16;
+        channels = 2;
+    }
+    bool Seek(std::int32_t, bool) override { return false; }
+
+    void OpenGate() { m_open.store(true); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_gateAt;
+    std::size_t m_position = 0;
+    std::atomic<bool> m_open{false};
+};
+
+struct RealPath : ::testing::Test {};
 
 } // namespace
 
@@ -55,10 +132,8 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     const auto tone = StereoTone(44100);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
 
-    CWaveWriter recording(Path("recording.wav"), 44100, 16, 2);
-    CWaveRecorder recorder;
-    ASSERT_TRUE(recorder.Open(&recording));
-    ASSERT_TRUE(recorder.Start());
+    CMonitorRecording recording("recording.wav");
+    ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
     CWavePlayer player;
@@ -67,16 +142,107 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     std::this_thread::sleep_for(2500ms);
     player.Shutdown();
 
-    recorder.Shutdown();
-    recording.Close();
-
-    const auto samples = WaveSamples(Path("recording.wav"));
+    const auto samples = recording.Finish();
     const std::size_t start = FirstSoundingFrame(samples);
     ASSERT_LE(start + tone.size(), samples.size()) << "the whole tone must have been recorded";
     EXPECT_TRUE(std::equal(tone.begin(), tone.end(), samples.begin() + static_cast<long>(start)));
     EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(start + tone.size()), samples.end(),
                             [](std::uint8_t b) { return b == 0; }));
 }
+
+TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
+    const auto tone = StereoTone(44100);
+    WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
+    CMonitorRecording recording("recording.wav");
+    ASSERT_TRUE(recording.Start());
+
+    CWaveReader reader(Path("tone.wav"));
+    CWavePlayer player;
+    ASSERT_TRUE(player.Open(&reader));
+    ASSERT_TRUE(player.Start());
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(player.Pause());
+    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(player.Restart());
+    std::this_thread::sleep_for(2000ms);
+    player.Shutdown();
+
+    const auto samples = recording.Finish();
+    const auto sounding = SoundingParts(samples);
+    EXPECT_LT(sounding.size() + 4 * 2205, samples.size()) << "the pause must be heard as silence";
+    EXPECT_EQ(sounding, tone);
+}
+
+TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
+    const auto tone = StereoTone(44100);
+    CGatedSource source(tone, tone.size() / 4);
+    CMonitorRecording recording("recording.wav");
+    ASSERT_TRUE(recording.Start());
+
+    CWavePlayer player;
+    ASSERT_TRUE(player.Open(&source));
+    ASSERT_TRUE(player.Start());
+    std::this_thread::sleep_for(1800ms); // longer than the output's idle time before it stops
+    source.OpenGate();
+    std::this_thread::sleep_for(2000ms);
+    player.Shutdown();
+
+    EXPECT_EQ(SoundingParts(recording.Finish()), tone);
+}
+
+TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
+    const auto tone = StereoTone(44100 * 3);
+    WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
+    CMonitorRecording recording("recording.wav");
+    ASSERT_TRUE(recording.Start());
+
+    CWaveReader reader(Path("tone.wav"));
+    CWavePlayer player;
+    ASSERT_TRUE(player.Open(&reader));
+    ASSERT_TRUE(player.Start());
+    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(player.Close());
+    std::this_thread::sleep_for(1000ms);
+    player.Shutdown();
+
+    const auto samples = recording.Finish();
+    const auto heard = SoundingParts(samples);
+    ASSERT_GT(heard.size(), 0u);
+    EXPECT_LT(heard.size(), tone.size() / 2) << "the sound must stop at Close";
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), tone.begin()));
+}
+
+struct OutputFormatCase {
+    std::uint32_t rate;
+    std::uint16_t bits;
+    std::uint16_t channels;
+    bool opens;
+};
+
+class RealOutputFormat : public ::testing::TestWithParam<OutputFormatCase> {};
+
+TEST_P(RealOutputFormat, OpensWhatTheDeviceTakesAndRefusesTheRest) {
+    const OutputFormatCase c = GetParam();
+    const std::uint32_t frameBytes = c.bits / 8 * c.channels;
+    const std::vector<std::uint8_t> silence(c.rate / 10 * frameBytes, c.bits == 8 ? 0x80 : 0);
+    const std::string path = Path("format.wav");
+    WriteWave(path, silence, c.rate, c.bits, c.channels);
+    CWaveReader reader(path);
+    CWavePlayer player;
+
+    EXPECT_EQ(player.Open(&reader), c.opens);
+    EXPECT_EQ(player.DeviceOpen(), c.opens);
+    EXPECT_TRUE(player.Start());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(player.Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RealOutputFormat,
+    ::testing::Values(OutputFormatCase{8000, 8, 1, true}, OutputFormatCase{44100, 16, 2, true},
+                      OutputFormatCase{48000, 24, 2, true}, OutputFormatCase{22050, 32, 1, true},
+                      OutputFormatCase{44100, 16, 6, true}, OutputFormatCase{44100, 12, 1, false},
+                      OutputFormatCase{400000, 16, 1, false}));
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
