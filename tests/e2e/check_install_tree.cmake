@@ -1,0 +1,57 @@
+# Installs the build into a private DESTDIR as a /usr installation (as the Debian package does)
+# and checks the tree: programs, the recording set, desktop entry, icon, and the machine-wide
+# settings file in /etc pointing at the installed set.
+# Takes BUILD_DIR, WORK_DIR and PROGRAMS (the executables that must be in usr/bin).
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${WORK_DIR}
+            ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+
+set(failures)
+foreach(program IN LISTS PROGRAMS)
+    if(NOT EXISTS "${WORK_DIR}/usr/bin/${program}" OR IS_DIRECTORY "${WORK_DIR}/usr/bin/${program}")
+        list(APPEND failures "usr/bin/${program} missing")
+    endif()
+endforeach()
+foreach(path usr/share/applications/audelo.desktop
+             usr/share/icons/hicolor/scalable/apps/audelo.svg
+             usr/share/audelo/sounds/do1.wav
+             "usr/share/audelo/sounds/do#1.wav"
+             usr/share/audelo/sounds/si6.wav
+             usr/share/audelo/sounds/415_30.wav
+             usr/share/audelo/sounds/466_16.wav)
+    if(NOT EXISTS "${WORK_DIR}/${path}")
+        list(APPEND failures "${path} missing")
+    endif()
+endforeach()
+file(GLOB sounds "${WORK_DIR}/usr/share/audelo/sounds/*")
+list(LENGTH sounds sound_count)
+if(NOT sound_count EQUAL 85)
+    list(APPEND failures "usr/share/audelo/sounds holds ${sound_count} files, not 85")
+endif()
+
+set(settings "${WORK_DIR}/etc/xdg/Corvane/Audelo.conf")
+if(EXISTS "${settings}")
+    file(READ "${settings}" content)
+    if(NOT content STREQUAL "[Settings]\nPath=\"/usr/share/audelo/sounds\"\n")
+        list(APPEND failures "etc/xdg/Corvane/Audelo.conf reads:\n${content}")
+    endif()
+else()
+    list(APPEND failures "etc/xdg/Corvane/Audelo.conf missing")
+endif()
+if(EXISTS "${WORK_DIR}/usr/etc")
+    list(APPEND failures "usr/etc exists: configuration of a /usr installation belongs in /etc")
+endif()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+if(failures)
+    list(JOIN failures "\n" report)
+    message(FATAL_ERROR "${report}")
+endif()
