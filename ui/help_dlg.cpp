@@ -16,7 +16,10 @@ bool CHelpDlg::OnInitDialog() {
 }
 
 bool CHelpDlg::OnCommand(int id, ControlEvent event) {
-    return CDialog::OnCommand(id, event);
+    static constexpr CommandRoute<CHelpDlg> kRoutes[] = {
+        {kIdOk, ControlEvent::Clicked, [](CHelpDlg& dlg) { dlg.OnOK(); }},
+    };
+    return DispatchCommand<CHelpDlg>(kRoutes, *this, id, event) || CDialog::OnCommand(id, event);
 }
 
 void CHelpDlg::OnOK() {

@@ -1,6 +1,19 @@
 #include "help_html_dlg.h"
 
 #include "help_html_template.h"
+#include "help_page.h"
+
+#include <QDesktopServices>
+#include <QTextBrowser>
+
+namespace {
+
+struct PageEvent {
+    const char* elementId;
+    void (CHelpHtmlDlg::*handler)();
+};
+
+} // namespace
 
 CHelpHtmlDlg::CHelpHtmlDlg(QWidget* parent) : CDialog(kHelpHtmlTemplate, parent) {}
 
@@ -12,11 +25,34 @@ void CHelpHtmlDlg::DoDataExchange(bool saveAndValidate) {
 
 bool CHelpHtmlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The view covers the whole client area, over the template's controls, and loads the page
+    // afresh at each opening.
+    m_browser = new QTextBrowser(this);
+    m_browser->setGeometry(rect());
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &CHelpHtmlDlg::OnLinkClicked);
+    m_browser->setSource(HelpPageUrl(), QTextDocument::HtmlResource);
+    m_browser->raise();
+    m_browser->setFocus();
     return true;
 }
 
-bool CHelpHtmlDlg::OnCommand(int id, ControlEvent event) {
-    return CDialog::OnCommand(id, event);
+void CHelpHtmlDlg::OnLinkClicked(const QUrl& url) {
+    static const PageEvent kPageEvents[] = {
+        {"ButtonOK", &CHelpHtmlDlg::OnButtonOK},
+        {"ButtonCancel", &CHelpHtmlDlg::OnButtonCancel},
+    };
+    if (url.isRelative() && url.path().isEmpty()) {
+        for (const PageEvent& event : kPageEvents) {
+            if (url.fragment() == QLatin1String(event.elementId)) {
+                (this->*event.handler)();
+                return;
+            }
+        }
+        return;
+    }
+    // Web and mail links open outside the window; the window stays open.
+    QDesktopServices::openUrl(url);
 }
 
 void CHelpHtmlDlg::OnButtonOK() {

@@ -3,6 +3,7 @@
 #include "dialog.h"
 
 class QTextBrowser;
+class QUrl;
 
 // The help window: the help page, from the program's resources, in a browser view over the
 // whole client area. Links open outside the window, through the desktop's URL handler.
@@ -17,11 +18,12 @@ public:
 protected:
     void DoDataExchange(bool saveAndValidate) override;
     bool OnInitDialog() override;
-    bool OnCommand(int id, ControlEvent event) override;
 
 private:
+    // Page events: a click on a link to one of these element ids ends the window.
     void OnButtonOK();
     void OnButtonCancel();
+    void OnLinkClicked(const QUrl& url);
 
     QTextBrowser* m_browser = nullptr;
 };
