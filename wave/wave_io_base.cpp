@@ -174,17 +174,23 @@ void CWaveIOBase::FillerPass() {
     m_freeQueue.Unlock();
 
     if (m_doneCount.Value() != 0) {
+        // The finished buffer leaves the device queue before the free queue's lock is taken:
+        // holding the device queue while taking the free one would close the cycle free ->
+        // ready -> device -> free with the feeder's order.
+        CWaveHdr* finished = nullptr;
         m_deviceQueue.Lock();
         if (!m_deviceQueue.Empty()) {
-            CWaveHdr* buffer = m_deviceQueue.Front();
+            finished = m_deviceQueue.Front();
             m_deviceQueue.RemoveFront();
             m_doneCount.Decrement();
-            ReleaseBuffer(buffer);
-            m_freeQueue.Lock();
-            m_freeQueue.Append(buffer);
-            m_freeQueue.Unlock();
         }
         m_deviceQueue.Unlock();
+        if (finished != nullptr) {
+            ReleaseBuffer(finished);
+            m_freeQueue.Lock();
+            m_freeQueue.Append(finished);
+            m_freeQueue.Unlock();
+        }
     }
 }
 

@@ -29,8 +29,9 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // takes back the ones the device has finished; the feeder thread hands ready buffers to the
 // device. Both are created parked and park again whenever the device is stopped.
 //
-// Lock order: free then ready, device then done count, device then free (filler); ready then
-// device (feeder); the device callback takes only the done count's lock.
+// Lock order: free then ready, device then done count (filler); ready then device (feeder);
+// the device callback takes only the done count's lock. No thread holds the device queue's
+// lock while taking the free queue's, so the three queue locks never form a cycle.
 //
 // The public operations are called from one controlling thread, never from the workers or the
 // device callback.

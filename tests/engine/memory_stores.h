@@ -8,7 +8,7 @@
 #include <vector>
 
 // A source of known bytes: every Read delivers the next bytes, up to the capacity.
-class CMemorySource : public CWaveDataStore {
+class CMemorySource final : public CWaveDataStore {
 public:
     CMemorySource(std::vector<std::uint8_t> bytes, std::uint32_t rate, std::uint16_t bits,
                   std::uint16_t channels)
@@ -48,7 +48,7 @@ private:
 };
 
 // A sink that keeps every block written, in order.
-class CMemorySink : public CWaveDataStore {
+class CMemorySink final : public CWaveDataStore {
 public:
     CMemorySink(std::uint32_t rate, std::uint16_t bits, std::uint16_t channels)
         : m_rate(rate), m_bits(bits), m_channels(channels) {}

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <list>
 #include <memory>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -82,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlayerFormat,
                                            FormatCase{810, 8, 1, 1, 810, 80},
                                            FormatCase{55, 16, 2, 4, 220, 22},
                                            FormatCase{800, 12, 1, 1, 800, 80},
-                                           FormatCase{44100, 24, 2, 6, 264600, 26460}));
+                                           FormatCase{44100, 24, 2, 6, 264600, 26460}),
+                         [](const auto& info) {
+                             const FormatCase& c = info.param;
+                             return std::to_string(c.rate) + "Hz_" + std::to_string(c.bits) +
+                                    "bit_" + std::to_string(c.channels) + "ch";
+                         });
 
 TEST_F(InstantPlayer, PlaysAShortSoundInBufferSizedBlocksThenKeepsAskingTheStore) {
     CMemorySource& store = Source(CountingBytes(280), 800, 8, 1);

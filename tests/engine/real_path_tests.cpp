@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -96,7 +97,7 @@ std::vector<std::uint8_t> SoundingParts(const std::vector<std::uint8_t>& samples
 
 // A source that delivers its first part, then nothing until the test opens the gate, then
 // the rest: a store with a temporary gap, which lets the output fall idle in between.
-class CGatedSource : public CWaveDataStore {
+class CGatedSource final : public CWaveDataStore {
 public:
     CGatedSource(std::vector<std::uint8_t> bytes, std::size_t gateAt)
         : m_bytes(std::move(bytes)), m_gateAt(gateAt) {}
