@@ -1,0 +1,276 @@
+#include "child_process.h"
+#include "pulse_server.h"
+#include "sound_set.h"
+#include "tone_measure.h"
+#include "wave_recorder.h"
+#include "wave_writer.h"
+#include "x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+// The real, built trainer in a private X server, playing into a private PulseAudio server whose
+// sink's monitor the test records. The test clicks the window as a user would.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kWindowTitle[] = "Audelo v1.0";
+constexpr double kTemplateWidth = 665.0; // dialog units
+constexpr double kTemplateHeight = 316.0;
+constexpr std::chrono::seconds kAppearLimit{30};
+constexpr std::uint32_t kRate = 44100;
+
+// Control rectangles of the main window's template, in dialog units.
+struct DialogRect {
+    double x, y, width, height;
+};
+constexpr DialogRect kDoCheckbox{315, 26, 21, 10};
+constexpr DialogRect kStartButton{11, 18, 50, 14};
+constexpr DialogRect kExitButton{608, 293, 50, 16};
+constexpr DialogRect kSiSixButton{647, 159, 9, 118};
+
+double CatalogueHertz(int group, int subStep) {
+    const double low = 261.63 * std::pow(2.0, group / 12.0);
+    const double high = 261.63 * std::pow(2.0, (group + 1) / 12.0);
+    return low + (subStep - 1) * (high - low) / 6.0;
+}
+
+// Records the sink's monitor through the engine's recorder while the trainer plays.
+class CMonitorRecording {
+public:
+    explicit CMonitorRecording(const std::string& path)
+        : m_path(path), m_writer(path, kRate, 16, 1) {}
+
+    bool Start() { return m_recorder.Open(&m_writer) && m_recorder.Start(); }
+    std::vector<std::int16_t> Finish() {
+        m_recorder.Shutdown();
+        m_writer.Close();
+        return tone_measure::ReadTone(m_path).samples;
+    }
+
+private:
+    std::string m_path;
+    CWaveWriter m_writer;
+    CWaveRecorder m_recorder;
+};
+
+// A stretch of the recording where one tone dominates.
+struct ToneRun {
+    bool isChosen = false; // the wrongly chosen frequency rather than the Do group
+    double start = 0.0;    // seconds into the recording
+    double end = 0.0;
+};
+
+// Splits the recording into runs dominated by the Do group or by the chosen frequency, in
+// 0.1 s windows every 25 ms; silent windows and runs shorter than 0.2 s are left out.
+std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, double chosenHertz) {
+    constexpr std::size_t kWindow = kRate / 10;
+    constexpr std::size_t kHop = kRate / 40;
+    const double doMiddle = (CatalogueHertz(0, 1) + CatalogueHertz(0, 6)) / 2.0;
+    std::vector<ToneRun> runs;
+    for (std::size_t first = 0; first + kWindow <= samples.size(); first += kHop) {
+        double energy = 0.0;
+        for (std::size_t n = first; n < first + kWindow; ++n) {
+            energy += static_cast<double>(samples[n]) * samples[n];
+        }
+        const double seconds = static_cast<double>(first) / kRate;
+        if (std::sqrt(energy / kWindow) < 200.0) {
+            continue;
+        }
+        const bool chosen =
+            tone_measure::WindowedMagnitude(samples, chosenHertz, kRate, first, kWindow) >
+            tone_measure::WindowedMagnitude(samples, doMiddle, kRate, first, kWindow);
+        if (!runs.empty() && runs.back().isChosen == chosen && seconds - runs.back().end < 0.1) {
+            runs.back().end = seconds;
+        } else {
+            runs.push_back({chosen, seconds, seconds});
+        }
+    }
+    std::erase_if(runs, [](const ToneRun& run) { return run.end - run.start < 0.2; });
+    return runs;
+}
+
+double RunFrequency(const std::vector<std::int16_t>& samples, const ToneRun& run, double low,
+                    double high) {
+    // Half a second from 0.1 s in: past the attack, and clear of the next tone.
+    const auto first = static_cast<std::size_t>((run.start + 0.1) * kRate);
+    return tone_measure::PeakFrequency(samples, kRate, low, high, first, kRate / 2);
+}
+
+class TrainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(AUDELO_PROGRAM)) {
+            GTEST_SKIP() << "the trainer program is not built: " << AUDELO_PROGRAM;
+        }
+        std::string pattern = (fs::temp_directory_path() / "audelo-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        fs::create_directories(m_folder / "config");
+        fs::create_directories(m_folder / "no-machine-settings");
+
+        m_pulse = std::make_unique<CPrivatePulseServer>();
+        m_pulse->ApplyToThisProcess();
+        ASSERT_TRUE(m_pulse->Start()) << "the private PulseAudio server did not start";
+        ASSERT_TRUE(m_x.Start()) << "Xvfb did not start";
+        ASSERT_TRUE(m_client.Connect(m_x.DisplayName()));
+    }
+
+    void TearDown() override {
+        m_trainer.Signal(SIGKILL);
+        m_pulse.reset();
+        if (!m_folder.empty()) {
+            fs::remove_all(m_folder);
+        }
+    }
+
+    // A generated recording set, and the user's settings pointing at it.
+    void WriteSetAndSettings() {
+        const fs::path sounds = m_folder / "sounds";
+        fs::create_directories(sounds);
+        sound_set::WriteSoundSet(sounds, tone_synth::Timbre::Piano);
+        fs::create_directories(m_folder / "config" / "Corvane");
+        std::ofstream(m_folder / "config" / "Corvane" / "Audelo.conf")
+            << "[Settings]\nPath=\"" << sounds.string() << "\"\n";
+    }
+
+    void Launch() {
+        CChildProcess::Environment environment = m_pulse->Environment();
+        environment["DISPLAY"] = m_x.DisplayName();
+        environment["QT_QPA_PLATFORM"] = "xcb";
+        environment["XDG_CONFIG_HOME"] = (m_folder / "config").string();
+        // The machine-wide settings of an installed package must not answer for the test's.
+        environment["XDG_CONFIG_DIRS"] = (m_folder / "no-machine-settings").string();
+        ASSERT_TRUE(
+            m_trainer.Spawn({AUDELO_PROGRAM}, environment, (m_folder / "trainer.log").string()));
+    }
+
+    XTopLevel WaitForMainWindow() {
+        const auto window = m_client.WaitForWindow(kWindowTitle, kAppearLimit);
+        EXPECT_TRUE(window.has_value()) << "the trainer's window did not appear";
+        return window.value_or(XTopLevel{});
+    }
+
+    // Clicks a control at a point given as fractions of its template rectangle.
+    void ClickControl(const XTopLevel& window, const DialogRect& rect, double alongX = 0.5,
+                      double alongY = 0.5) {
+        const double x = (rect.x + alongX * rect.width) * window.width / kTemplateWidth;
+        const double y = (rect.y + alongY * rect.height) * window.height / kTemplateHeight;
+        ASSERT_TRUE(m_client.Click(window, static_cast<int>(std::lround(x)),
+                                   static_cast<int>(std::lround(y))));
+    }
+
+    void TickDoAndStart(const XTopLevel& window) {
+        // The box itself sits at the checkbox's left edge.
+        ClickControl(window, kDoCheckbox, 0.15);
+        ClickControl(window, kStartButton);
+    }
+
+    std::string TrainerLog() const {
+        std::ifstream log(m_folder / "trainer.log");
+        return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CPrivatePulseServer> m_pulse;
+    CPrivateXServer m_x;
+    CXClient m_client;
+    CChildProcess m_trainer;
+};
+
+TEST_F(TrainerTest, StartPlaysTheTickedGroupAndAWrongGuessPlaysTheChoiceThenTheTarget) {
+    WriteSetAndSettings();
+    CMonitorRecording recording((m_folder / "monitor.wav").string());
+    ASSERT_TRUE(recording.Start());
+    Launch();
+    const XTopLevel window = WaitForMainWindow();
+    ASSERT_NE(window.id, 0u);
+
+    TickDoAndStart(window);
+    std::this_thread::sleep_for(2500ms);
+    ClickControl(window, kSiSixButton);
+    std::this_thread::sleep_for(4500ms);
+
+    ClickControl(window, kExitButton);
+    EXPECT_EQ(m_trainer.Wait(2s), 0) << "Exit did not end the trainer with status 0 in 2 s\n"
+                                     << TrainerLog();
+    const std::vector<std::int16_t> monitor = recording.Finish();
+
+    const double chosenHertz = CatalogueHertz(11, 6);
+    const std::vector<ToneRun> runs = DominantRuns(monitor, chosenHertz);
+    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again";
+    EXPECT_FALSE(runs[0].isChosen);
+    EXPECT_TRUE(runs[1].isChosen);
+    EXPECT_FALSE(runs[2].isChosen);
+
+    // The target is one of the six frequencies of the ticked group, exactly as recorded.
+    const double target =
+        RunFrequency(monitor, runs[0], CatalogueHertz(0, 1) - 3.0, CatalogueHertz(0, 6) + 3.0);
+    double nearest = 1e9;
+    for (int subStep = 1; subStep <= 6; ++subStep) {
+        nearest = std::min(nearest, std::abs(target - CatalogueHertz(0, subStep)));
+    }
+    EXPECT_LT(nearest, 0.1) << "the first tone, " << target << " Hz, is not of the Do group";
+
+    EXPECT_NEAR(RunFrequency(monitor, runs[1], chosenHertz - 3.0, chosenHertz + 3.0), chosenHertz,
+                0.1);
+    const double delay = runs[2].start - runs[1].start;
+    EXPECT_GT(delay, 1.3) << "the target came back too soon after the chosen frequency";
+    EXPECT_LT(delay, 3.0) << "the target came back too late after the chosen frequency";
+    EXPECT_NEAR(RunFrequency(monitor, runs[2], target - 3.0, target + 3.0), target, 0.1)
+        << "the tone after the chosen frequency is not the target";
+}
+
+TEST_F(TrainerTest, ClosingTheWindowWhileASoundPlaysEndsTheTrainerPromptly) {
+    WriteSetAndSettings();
+    CMonitorRecording recording((m_folder / "monitor.wav").string());
+    ASSERT_TRUE(recording.Start());
+    Launch();
+    const XTopLevel window = WaitForMainWindow();
+    ASSERT_NE(window.id, 0u);
+
+    TickDoAndStart(window);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(m_client.Close(window));
+    EXPECT_EQ(m_trainer.Wait(2s), 0) << "closing did not end the trainer with status 0 in 2 s\n"
+                                     << TrainerLog();
+    const std::vector<std::int16_t> monitor = recording.Finish();
+    EXPECT_FALSE(DominantRuns(monitor, CatalogueHertz(11, 6)).empty())
+        << "nothing was playing when the window was closed";
+}
+
+TEST_F(TrainerTest, WithNoSettingsTwoMessageBoxesComeBeforeTheWindow) {
+    Launch();
+    int boxes = 0;
+    std::optional<XTopLevel> mainWindow;
+    unsigned long lastBox = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kAppearLimit * 2;
+    while (!mainWindow && std::chrono::steady_clock::now() < deadline) {
+        for (const XTopLevel& window : m_client.VisibleTopLevels()) {
+            if (window.title == kWindowTitle) {
+                mainWindow = window;
+            } else if (window.id != lastBox) {
+                // A message box: each is answered with Return, as a user would press OK.
+                ++boxes;
+                lastBox = window.id;
+                std::this_thread::sleep_for(200ms);
+                ASSERT_TRUE(m_client.Key("Return"));
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(mainWindow.has_value()) << "the window did not appear; boxes seen: " << boxes;
+    EXPECT_EQ(boxes, 2);
+    ASSERT_TRUE(m_client.Close(*mainWindow));
+    EXPECT_EQ(m_trainer.Wait(2s), 0);
+}
+
+} // namespace
