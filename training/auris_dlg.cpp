@@ -10,6 +10,7 @@
 #include "program_strings.h"
 #include "resource_ids.h"
 #include "settings_store.h"
+#include "wave_reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,13 +70,27 @@ const std::array<CAurisDlg::Routes::Route, kToneCount> CAurisDlg::Routes::kFrequ
 CAurisDlg::CAurisDlg(QuizEnvironment environment)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
       m_hIcon(LoadProgramIcon()) {
-    for (int index = 0; index < kToneCount; ++index) {
-        m_fileNames[index] = CatalogueFileName(index);
-    }
+    FillFileNames();
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 
-CAurisDlg::~CAurisDlg() = default;
+CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
+    : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
+      m_player(std::move(output)), m_hIcon(LoadProgramIcon()) {
+    FillFileNames();
+    connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
+}
+
+CAurisDlg::~CAurisDlg() {
+    m_cycleTimer.stop();
+    ShutdownPlaying();
+}
+
+void CAurisDlg::FillFileNames() {
+    for (int index = 0; index < kToneCount; ++index) {
+        m_fileNames[index] = CatalogueFileName(index);
+    }
+}
 
 QWidget* CAurisDlg::CreateOwnerDrawButton(const DialogControl&, QWidget* parent) {
     return new CColorButton(parent);

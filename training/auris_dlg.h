@@ -4,15 +4,19 @@
 #include "dialog.h"
 #include "quiz_environment.h"
 #include "texts.h"
+#include "wave_player.h"
 
 #include <QIcon>
 #include <QString>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class CColorButton;
+class CSoundOutput;
+class CWaveReader;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -24,7 +28,12 @@ class QPushButton;
 class CAurisDlg : public CDialog {
     Q_OBJECT
 public:
+    // Plays on the system's default sound output.
     explicit CAurisDlg(QuizEnvironment environment = QuizEnvironment::System());
+    // Plays on the given output (a test device).
+    explicit CAurisDlg(std::shared_ptr<CSoundOutput> output,
+                       QuizEnvironment environment = QuizEnvironment::System());
+    // Shuts the player down before the reader it reads from is destroyed.
     ~CAurisDlg() override;
 
     // Writes the captions of language 0 or 1 and fills the message table; any other value
@@ -76,8 +85,16 @@ private:
     // Playing (playing.cpp)
     void PlayFile();
     void PlayPath(const std::string& path);
+    void ShutdownPlaying();
+
+    void FillFileNames();
 
     QuizEnvironment m_environment;
+
+    // Playing
+    CWavePlayer m_player;
+    std::unique_ptr<CWaveReader> m_reader;
+    bool m_playerUsed = false;
 
     // Catalogue
     std::array<std::string, kToneCount> m_fileNames;

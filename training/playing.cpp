@@ -1,5 +1,8 @@
 #include "auris_dlg.h"
 
+#include "message_box.h"
+#include "wave_reader.h"
+
 #include <filesystem>
 
 void CAurisDlg::PlayFile() {
@@ -9,4 +12,30 @@ void CAurisDlg::PlayFile() {
     PlayPath(path);
 }
 
-void CAurisDlg::PlayPath(const std::string&) {}
+// Every play restarts the player on a fresh reader. The previous reader is let go only once the
+// new one exists, so a file that cannot be opened leaves whatever sounds playing on.
+void CAurisDlg::PlayPath(const std::string& path) {
+    try {
+        auto reader = std::make_unique<CWaveReader>(path);
+        if (!m_playerUsed) {
+            m_playerUsed = true;
+        } else {
+            m_player.Close();
+        }
+        if (m_reader) {
+            m_reader->Close();
+            m_reader.reset();
+        }
+        m_reader = std::move(reader);
+        m_player.Open(m_reader.get());
+    } catch (...) {
+        ShowMessageBox(this, Message(MsgWaveFileError));
+    }
+    m_player.Start();
+}
+
+// The reader is the player's data store: the player's workers must have ended before it goes.
+void CAurisDlg::ShutdownPlaying() {
+    m_player.Shutdown();
+    m_reader.reset();
+}

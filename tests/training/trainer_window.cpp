@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <thread>
+
 void TrainerWindowTest::SetUp() {
     ASSERT_TRUE(settingsDir.isValid() && waveDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
@@ -53,9 +55,14 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
         [this](std::chrono::milliseconds wait) {
             waits.push_back(wait);
             statusDuringWaits.push_back(Status());
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (waitForSound && output->Written().size() <= buffersBeforeWait &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
         },
     };
-    window = std::make_unique<CAurisDlg>(std::move(environment));
+    window = std::make_unique<CAurisDlg>(output, std::move(environment));
     window->Create();
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

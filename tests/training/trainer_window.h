@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auris_dlg.h"
+#include "memory_sound_output.h"
 #include "quiz_environment.h"
 
 #include <QString>
@@ -14,8 +15,8 @@
 #include <vector>
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
-// captured, and a fixed clock, generator and wait. By default the settings name a valid
-// (empty) wave folder, so start-up shows no box.
+// captured, a fixed clock, generator and wait, and an in-memory sound output. By default the
+// settings name a valid (empty) wave folder, so start-up shows no box.
 class TrainerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -50,6 +51,14 @@ protected:
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QString> statusDuringWaits;
     std::vector<QString> boxes;
+
+    // The window's sound output; tests may change its pace before opening the window.
+    std::shared_ptr<CMemorySoundOutput> output =
+        std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
+    // When set, the wrong guess's wait lasts until the chosen frequency reached the output, so
+    // that the next play cannot cut it off before it is seen.
+    bool waitForSound = false;
+    std::size_t buffersBeforeWait = 0;
 
     std::unique_ptr<CAurisDlg> window;
 };

@@ -1,0 +1,163 @@
+#include "sound_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString kAllRangeAtStart = QStringLiteral("Frequências válidas: 440-466.16 Hz");
+const QString kPressStartFirst = QStringLiteral("Press \"Start\" first!");
+
+// The drill's controls are hidden: the tests choose an item as the program would see a user's
+// choice, and reach the handlers through the window's routing table.
+class Drill : public SoundTest {
+protected:
+    void ChooseInterval(int item) {
+        Item<QComboBox>(1021)->setCurrentIndex(item);
+        ASSERT_TRUE(window->RouteCommand(1021, ControlEvent::SelectionChanged));
+    }
+    void PressCycle() { ASSERT_TRUE(window->RouteCommand(1031, ControlEvent::Clicked)); }
+};
+
+TEST_F(Drill, ControlsStayHiddenAndDisabled) {
+    OpenWindow();
+    for (int id : {1015, 1021, 1031, 1105}) {
+        EXPECT_FALSE(window->GetDlgItem(id)->isVisible()) << id;
+        EXPECT_FALSE(window->GetDlgItem(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(window->GetDlgItem(1017)->isVisible());
+    EXPECT_FALSE(window->GetDlgItem(1018)->isVisible());
+}
+
+TEST_F(Drill, AllRangeTextBeforeAnyInterval) {
+    OpenWindow();
+    ASSERT_TRUE(window->RouteCommand(1015, ControlEvent::Clicked));
+    EXPECT_EQ(Status(), kAllRangeAtStart);
+}
+
+TEST_F(Drill, IntervalSetsReplaceTheFirstSevenFiles) {
+    struct Case {
+        int item;
+        const char* status;
+        const char* lower;
+        const char* upper;
+        const char* allRange;
+        std::vector<std::string> files; // tone indices 0..6
+    };
+    const Case cases[] = {
+        {9,
+         "Intervalo escolhido: La a La#",
+         "La",
+         "La#",
+         "Frequências válidas: 440 - 466.16 Hz",
+         {"440.wav", "444.wav", "448.wav", "452.wav", "456.wav", "460.wav", "466_16.wav"}},
+        {8,
+         "Intervalo escolhido: Sol# a La",
+         "Sol#",
+         "La",
+         "Frequências válidas: 415.30 - 440 Hz",
+         {"415_30.wav", "419_30.wav", "423_30.wav", "427_30.wav", "431_30.wav", "435_30.wav",
+          "440.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        OpenWindow();
+        ChooseInterval(c.item);
+        EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+        EXPECT_EQ(Item<QLineEdit>(1017)->text(), QString::fromUtf8(c.lower));
+        EXPECT_EQ(Item<QLineEdit>(1018)->text(), QString::fromUtf8(c.upper));
+        window->RouteCommand(1015, ControlEvent::Clicked);
+        EXPECT_EQ(Status(), QString::fromUtf8(c.allRange));
+
+        output->ClearRecord();
+        Click(1009);
+        std::vector<int> expected;
+        for (int index = 0; index < 7; ++index) {
+            ClickFrequency(index);
+            ASSERT_TRUE(WaitForBuffers(index + 1));
+            expected.push_back(ValueOf(c.files[index]));
+        }
+        ClickFrequency(7);
+        ASSERT_TRUE(WaitForBuffers(8));
+        expected.push_back(ValueOf("do#2.wav"));
+        EXPECT_EQ(Played(), expected);
+        window.reset();
+    }
+}
+
+TEST_F(Drill, LaToLaSharpWithDoAtRange2DrawsItsFirstTwoFiles) {
+    OpenWindow();
+    ChooseInterval(9);
+    Tick(0);
+    Click(1010);
+    for (int value : {0, 1, 2}) {
+        drawnValue = value;
+        Click(1007);
+        ASSERT_TRUE(WaitForBuffers(value + 1));
+    }
+    EXPECT_EQ(Played(),
+              (std::vector<int>{ValueOf("440.wav"), ValueOf("444.wav"), ValueOf("440.wav")}));
+}
+
+TEST_F(Drill, ItemWithoutASetChangesNothing) {
+    OpenWindow();
+    Click(1009);
+    const QString status = Status();
+    ChooseInterval(0);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(Item<QLineEdit>(1017)->text(), QStringLiteral("La"));
+    ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav")});
+}
+
+TEST_F(Drill, ChoosingAnIntervalEndsTheQuestionButNotTestMode) {
+    OpenWindow();
+    Tick(0);
+    Click(1007);
+    ChooseInterval(8);
+    ClickFrequency(0);
+    EXPECT_EQ(Status(), kPressStartFirst);
+
+    Click(1009);
+    ChooseInterval(9);
+    ClickFrequency(6);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Played().back(), ValueOf("466_16.wav")) << "Test mode goes on playing";
+}
+
+// Turns come every 1500 ms from the window's timer; a second press stops the cycle at its next
+// turn, which plays nothing more.
+TEST_F(Drill, CycleStopsAtItsNextTurn) {
+    OpenWindow();
+    Tick(11);
+    Click(1009);
+    PressCycle();
+    ASSERT_TRUE(WaitForBuffers(1)) << "the first turn plays at once";
+    ASSERT_TRUE(WaitForBuffers(2)) << "a later turn plays from the timer";
+    for (int file : Played()) {
+        EXPECT_GE(file, ValueOf("si1.wav"));
+        EXPECT_LE(file, ValueOf("si6.wav"));
+    }
+    ClickFrequency(0);
+    EXPECT_EQ(Status(), kPressStartFirst) << "the cycle switched Test mode off";
+
+    PressCycle();
+    const std::size_t played = output->Written().size();
+    QTest::qWait(4000);
+    EXPECT_EQ(output->Written().size(), played);
+}
+
+TEST_F(Drill, CycleStartedWithNothingTickedNeverStarts) {
+    OpenWindow();
+    PressCycle();
+    EXPECT_EQ(Status(), QStringLiteral("Escolha pelo menos um tom primeiro!"));
+    Tick(11);
+    PressCycle();
+    PressCycle();
+    QTest::qWait(2000);
+    EXPECT_TRUE(output->Written().empty());
+}
+
+} // namespace

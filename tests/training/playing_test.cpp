@@ -1,0 +1,131 @@
+#include "sound_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using Playing = SoundTest;
+using Pace = CMemorySoundOutput::Pace;
+
+const QString kWaveFileError = QStringLiteral("Error opening wave files!");
+
+// The path is the folder, a separator and the name: the current directory plays no part.
+TEST_F(Playing, StartPlaysTheDrawnFileFromTheWaveFolder) {
+    OpenWindow();
+    QDir::setCurrent(savedCurrentDir);
+    Tick(0);
+    drawnValue = 2;
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("do3.wav")});
+    EXPECT_TRUE(boxes.empty());
+    const SoundFormat format = output->LastFormat();
+    EXPECT_EQ(format.samplesPerSec, 8000u);
+    EXPECT_EQ(format.bitsPerSample, 8);
+    EXPECT_EQ(format.channels, 1);
+}
+
+TEST_F(Playing, WrongGuessPlaysTheChosenFileThenTheTarget) {
+    OpenWindow();
+    Tick(9);
+    drawnValue = 1;
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(1));
+    waitForSound = true;
+    buffersBeforeWait = 1;
+    ClickFrequency(57);
+    ASSERT_TRUE(WaitForBuffers(3));
+    EXPECT_EQ(Played(),
+              (std::vector<int>{ValueOf("la2.wav"), ValueOf("la4.wav"), ValueOf("la2.wav")}));
+}
+
+TEST_F(Playing, TestModeWrongGuessReplaysTheLastTestedFile) {
+    OpenWindow();
+    Tick(0);
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(1));
+    Click(1009);
+    ClickFrequency(70);
+    ASSERT_TRUE(WaitForBuffers(2));
+    Click(1009);
+    waitForSound = true;
+    buffersBeforeWait = 2;
+    ClickFrequency(3);
+    ASSERT_TRUE(WaitForBuffers(4));
+    EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("si5.wav"),
+                                          ValueOf("do4.wav"), ValueOf("si5.wav")}));
+}
+
+TEST_F(Playing, OnlyPlaysAfterTheFirstClosePlayerFirst) {
+    OpenWindow();
+    Click(1009);
+    for (int play = 1; play <= 3; ++play) {
+        ClickFrequency(play * 10);
+        ASSERT_TRUE(WaitForBuffers(play));
+        const CMemorySoundOutput::Counts counts = output->GetCounts();
+        EXPECT_EQ(counts.opens, play);
+        EXPECT_EQ(counts.closes, play - 1);
+    }
+}
+
+// The previous reader stays attached: the sound that was playing goes on to its end.
+TEST_F(Playing, MissingFileShowsTheBoxOnceAndLeavesThePreviousSound) {
+    output->SetPace(Pace::Manual);
+    WriteWave("mi1.wav", ValueOf("mi1.wav"), 10 * kOneBuffer);
+    QFile::remove(waveDir.filePath(QStringLiteral("mi2.wav")));
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(24);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->HeldCount() == 8; }, 20000));
+
+    ClickFrequency(25);
+    EXPECT_EQ(boxes, std::vector<QString>{kWaveFileError});
+    EXPECT_EQ(output->GetCounts().closes, 0);
+    EXPECT_TRUE(output->IsOpen());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            output->PlayBuffers(1);
+            return output->Played().size() == 10 * kOneBuffer;
+        },
+        20000));
+    EXPECT_EQ(output->Played(),
+              std::vector<std::uint8_t>(10 * kOneBuffer, std::uint8_t(ValueOf("mi1.wav"))));
+}
+
+TEST_F(Playing, BoxTextFollowsTheLanguage) {
+    struct Case {
+        bool portuguese;
+        const char* text;
+    };
+    QFile::remove(waveDir.filePath(QStringLiteral("fa1.wav")));
+    for (const Case& c : {Case{false, "Error opening wave files!"},
+                          Case{true, "Erro na abertura de ficheiros \"wave\"!"}}) {
+        boxes.clear();
+        OpenWindow();
+        if (c.portuguese) {
+            window->RouteCommand(1105, ControlEvent::Clicked);
+        }
+        Tick(5);
+        Click(1007);
+        EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(c.text)});
+        EXPECT_TRUE(output->Written().empty());
+        ClickFrequency(30);
+        EXPECT_EQ(Score(), QStringLiteral("1 / 1")) << "the question is open although unheard";
+        window.reset();
+    }
+}
+
+TEST_F(Playing, ClosingTheWindowStopsTheSound) {
+    output->SetPace(Pace::Manual);
+    WriteWave("sol1.wav", ValueOf("sol1.wav"), 10 * kOneBuffer);
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(42);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->HeldCount() == 8; }, 20000));
+    window.reset();
+    EXPECT_FALSE(output->IsOpen());
+}
+
+} // namespace
