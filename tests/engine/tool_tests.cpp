@@ -1,0 +1,160 @@
+#include "child_process.h"
+#include "pulse_server.h"
+#include "tone.h"
+#include "wave_player.h"
+#include "wave_reader.h"
+#include "wave_recorder.h"
+#include "wave_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+// audelo-play and audelo-record run as programs against a private PulseAudio server.
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::uint32_t Field32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, &bytes[offset], 4);
+    return value;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+struct Tools : ::testing::Test {
+    Tools() { server.ApplyToThisProcess(); }
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    std::string Path(const std::string& name) const { return server.Folder() + "/" + name; }
+
+    void WriteTone(const std::string& name, const std::vector<std::uint8_t>& samples) {
+        CWaveWriter writer(Path(name), 44100, 16, 2);
+        const auto length = static_cast<std::uint32_t>(samples.size());
+        writer.Write(samples.data(), length);
+        writer.Close();
+    }
+
+    CPrivatePulseServer server;
+};
+
+} // namespace
+
+TEST_F(Tools, PlayPlaysEveryGoodFileInTurnAndNamesTheBadOne) {
+    const auto low = StereoTone(22050, 330.0);
+    const auto high = StereoTone(11025, 660.0);
+    WriteTone("low.wav", low);
+    WriteTone("high.wav", high);
+    std::ofstream(Path("bad.wav")) << "not a wave file";
+
+    CWaveWriter recordingFile(Path("recording.wav"), 44100, 16, 2);
+    CWaveRecorder recorder;
+    ASSERT_TRUE(recorder.Open(&recordingFile));
+    ASSERT_TRUE(recorder.Start());
+
+    CChildProcess play;
+    ASSERT_TRUE(play.Spawn({AUDELO_PLAY, Path("low.wav"), Path("bad.wav"), Path("high.wav")},
+                           server.Environment(), Path("play.log")));
+    EXPECT_EQ(play.Wait(30s), 1);
+    recorder.Shutdown();
+    recordingFile.Close();
+
+    const std::string log = ReadText(Path("play.log"));
+    EXPECT_EQ(log,
+              "audelo-play: " + Path("bad.wav") + ": cannot be opened, or is not a RIFF file\n");
+
+    // Each file was heard to its end before the tool went on and before it exited.
+    const auto samples = WaveSamples(Path("recording.wav"));
+    const std::size_t start = FirstSoundingFrame(samples);
+    ASSERT_LE(start + low.size(), samples.size());
+    EXPECT_TRUE(std::equal(low.begin(), low.end(), samples.begin() + static_cast<long>(start)));
+    const std::vector<std::uint8_t> rest(samples.begin() + static_cast<long>(start + low.size()),
+                                         samples.end());
+    const std::size_t second = FirstSoundingFrame(rest);
+    ASSERT_LE(second + high.size(), rest.size());
+    EXPECT_TRUE(std::equal(high.begin(), high.end(), rest.begin() + static_cast<long>(second)));
+}
+
+TEST_F(Tools, PlayWithoutASoundServerFailsOnEveryFileAndEnds) {
+    WriteTone("tone.wav", StereoTone(4410));
+    server.Stop();
+    EXPECT_EQ(CChildProcess::Run({AUDELO_PLAY, Path("tone.wav")}, server.Environment(), 30s,
+                                 Path("play.log")),
+              1);
+    EXPECT_NE(ReadText(Path("play.log")).find(Path("tone.wav")), std::string::npos);
+}
+
+TEST_F(Tools, RecordCapturesWhatIsPlayedAndCompletesTheHeader) {
+    const auto tone = StereoTone(22050);
+    WriteTone("tone.wav", tone);
+    CChildProcess record;
+    ASSERT_TRUE(record.Spawn({AUDELO_RECORD, Path("out.wav"), "--seconds", "3", "--channels", "2"},
+                             server.Environment(), Path("record.log")));
+    std::this_thread::sleep_for(500ms);
+    {
+        CWaveReader reader(Path("tone.wav"));
+        CWavePlayer player;
+        ASSERT_TRUE(player.Open(&reader));
+        ASSERT_TRUE(player.Start());
+        std::this_thread::sleep_for(1500ms);
+        player.Shutdown();
+    }
+    EXPECT_EQ(record.Wait(30s), 0) << ReadText(Path("record.log"));
+
+    const auto bytes = FileBytes(Path("out.wav"));
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(Field32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ(Field32(bytes, 24), 44100u);
+    const auto samples = WaveSamples(Path("out.wav"));
+    const std::size_t start = FirstSoundingFrame(samples);
+    ASSERT_LE(start + tone.size(), samples.size());
+    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), samples.begin() + static_cast<long>(start)));
+}
+
+TEST_F(Tools, RecordInterruptedStillLeavesAValidFile) {
+    CChildProcess record;
+    ASSERT_TRUE(record.Spawn(
+        {AUDELO_RECORD, Path("out.wav"), "--seconds", "60", "--rate", "8000", "--bits", "8"},
+        server.Environment(), Path("record.log")));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(record.Signal(SIGINT, 10s), 0);
+
+    const auto bytes = FileBytes(Path("out.wav"));
+    ASSERT_GT(bytes.size(), 44u) << "what was recorded before Ctrl+C must be in the file";
+    EXPECT_EQ(Field32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
+}
+
+TEST_F(Tools, BadArgumentsShowTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {AUDELO_RECORD},
+        {AUDELO_RECORD, Path("out.wav")},
+        {AUDELO_RECORD, Path("out.wav"), "--seconds", "x"},
+        {AUDELO_RECORD, Path("out.wav"), "--seconds", "1", "--rate", "0"},
+        {AUDELO_RECORD, Path("out.wav"), "--seconds", "1", "--loud"},
+        {AUDELO_PLAY},
+    };
+    for (const auto& argv : cases) {
+        EXPECT_EQ(CChildProcess::Run(argv, server.Environment(), 10s), 2) << argv.size();
+    }
+    EXPECT_EQ(CChildProcess::Run({AUDELO_RECORD, Path("out.wav"), "--seconds", "1", "--bits", "12"},
+                                 server.Environment(), 10s),
+              1)
+        << "a format the input refuses";
+}

@@ -1,0 +1,117 @@
+// audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
+// exits once the last one has been heard.
+
+#include "portaudio_output.h"
+#include "watched_output.h"
+#include "wave_errors.h"
+#include "wave_player.h"
+#include "wave_reader.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A reader that remembers how many bytes it has delivered and whether it has run out.
+class CCountingReader final : public CWaveReader {
+public:
+    using CWaveReader::CWaveReader;
+
+    void Read(std::uint8_t* block, std::uint32_t& length) override {
+        CWaveReader::Read(block, length);
+        m_delivered.fetch_add(length);
+        if (length == 0) {
+            m_exhausted.store(true);
+        }
+    }
+
+    bool Exhausted() const { return m_exhausted.load(); }
+    std::uint64_t Delivered() const { return m_delivered.load(); }
+
+private:
+    std::atomic<bool> m_exhausted{false};
+    std::atomic<std::uint64_t> m_delivered{0};
+};
+
+const char* Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const WaveErrors::RiffDoesntMatch&) {
+        return "cannot be opened, or is not a RIFF file";
+    } catch (const WaveErrors::WaveDoesntMatch&) {
+        return "not a WAVE file";
+    } catch (const WaveErrors::FmtDoesntMatch&) {
+        return "no format chunk where a WAV file has it";
+    } catch (const WaveErrors::DataDoesntMatch&) {
+        return "no data chunk";
+    } catch (...) {
+        return "cannot be read";
+    }
+}
+
+// Plays one file to its end; false (with a message) when it cannot.
+bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::string& path) {
+    std::unique_ptr<CCountingReader> reader;
+    try {
+        reader = std::make_unique<CCountingReader>(path);
+    } catch (...) {
+        std::fprintf(stderr, "audelo-play: %s: %s\n", path.c_str(),
+                     Describe(std::current_exception()));
+        return false;
+    }
+    const std::uint64_t playedBefore = output.BytesPlayed();
+    if (!player.Open(reader.get())) {
+        std::fprintf(stderr, "audelo-play: %s: no sound output, or one that refuses this format\n",
+                     path.c_str());
+        player.Close();
+        return false;
+    }
+    player.Start();
+
+    // Heard: the reader has run out and the output has played every byte it delivered. A
+    // device that stops handing buffers back must not keep the tool waiting for ever.
+    const auto patience = std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    std::uint64_t playedSoFar = 0;
+    for (;;) {
+        const std::uint64_t played = output.BytesPlayed() - playedBefore;
+        if (reader->Exhausted() && played == reader->Delivered()) {
+            break;
+        }
+        if (played != playedSoFar) {
+            playedSoFar = played;
+            deadline = std::chrono::steady_clock::now() + patience;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "audelo-play: %s: the sound output stopped playing\n",
+                         path.c_str());
+            player.Close();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    player.Close();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: audelo-play FILE...\n");
+        return 2;
+    }
+    auto output = std::make_shared<CWatchedOutput>(std::make_shared<CPortAudioOutput>());
+    CWavePlayer player(output);
+    bool allPlayed = true;
+    for (int i = 1; i < argc; ++i) {
+        allPlayed = PlayFile(player, *output, argv[i]) && allPlayed;
+    }
+    player.Shutdown();
+    return allPlayed ? 0 : 1;
+}

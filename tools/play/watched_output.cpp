@@ -1,0 +1,20 @@
+#include "watched_output.h"
+
+SoundResult CWatchedOutput::Open(const SoundFormat& format, SoundCallback callback,
+                                 void* instance) {
+    m_callback = callback;
+    m_instance = instance;
+    return m_output->Open(format, Forward, this);
+}
+
+SoundResult CWatchedOutput::Write(SoundBuffer& buffer) {
+    return m_output->Write(buffer);
+}
+
+void CWatchedOutput::Forward(SoundMessage message, void* instance, SoundBuffer* buffer) {
+    auto* self = static_cast<CWatchedOutput*>(instance);
+    if (message == SoundMessage::OutputDone && buffer != nullptr) {
+        self->m_played.fetch_add(buffer->bufferLength);
+    }
+    self->m_callback(message, self->m_instance, buffer);
+}

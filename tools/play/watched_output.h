@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sound_output.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// A sound output that passes everything to another one and counts the bytes it has been
+// given and the bytes handed back as played, so a caller can tell when a sound has been heard.
+class CWatchedOutput : public CSoundOutput {
+public:
+    explicit CWatchedOutput(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
+
+    SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;
+    SoundResult Write(SoundBuffer& buffer) override;
+    SoundResult Pause() override { return m_output->Pause(); }
+    SoundResult Restart() override { return m_output->Restart(); }
+    SoundResult Reset() override { return m_output->Reset(); }
+    SoundResult Close() override { return m_output->Close(); }
+
+    std::uint64_t BytesPlayed() const { return m_played.load(); }
+
+private:
+    static void Forward(SoundMessage message, void* instance, SoundBuffer* buffer);
+
+    std::shared_ptr<CSoundOutput> m_output;
+    SoundCallback m_callback = nullptr;
+    void* m_instance = nullptr;
+    std::atomic<std::uint64_t> m_played{0};
+};
