@@ -26,7 +26,8 @@ constexpr std::array<DialogControl, 12> kControls{{
      u"The software is provided \"as-is\", without any express or implied warranty. The "
      u"author is not liable for any damages arising from the use of this software.",
      7, 122, 221, 27, StyleNone},
-    {kNoControlId, ControlKind::Static, u"Contact: audelo@corvane.example", 7, 154, 107, 8,
+    // Wide enough for our whole e-mail address on one line.
+    {kNoControlId, ControlKind::Static, u"Contact: audelo@corvane.example", 7, 154, 221, 8,
      StyleNone},
     {kNoControlId, ControlKind::Static, u"https://corvane.example/audelo", 7, 164, 221, 8,
      StyleNone},
