@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 
 namespace {
 
@@ -115,6 +116,11 @@ void CDialog::Create() {
     if (!parentWidget()) {
         move(DialogRectToPixels(units, m_template.x, m_template.y, 0, 0).topLeft());
     }
+
+    // Alt+Space opens the system menu at the window's corner, as on the system of the templates.
+    auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(systemMenuKey, &QShortcut::activated, this,
+            [this] { GetSystemMenu()->popup(mapToGlobal(QPoint(0, 0))); });
 
     DoDataExchange(false);
     if (OnInitDialog()) {

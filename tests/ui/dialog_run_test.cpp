@@ -158,6 +158,9 @@ TEST_F(DialogRun, ContextMenuIsTheSystemMenuAndReachesOnSysCommand) {
     EXPECT_EQ(dlg.sysCommands, std::vector<unsigned>{kAboutCommand});
     EXPECT_TRUE(dlg.isVisible());
 
+    menu->hide();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible()) << "Alt+Space opens it too";
     ActionWithCommand(menu, kScClose)->trigger();
     EXPECT_EQ(dlg.sysCommands.back(), kScClose);
     EXPECT_FALSE(dlg.isVisible());
