@@ -249,22 +249,33 @@ TEST_F(TrainerTest, ClosingTheWindowWhileASoundPlaysEndsTheTrainerPromptly) {
 
 TEST_F(TrainerTest, WithNoSettingsTwoMessageBoxesComeBeforeTheWindow) {
     Launch();
+    // A box is counted when one appears where none was or another takes its place; each is
+    // answered with Return, as a user presses OK, again every half second while it stays (it may
+    // not have the focus yet).
     int boxes = 0;
+    unsigned long shownBox = 0;
+    auto nextPress = std::chrono::steady_clock::now();
     std::optional<XTopLevel> mainWindow;
-    unsigned long lastBox = 0;
     const auto deadline = std::chrono::steady_clock::now() + kAppearLimit * 2;
     while (!mainWindow && std::chrono::steady_clock::now() < deadline) {
+        unsigned long boxNow = 0;
         for (const XTopLevel& window : m_client.VisibleTopLevels()) {
             if (window.title == kWindowTitle) {
                 mainWindow = window;
-            } else if (window.id != lastBox) {
-                // A message box: each is answered with Return, as a user would press OK.
-                ++boxes;
-                lastBox = window.id;
-                std::this_thread::sleep_for(200ms);
-                ASSERT_TRUE(m_client.Key("Return"));
+            } else {
+                boxNow = window.id;
             }
         }
+        const auto now = std::chrono::steady_clock::now();
+        if (boxNow != 0 && boxNow != shownBox) {
+            ++boxes;
+            nextPress = now + 200ms;
+        }
+        if (boxNow != 0 && now >= nextPress) {
+            ASSERT_TRUE(m_client.Key("Return"));
+            nextPress = now + 500ms;
+        }
+        shownBox = boxNow;
         std::this_thread::sleep_for(10ms);
     }
     ASSERT_TRUE(mainWindow.has_value()) << "the window did not appear; boxes seen: " << boxes;
