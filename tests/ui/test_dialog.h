@@ -84,21 +84,23 @@ protected:
         return CDialog::OnInitDialog();
     }
 
-    bool OnCommand(int id, ControlEvent event) override {
-        commands.emplace_back(id, event);
-        return DispatchCommand<CTestDialog>(kRoutes, *this, id, event) ||
-               CDialog::OnCommand(id, event);
-    }
+    bool OnCommand(int id, ControlEvent event) override;
 
     void OnSysCommand(unsigned commandId) override {
         sysCommands.push_back(commandId);
         CDialog::OnSysCommand(commandId);
     }
-
-private:
-    static constexpr CommandRoute<CTestDialog> kRoutes[] = {
-        {kStartId, ControlEvent::Clicked, [](CTestDialog& dlg) { ++dlg.startClicks; }},
-        {kHiddenId, ControlEvent::Clicked, [](CTestDialog& dlg) { ++dlg.hiddenClicks; }},
-        {kNameEditId, ControlEvent::Changed, [](CTestDialog& dlg) { ++dlg.nameChanges; }},
-    };
 };
+
+// The window's routing table: one entry per control id and event.
+inline constexpr CommandRoute<CTestDialog> kTestDialogRoutes[] = {
+    {kStartId, ControlEvent::Clicked, [](CTestDialog& dlg) { ++dlg.startClicks; }},
+    {kHiddenId, ControlEvent::Clicked, [](CTestDialog& dlg) { ++dlg.hiddenClicks; }},
+    {kNameEditId, ControlEvent::Changed, [](CTestDialog& dlg) { ++dlg.nameChanges; }},
+};
+
+inline bool CTestDialog::OnCommand(int id, ControlEvent event) {
+    commands.emplace_back(id, event);
+    return DispatchCommand<CTestDialog>(kTestDialogRoutes, *this, id, event) ||
+           CDialog::OnCommand(id, event);
+}
