@@ -36,6 +36,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debug information stays in the build tree, not in the package.
+set(CPACK_STRIP_FILES ON)
 # Loaded as plugins, so not found among the libraries: the SVG icon's image format, and the ALSA
 # route to the desktop's sound server that PortAudio plays through.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
