@@ -58,7 +58,7 @@ private:
     void OnAboutButton();
     void OnHelpButton();
 
-    // Texts (texts_handlers.cpp)
+    // Texts (language.cpp)
     void OnLanguage();
     QString Message(MessageId id) const;
     void SetStatus(MessageId id);

@@ -1,11 +1,9 @@
 #include "auris_dlg.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <chrono>
-#include <optional>
 
 namespace {
 
