@@ -1,4 +1,4 @@
-// Widget tests run on Qt's offscreen platform with a private runtime folder.
+// Widget tests run on Qt's offscreen platform with a private runtime and settings folder.
 #include <QApplication>
 #include <QDir>
 
@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    // Settings are read from folders of the tests' own, never from the machine's.
+    setenv("XDG_CONFIG_HOME", (runtimeDir + "/config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (runtimeDir + "/xdg").c_str(), 1);
 
     int result = 0;
     {
