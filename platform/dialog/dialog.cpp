@@ -298,10 +298,11 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
     // Enter presses the focused push button; on any other control, the default button.
     // Owner-drawn buttons are not push buttons here: Enter on them presses the default.
     QWidget* focus = focusWidget();
-    for (const DialogControl& control : m_template.controls) {
-        if (IsPushButtonKind(control.kind) && focus && focus == GetDlgItem(control.id)) {
-            if (focus->isEnabled()) {
-                RouteCommand(control.id, ControlEvent::Clicked);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const auto& [id, widget] = m_controls[i];
+        if (widget == focus && IsPushButtonKind(m_template.controls[i].kind)) {
+            if (id != kNoControlId && widget->isEnabled()) {
+                RouteCommand(id, ControlEvent::Clicked);
             }
             return;
         }

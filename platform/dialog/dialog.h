@@ -3,8 +3,6 @@
 #include "dialog_template.h"
 
 #include <QDialog>
-#include <QList>
-#include <QPointer>
 
 #include <span>
 #include <vector>
@@ -43,7 +41,6 @@ public:
     QMenu* GetSystemMenu(); // our form of the system menu: the window's context menu
     void UpdateWindow();    // repaint what is pending, now
 
-    const DialogTemplate& Template() const { return m_template; }
     QPushButton* DefaultButton() const { return m_defaultButton; }
 
 protected:
