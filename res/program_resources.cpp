@@ -1,0 +1,11 @@
+#include "program_resources.h"
+
+#include <QtGlobal>
+
+void InitProgramResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(audelo);
+        return true;
+    }();
+    (void)registered;
+}
