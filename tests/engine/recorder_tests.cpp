@@ -37,6 +37,8 @@ TEST_F(RecorderFixture, WritesFullBuffersAndThePartOneInOrderWhenStopped) {
     EXPECT_EQ(recorder.BufferSize(), 80u);
     ASSERT_TRUE(recorder.Start());
     EXPECT_TRUE(device->IsStarted());
+    EXPECT_TRUE(recorder.Start()) << "a second Start succeeds and does nothing";
+    EXPECT_EQ(device->GetCounts().starts, 1);
     ASSERT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
 
     // Chunks that end inside a buffer; between them the filler gives the finished buffers
