@@ -1,0 +1,170 @@
+#include "portaudio_input.h"
+#include "portaudio_output.h"
+#include "pulse_server.h"
+#include "tone.h"
+#include "wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// The PortAudio devices' own contract, on a private PulseAudio server: every buffer comes
+// back exactly once, in order, once heard (or at a reset), and a stopped input hands back
+// what it holds.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes every buffer a device hands back, with when.
+class CHandBacks {
+public:
+    static void Callback(SoundMessage message, void* instance, SoundBuffer* buffer) {
+        if (message == SoundMessage::OutputDone || message == SoundMessage::InputData) {
+            auto* self = static_cast<CHandBacks*>(instance);
+            std::lock_guard lock(self->m_lock);
+            self->m_buffers.push_back(buffer);
+            self->m_times.push_back(Clock::now());
+        }
+    }
+    std::vector<SoundBuffer*> Buffers() const {
+        std::lock_guard lock(m_lock);
+        return m_buffers;
+    }
+    Clock::time_point Time(std::size_t index) const {
+        std::lock_guard lock(m_lock);
+        return m_times.at(index);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<SoundBuffer*> m_buffers;
+    std::vector<Clock::time_point> m_times;
+};
+
+struct SoundLayer : ::testing::Test {
+    SoundLayer() { server.ApplyToThisProcess(); }
+    void SetUp() override { ASSERT_TRUE(server.Start()); }
+
+    // Buffers of a tenth of a second of a stereo 16-bit tone.
+    void MakeBuffers(std::size_t count) {
+        bytes = StereoTone(4410 * count);
+        buffers.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            buffers[i].data = bytes.data() + i * 17640;
+            buffers[i].bufferLength = 17640;
+        }
+    }
+    std::vector<SoundBuffer*> Pointers(std::size_t from, std::size_t to) {
+        std::vector<SoundBuffer*> pointers;
+        for (std::size_t i = from; i < to; ++i) {
+            pointers.push_back(&buffers[i]);
+        }
+        return pointers;
+    }
+
+    CPrivatePulseServer server;
+    std::vector<std::uint8_t> bytes;
+    std::vector<SoundBuffer> buffers;
+    CHandBacks handBacks;
+};
+
+const SoundFormat kCdStereo{44100, 16, 2};
+
+} // namespace
+
+TEST_F(SoundLayer, OutputHandsEachBufferBackOnceInOrderWhenHeard) {
+    MakeBuffers(5);
+    CPortAudioOutput output;
+    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto written = Clock::now();
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+    }
+
+    ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 5; }));
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 5));
+    // Half a second of sound cannot have been heard sooner than half a second after it was
+    // written; the bound is one-sided, so a slow machine cannot break it.
+    EXPECT_GE(handBacks.Time(4) - written, 450ms);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(handBacks.Buffers().size(), 5u) << "no buffer comes back twice";
+    EXPECT_EQ(output.Close(), SoundResult::Ok);
+    EXPECT_EQ(handBacks.Buffers().size(), 5u);
+}
+
+TEST_F(SoundLayer, OutputResetHandsBackEverythingItHoldsAtOnce) {
+    MakeBuffers(8);
+    CPortAudioOutput output;
+    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
+
+    ASSERT_EQ(output.Reset(), SoundResult::Ok);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 8));
+
+    // The device stays open and plays again when written to.
+    ASSERT_EQ(output.Write(buffers[0]), SoundResult::Ok);
+    ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 9; }));
+    EXPECT_EQ(output.Close(), SoundResult::Ok);
+}
+
+TEST_F(SoundLayer, PausedOutputKeepsItsBuffersUntilRestarted) {
+    MakeBuffers(3);
+    CPortAudioOutput output;
+    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(output.Pause(), SoundResult::Ok);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+    }
+    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(handBacks.Buffers().empty());
+
+    ASSERT_EQ(output.Restart(), SoundResult::Ok);
+    ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 3; }));
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
+}
+
+TEST_F(SoundLayer, StoppedInputHandsBackThePartlyFilledBufferAndKeepsTheEmptyOne) {
+    MakeBuffers(2);
+    for (auto& buffer : buffers) {
+        buffer.bufferLength = 176400; // a second each, into a buffer of its own
+    }
+    std::vector<std::uint8_t> space(2 * 176400);
+    buffers[0].data = space.data();
+    buffers[1].data = space.data() + 176400;
+
+    CPortAudioInput input;
+    ASSERT_EQ(input.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(input.AddBuffer(buffers[0]), SoundResult::Ok);
+    ASSERT_EQ(input.AddBuffer(buffers[1]), SoundResult::Ok);
+    ASSERT_EQ(input.Start(), SoundResult::Ok);
+    std::this_thread::sleep_for(400ms);
+
+    ASSERT_EQ(input.Stop(), SoundResult::Ok);
+    ASSERT_EQ(handBacks.Buffers(), Pointers(0, 1));
+    EXPECT_GT(buffers[0].bytesRecorded, 0u);
+    EXPECT_LT(buffers[0].bytesRecorded, 176400u);
+
+    ASSERT_EQ(input.Reset(), SoundResult::Ok);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 2));
+    EXPECT_EQ(buffers[1].bytesRecorded, 0u);
+    EXPECT_EQ(input.Close(), SoundResult::Ok);
+}
+
+TEST_F(SoundLayer, AClosedDeviceRefusesBuffers) {
+    MakeBuffers(1);
+    CPortAudioOutput output;
+    CPortAudioInput input;
+    EXPECT_EQ(output.Write(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(input.AddBuffer(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(output.Close(), SoundResult::NotOpen);
+    EXPECT_EQ(input.Close(), SoundResult::NotOpen);
+    EXPECT_TRUE(handBacks.Buffers().empty());
+}
