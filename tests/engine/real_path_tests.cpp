@@ -18,27 +18,8 @@
 using namespace std::chrono_literals;
 
 // Every test here plays through PortAudio into a private PulseAudio server's null sink and
-// records its monitor through PortAudio. The server runs for the whole test program.
+// records its monitor through PortAudio.
 namespace {
-
-CPrivatePulseServer* g_server = nullptr;
-
-class PulseEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_server = std::make_unique<CPrivatePulseServer>();
-        m_server->ApplyToThisProcess();
-        ASSERT_TRUE(m_server->Start()) << "private PulseAudio server did not start";
-        g_server = m_server.get();
-    }
-    void TearDown() override {
-        g_server = nullptr;
-        m_server.reset();
-    }
-
-private:
-    std::unique_ptr<CPrivatePulseServer> m_server;
-};
 
 void WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples,
                std::uint32_t rate, std::uint16_t bits, std::uint16_t channels) {
@@ -48,15 +29,11 @@ void WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples
     writer.Close();
 }
 
-std::string Path(const std::string& name) {
-    return g_server->Folder() + "/" + name;
-}
-
 // Records the sink's monitor into a WAV file while a test plays.
 class CMonitorRecording {
 public:
-    explicit CMonitorRecording(const std::string& name)
-        : m_path(Path(name)), m_writer(m_path, 44100, 16, 2) {}
+    explicit CMonitorRecording(const std::string& path)
+        : m_path(path), m_writer(m_path, 44100, 16, 2) {}
 
     bool Start() { return m_recorder.Open(&m_writer) && m_recorder.Start(); }
     std::vector<std::uint8_t> Finish() {
@@ -125,7 +102,16 @@ private:
     std::atomic<bool> m_open{false};
 };
 
-struct RealPath : ::testing::Test {};
+// The server is applied to this process before the sound layer first opens a device.
+template <typename Base> struct WithPulseServer : Base {
+    WithPulseServer() { server.ApplyToThisProcess(); }
+    void SetUp() override { ASSERT_TRUE(server.Start()) << "private PulseAudio server"; }
+    std::string Path(const std::string& name) const { return server.Folder() + "/" + name; }
+
+    CPrivatePulseServer server;
+};
+
+using RealPath = WithPulseServer<::testing::Test>;
 
 } // namespace
 
@@ -133,7 +119,7 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     const auto tone = StereoTone(44100);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
 
-    CMonitorRecording recording("recording.wav");
+    CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
@@ -154,7 +140,7 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
     const auto tone = StereoTone(44100);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
-    CMonitorRecording recording("recording.wav");
+    CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
@@ -177,7 +163,7 @@ TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
 TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     const auto tone = StereoTone(44100);
     CGatedSource source(tone, tone.size() / 4);
-    CMonitorRecording recording("recording.wav");
+    CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
     CWavePlayer player;
@@ -194,7 +180,7 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
 TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
     const auto tone = StereoTone(44100 * 3);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
-    CMonitorRecording recording("recording.wav");
+    CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
@@ -220,7 +206,7 @@ struct OutputFormatCase {
     bool opens;
 };
 
-class RealOutputFormat : public ::testing::TestWithParam<OutputFormatCase> {};
+using RealOutputFormat = WithPulseServer<::testing::TestWithParam<OutputFormatCase>>;
 
 TEST_P(RealOutputFormat, OpensWhatTheDeviceTakesAndRefusesTheRest) {
     const OutputFormatCase c = GetParam();
@@ -243,10 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutputFormatCase{8000, 8, 1, true}, OutputFormatCase{44100, 16, 2, true},
                       OutputFormatCase{48000, 24, 2, true}, OutputFormatCase{22050, 32, 1, true},
                       OutputFormatCase{44100, 16, 6, true}, OutputFormatCase{44100, 12, 1, false},
-                      OutputFormatCase{400000, 16, 1, false}));
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
-    return RUN_ALL_TESTS();
-}
+                      OutputFormatCase{400000, 16, 1, false}),
+    [](const auto& info) {
+        const OutputFormatCase& c = info.param;
+        return std::to_string(c.rate) + "Hz_" + std::to_string(c.bits) + "bit_" +
+               std::to_string(c.channels) + "ch";
+    });
