@@ -114,9 +114,5 @@ TEST_F(ServerFaults, AServerKilledMidSoundLetsCloseReturnAndTheNextSoundPlays) {
     recorder.Shutdown();
     recording.Close();
 
-    const auto tone = StereoTone(22050);
-    const auto samples = WaveSamples(Path("recording.wav"));
-    const std::size_t start = FirstSoundingFrame(samples);
-    ASSERT_LE(start + tone.size(), samples.size());
-    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), samples.begin() + static_cast<long>(start)));
+    EXPECT_EQ(SoundingFrames(WaveSamples(Path("recording.wav"))), StereoTone(22050));
 }

@@ -48,30 +48,6 @@ private:
     CWaveRecorder m_recorder;
 };
 
-// The sounding parts of a recording, joined: runs of at least 50 ms of silence are removed.
-std::vector<std::uint8_t> SoundingParts(const std::vector<std::uint8_t>& samples) {
-    constexpr std::size_t kGapFrames = 2205;
-    std::vector<std::uint8_t> joined;
-    std::size_t silentRun = 0;
-    for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
-        const bool silent =
-            samples[i] == 0 && samples[i + 1] == 0 && samples[i + 2] == 0 && samples[i + 3] == 0;
-        silentRun = silent ? silentRun + 1 : 0;
-        joined.insert(joined.end(), samples.begin() + static_cast<long>(i),
-                      samples.begin() + static_cast<long>(i + 4));
-        if (silentRun == kGapFrames) {
-            joined.resize(joined.size() - 4 * kGapFrames);
-        } else if (silentRun > kGapFrames) {
-            joined.resize(joined.size() - 4);
-        }
-    }
-    while (joined.size() >= 4 &&
-           std::all_of(joined.end() - 4, joined.end(), [](std::uint8_t b) { return b == 0; })) {
-        joined.resize(joined.size() - 4);
-    }
-    return joined;
-}
-
 // A source that delivers its first part, then nothing until the test opens the gate, then
 // the rest: a store with a temporary gap, which lets the output fall idle in between.
 class CGatedSource final : public CWaveDataStore {
@@ -129,12 +105,7 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     std::this_thread::sleep_for(2500ms);
     player.Shutdown();
 
-    const auto samples = recording.Finish();
-    const std::size_t start = FirstSoundingFrame(samples);
-    ASSERT_LE(start + tone.size(), samples.size()) << "the whole tone must have been recorded";
-    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), samples.begin() + static_cast<long>(start)));
-    EXPECT_TRUE(std::all_of(samples.begin() + static_cast<long>(start + tone.size()), samples.end(),
-                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
 }
 
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
@@ -155,9 +126,8 @@ TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
     player.Shutdown();
 
     const auto samples = recording.Finish();
-    const auto sounding = SoundingParts(samples);
-    EXPECT_LT(sounding.size() + 4 * 2205, samples.size()) << "the pause must be heard as silence";
-    EXPECT_EQ(sounding, tone);
+    EXPECT_EQ(SoundingFrames(samples), tone);
+    EXPECT_GT(LongestInnerSilence(samples), 44100u * 3 / 10) << "the pause must be heard";
 }
 
 TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
@@ -174,7 +144,7 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     std::this_thread::sleep_for(2000ms);
     player.Shutdown();
 
-    EXPECT_EQ(SoundingParts(recording.Finish()), tone);
+    EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
 }
 
 TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
@@ -193,7 +163,7 @@ TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
     player.Shutdown();
 
     const auto samples = recording.Finish();
-    const auto heard = SoundingParts(samples);
+    const auto heard = SoundingFrames(samples);
     ASSERT_GT(heard.size(), 0u);
     EXPECT_LT(heard.size(), tone.size() / 2) << "the sound must stop at Close";
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), tone.begin()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,12 +33,37 @@ inline std::vector<std::uint8_t> WaveSamples(const std::string& path) {
                              : std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end());
 }
 
-// Where the first non-silent frame of a 16-bit stereo recording starts, in bytes.
-inline std::size_t FirstSoundingFrame(const std::vector<std::uint8_t>& samples) {
+// The frames of a 16-bit stereo recording that are not silent, joined. StereoTone has no silent
+// frame, so this is exactly what was played, whatever silence a pause, a late buffer or the
+// time before and after the sound put around and between its parts.
+inline std::vector<std::uint8_t> SoundingFrames(const std::vector<std::uint8_t>& samples) {
+    std::vector<std::uint8_t> sounding;
     for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
         if (samples[i] != 0 || samples[i + 1] != 0 || samples[i + 2] != 0 || samples[i + 3] != 0) {
-            return i;
+            sounding.insert(sounding.end(), samples.begin() + static_cast<long>(i),
+                            samples.begin() + static_cast<long>(i + 4));
         }
     }
-    return samples.size();
+    return sounding;
+}
+
+// The longest run of silent frames between the first and the last sounding frame.
+inline std::size_t LongestInnerSilence(const std::vector<std::uint8_t>& samples) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    bool sounded = false;
+    for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
+        const bool silent =
+            samples[i] == 0 && samples[i + 1] == 0 && samples[i + 2] == 0 && samples[i + 3] == 0;
+        if (!silent) {
+            if (sounded) {
+                longest = std::max(longest, run);
+            }
+            sounded = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return longest;
 }

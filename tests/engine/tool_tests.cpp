@@ -79,15 +79,9 @@ TEST_F(Tools, PlayPlaysEveryGoodFileInTurnAndNamesTheBadOne) {
               "audelo-play: " + Path("bad.wav") + ": cannot be opened, or is not a RIFF file\n");
 
     // Each file was heard to its end before the tool went on and before it exited.
-    const auto samples = WaveSamples(Path("recording.wav"));
-    const std::size_t start = FirstSoundingFrame(samples);
-    ASSERT_LE(start + low.size(), samples.size());
-    EXPECT_TRUE(std::equal(low.begin(), low.end(), samples.begin() + static_cast<long>(start)));
-    const std::vector<std::uint8_t> rest(samples.begin() + static_cast<long>(start + low.size()),
-                                         samples.end());
-    const std::size_t second = FirstSoundingFrame(rest);
-    ASSERT_LE(second + high.size(), rest.size());
-    EXPECT_TRUE(std::equal(high.begin(), high.end(), rest.begin() + static_cast<long>(second)));
+    std::vector<std::uint8_t> both = low;
+    both.insert(both.end(), high.begin(), high.end());
+    EXPECT_EQ(SoundingFrames(WaveSamples(Path("recording.wav"))), both);
 }
 
 TEST_F(Tools, PlayWithoutASoundServerFailsOnEveryFileAndEnds) {
@@ -121,10 +115,7 @@ TEST_F(Tools, RecordCapturesWhatIsPlayedAndCompletesTheHeader) {
     EXPECT_EQ(Field32(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
     EXPECT_EQ(Field32(bytes, 24), 44100u);
-    const auto samples = WaveSamples(Path("out.wav"));
-    const std::size_t start = FirstSoundingFrame(samples);
-    ASSERT_LE(start + tone.size(), samples.size());
-    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), samples.begin() + static_cast<long>(start)));
+    EXPECT_EQ(SoundingFrames(WaveSamples(Path("out.wav"))), tone);
 }
 
 TEST_F(Tools, RecordInterruptedStillLeavesAValidFile) {
