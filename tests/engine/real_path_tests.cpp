@@ -169,6 +169,32 @@ TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), tone.begin()));
 }
 
+// A user clicking fast: every sound cuts the one before it off, as the main window does.
+TEST_F(RealPath, ManyRapidSoundsEndWithTheLastOnePlayedWhole) {
+    const auto tone = StereoTone(22050);
+    WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
+    CWavePlayer player;
+    for (int sound = 0; sound < 100; ++sound) {
+        CWaveReader reader(Path("tone.wav"));
+        ASSERT_TRUE(player.Open(&reader));
+        ASSERT_TRUE(player.Start());
+        if (sound % 10 == 0) {
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(player.Close());
+    }
+
+    CMonitorRecording recording(Path("recording.wav"));
+    ASSERT_TRUE(recording.Start());
+    std::this_thread::sleep_for(300ms); // anything still sounding from the cycles has ended
+    CWaveReader reader(Path("tone.wav"));
+    ASSERT_TRUE(player.Open(&reader));
+    ASSERT_TRUE(player.Start());
+    std::this_thread::sleep_for(1500ms);
+    player.Shutdown();
+    EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
+}
+
 struct OutputFormatCase {
     std::uint32_t rate;
     std::uint16_t bits;
