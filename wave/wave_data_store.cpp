@@ -2,4 +2,6 @@
 
 void CWaveDataStore::Write(const std::uint8_t*, const std::uint32_t&) {}
 
-void CWaveDataStore::Read(std::uint8_t*, std::uint32_t& length) { length = 0; }
+void CWaveDataStore::Read(std::uint8_t*, std::uint32_t& length) {
+    length = 0;
+}
