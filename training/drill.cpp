@@ -57,13 +57,11 @@ const IntervalSet* IntervalSetOf(int item) {
 
 const std::u16string_view CAurisDlg::kAllRangeAtStart = u"Frequências válidas: 440-466.16 Hz";
 
-// The box has the sort style and sorts rows as they are inserted; the names are written into
-// rows that already exist so that each keeps the position given to it.
+// Inserted at explicit positions, the names keep this order although the box has the sort style.
 void CAurisDlg::FillIntervalList() {
     const int count = static_cast<int>(kIntervalNames.size());
-    m_intervalCombo->model()->insertRows(0, count);
     for (int item = 0; item < count; ++item) {
-        m_intervalCombo->setItemText(item, TextRef(kIntervalNames[item]));
+        m_intervalCombo->insertItem(item, TextRef(kIntervalNames[item]));
     }
     m_intervalCombo->setCurrentIndex(kStartInterval);
 }

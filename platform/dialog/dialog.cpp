@@ -42,8 +42,11 @@ QString StaticText(const DialogControl& control) {
     return text;
 }
 
+// Owner-drawn buttons count as push buttons: Enter on a focused frequency key sounds it rather
+// than ending the program through the default button.
 bool IsPushButtonKind(ControlKind kind) {
-    return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
+    return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton ||
+           kind == ControlKind::OwnerDrawButton;
 }
 
 } // namespace
@@ -175,10 +178,8 @@ QWidget* CDialog::CreateControl(const DialogControl& control) {
     }
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(this);
-        if (style & StyleSort) {
-            QAbstractItemModel* model = combo->model();
-            connect(model, &QAbstractItemModel::rowsInserted, combo, [model] { model->sort(0); });
-        }
+        // A sorted box orders only strings added at its end; strings inserted at a position keep
+        // it. The program only inserts at positions, so the sort style asks nothing of Qt.
         return combo;
     }
     case ControlKind::GroupBox:
@@ -296,7 +297,6 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Enter presses the focused push button; on any other control, the default button.
-    // Owner-drawn buttons are not push buttons here: Enter on them presses the default.
     QWidget* focus = focusWidget();
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         const auto& [id, widget] = m_controls[i];
