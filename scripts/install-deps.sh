@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, everything Audelo and its tests need.
-# Idempotent and quiet when all is already there.
+# Installs from Debian's archive what Audelo needs: to build and run the trainer, or, with
+# --tests, also to run every test. Idempotent and quiet when all is already there.
+#
+# The test tools (a PulseAudio server, Xvfb, sox, ffmpeg, clang's sanitizers) are left out of a
+# plain build so that a desktop whose sound runs through another server is not given a second.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  qt6-base-dev libqt6svg6 portaudio19-dev libasound2-dev
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libqt6svg6 libx11-dev portaudio19-dev libasound2-dev libasound2-plugins
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  pulseaudio pulseaudio-utils libasound2-plugins
-  xvfb xdotool x11-utils sox ffmpeg
-  dpkg-dev file fonts-dejavu-core
 )
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(
+    clang libclang-rt-14-dev clang-format
+    pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg
+    dpkg-dev file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

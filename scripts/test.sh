@@ -4,22 +4,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs}
+passed=0
+
+# Runs one ctest preset and adds its tests to the count; any failure ends the script.
+run_ctest() {
+    local log
+    log=$(mktemp)
+    ctest --preset "$1" --timeout "$2" | tee "$log"
+    passed=$((passed + $(sed -n 's/.* tests failed out of \([0-9][0-9]*\)$/\1/p' "$log")))
+    rm -f "$log"
+}
 
 echo "== Full build and test suite"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default --timeout 300
+run_ctest default 300
 
 echo "== Wave engine under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
-ctest --preset tsan --timeout 600
+run_ctest tsan 600
 
 echo "== WAV reader fuzzing (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 ./tests/fuzz/run-fuzzers.sh build/fuzz "${AUDELO_FUZZ_SECONDS:-60}"
+passed=$((passed + 1))
+
+echo "all: $passed passed, 0 failed"

@@ -9,7 +9,8 @@ build=${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
 seconds=${2:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 artifacts=$build/fuzz-artifacts
-mkdir -p "$artifacts"
+logs=$build/fuzz-logs
+mkdir -p "$artifacts" "$logs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,8 +27,16 @@ for target in wave_reader; do
         "$binary" "$regressions"/*
     fi
 
-    echo "== $target: fuzzing for $seconds s"
+    echo "== $target: fuzzing for $seconds s (log: $logs/$target.log)"
     cp -r "$here/corpus/$target" "$work/$target"
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-        -dict="$here/$target.dict" -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target"
+    # The fuzzer's progress lines go to the log; only a failure shows them.
+    if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+        -dict="$here/$target.dict" -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
+        "$work/$target" >"$logs/$target.log" 2>&1; then
+        tail -n 80 "$logs/$target.log"
+        echo "== $target: the fuzzer found a fault" >&2
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target.log")
+    echo "== $target: no fault in ${runs:-?} runs"
 done
