@@ -58,7 +58,7 @@ TEST_F(Playing, TestModeWrongGuessReplaysTheLastTestedFile) {
                                           ValueOf("do4.wav"), ValueOf("si5.wav")}));
 }
 
-TEST_F(Playing, OnlyPlaysAfterTheFirstClosePlayerFirst) {
+TEST_F(Playing, EveryPlayButTheFirstClosesThePlayer) {
     OpenWindow();
     Click(1009);
     for (int play = 1; play <= 3; ++play) {
