@@ -67,19 +67,19 @@ const std::array<CAurisDlg::Routes::Route, 14> CAurisDlg::Routes::kControlRoutes
 const std::array<CAurisDlg::Routes::Route, kToneCount> CAurisDlg::Routes::kFrequencyRoutes =
     FrequencyRoutes(std::make_index_sequence<kToneCount>{});
 
-CAurisDlg::CAurisDlg(QuizEnvironment environment)
+template <class... PlayerArgs>
+CAurisDlg::CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&... playerArgs)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_hIcon(LoadProgramIcon()) {
+      m_player(std::forward<PlayerArgs>(playerArgs)...), m_hIcon(LoadProgramIcon()) {
     FillFileNames();
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 
+CAurisDlg::CAurisDlg(QuizEnvironment environment)
+    : CAurisDlg(std::move(environment), std::in_place) {}
+
 CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
-    : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_player(std::move(output)), m_hIcon(LoadProgramIcon()) {
-    FillFileNames();
-    connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
-}
+    : CAurisDlg(std::move(environment), std::in_place, std::move(output)) {}
 
 CAurisDlg::~CAurisDlg() {
     m_cycleTimer.stop();

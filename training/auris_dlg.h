@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CColorButton;
 class CSoundOutput;
@@ -49,6 +50,10 @@ protected:
 
 private:
     struct Routes;
+
+    // Both public constructors end here; the remaining arguments construct the player.
+    template <class... PlayerArgs>
+    CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&... playerArgs);
 
     // Window (auris_dlg.cpp)
     void AddAboutToSystemMenu();
