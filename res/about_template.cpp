@@ -1,5 +1,7 @@
 #include "about_template.h"
 
+#include "resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -37,5 +39,5 @@ constexpr std::array<DialogControl, 12> kControls{{
 } // namespace
 
 const DialogTemplate kAboutTemplate{
-    100, u"About Audelo", 0, 0, 235, 193, u"MS Shell Dlg", 8, kControls,
+    kIddAboutBox, u"About Audelo", 0, 0, 235, 193, u"MS Shell Dlg", 8, kControls,
 };

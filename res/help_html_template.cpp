@@ -1,5 +1,7 @@
 #include "help_html_template.h"
 
+#include "resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -11,5 +13,5 @@ constexpr std::array<DialogControl, 1> kControls{{
 } // namespace
 
 const DialogTemplate kHelpHtmlTemplate{
-    141, u"Dialog", 0, 0, 433, 396, u"MS Shell Dlg", 8, kControls,
+    kIddHelpHtml, u"Dialog", 0, 0, 433, 396, u"MS Shell Dlg", 8, kControls,
 };

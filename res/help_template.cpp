@@ -1,5 +1,7 @@
 #include "help_template.h"
 
+#include "resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -44,5 +46,5 @@ constexpr std::array<DialogControl, 9> kControls{{
 } // namespace
 
 const DialogTemplate kHelpTemplate{
-    140, u"Help", 0, 0, 433, 287, u"MS Shell Dlg", 8, kControls,
+    kIddHelp, u"Help", 0, 0, 433, 287, u"MS Shell Dlg", 8, kControls,
 };
