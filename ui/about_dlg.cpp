@@ -3,23 +3,17 @@
 #include "about_template.h"
 #include "program_icon.h"
 
+// The icon is set before the controls are built: the icon control shows the window's icon.
+// A missing icon leaves the box without one; it still opens.
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(kAboutTemplate, parent) {
-    // Before the controls are built: the icon control shows the window's icon.
-    setWindowIcon(LoadProgramIcon());
+    const QIcon icon = LoadProgramIcon();
+    if (!icon.isNull()) {
+        setWindowIcon(icon);
+    }
 }
 
 CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::DoDataExchange(bool saveAndValidate) {
     CDialog::DoDataExchange(saveAndValidate);
-}
-
-bool CAboutDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    // A missing icon leaves the box without one; it still opens.
-    const QIcon icon = LoadProgramIcon();
-    if (!icon.isNull()) {
-        setWindowIcon(icon);
-    }
-    return true;
 }

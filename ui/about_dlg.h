@@ -11,5 +11,4 @@ public:
 
 protected:
     void DoDataExchange(bool saveAndValidate) override;
-    bool OnInitDialog() override;
 };
