@@ -1,9 +1,13 @@
 #include "catalogue.h"
+#include "main_window_template.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -99,6 +103,68 @@ TEST(ToneCatalogue, IndexGroupAndSubStepConvert) {
     }
     EXPECT_EQ(ToneIndex(11, 6), 71);
     EXPECT_EQ(SubStepDigit(ToneIndex(3, 4)), u'4');
+}
+
+// A control as the template places it, comparable and printable.
+struct Placed {
+    ControlKind kind;
+    std::u16string caption;
+    int x, y, cx, cy;
+    bool operator==(const Placed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& placed) {
+    out << "kind " << static_cast<int>(placed.kind) << " \"";
+    for (char16_t c : placed.caption) {
+        out << (c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return out << "\" at " << placed.x << "," << placed.y << " size " << placed.cx << "x"
+               << placed.cy;
+}
+
+// The frequency buttons, tone check boxes and tone label boxes as the catalogue describes
+// them, by control id.
+std::map<int, Placed> CatalogueControls() {
+    std::map<int, Placed> controls;
+    for (int index = 0; index < kToneCount; ++index) {
+        const char16_t digit = SubStepDigit(index);
+        controls[kFrequencyButtons[index].id] = {
+            ControlKind::OwnerDrawButton, std::u16string(1, digit), kFrequencyButtons[index].x,
+            FrequencyButtonY(index),      kFrequencyButtonWidth,    kFrequencyButtonHeight};
+    }
+    for (const ToneGroup& group : kToneGroups) {
+        controls[group.checkBoxId] = {ControlKind::CheckBox, std::u16string(group.portugueseName),
+                                      group.checkBoxX,       group.checkBoxY,
+                                      group.checkBoxWidth,   kCheckBoxHeight};
+        controls[group.labelBoxId] = {ControlKind::Edit, u"",
+                                      group.labelBoxX,   group.labelBoxY,
+                                      kLabelBoxWidth,    kLabelBoxHeight};
+    }
+    return controls;
+}
+
+// The window template repeats the catalogue's places: each of its controls with a catalogue
+// id must match, and every catalogue control must appear exactly once.
+TEST(ToneCatalogue, MainWindowTemplatePlacesEveryControlAsListed) {
+    const std::map<int, Placed> expected = CatalogueControls();
+    ASSERT_EQ(expected.size(), std::size_t{kToneCount + 2 * kToneGroupCount}) << "ids collide";
+    std::set<int> seen;
+    for (const DialogControl& control : kMainWindowTemplate.controls) {
+        const auto listed = expected.find(control.id);
+        if (listed == expected.end()) {
+            EXPECT_NE(control.kind, ControlKind::OwnerDrawButton) << "unlisted id " << control.id;
+            EXPECT_NE(control.kind, ControlKind::CheckBox) << "unlisted id " << control.id;
+            continue;
+        }
+        EXPECT_TRUE(seen.insert(control.id).second) << "control " << control.id << " twice";
+        const Placed placed{control.kind, std::u16string(control.caption),
+                            control.x,    control.y,
+                            control.cx,   control.cy};
+        EXPECT_EQ(placed, listed->second) << "control " << control.id;
+    }
+    for (const auto& entry : expected) {
+        EXPECT_TRUE(seen.contains(entry.first)) << "control " << entry.first << " missing";
+    }
 }
 
 } // namespace
