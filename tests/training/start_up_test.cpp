@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -212,6 +214,21 @@ TEST_F(StartUp, ScreenshotOfTheWholeWindow) {
     EXPECT_EQ(image.size(), window->size() * window->devicePixelRatio());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(AUDELO_ARTIFACT_DIR)));
     EXPECT_TRUE(image.save(QStringLiteral(AUDELO_ARTIFACT_DIR "/main_window.png")));
+
+    // Each key's face, sampled mid-width a quarter down, above its centred caption.
+    struct Key {
+        const char* name;
+        int id;
+        QColor face;
+    };
+    for (const Key& key :
+         {Key{"Do 1", 1000, QColor(0, 0, 0)}, Key{"Do 2", 1001, QColor(254, 106, 48)},
+          Key{"Si 6", 1085, QColor(216, 134, 144)}}) {
+        const QRect place = window->GetDlgItem(key.id)->geometry();
+        const QPoint sample(place.center().x(), place.top() + place.height() / 4);
+        EXPECT_EQ(QColor(image.pixel(sample * window->devicePixelRatio())).name(), key.face.name())
+            << key.name;
+    }
 }
 
 } // namespace
