@@ -72,6 +72,7 @@ CAurisDlg::CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&.
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
       m_player(std::forward<PlayerArgs>(playerArgs)...), m_hIcon(LoadProgramIcon()) {
     FillFileNames();
+    m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 

@@ -109,18 +109,19 @@ void CAurisDlg::OnCycle() {
         return;
     }
     RunCycleTurn();
-    m_cycleTimer.start(kCycleTurn);
 }
 
 // Draws from the pool as it was when the cycle started: a Start meanwhile rebuilds the shared
-// pool, possibly with fewer entries than the cycle's count.
+// pool, possibly with fewer entries than the cycle's count. The next turn is timed from the end
+// of this one (the timer is single-shot), so a message box that holds the turn open neither
+// lets another turn run under it nor leaves an overdue turn waiting behind it.
 void CAurisDlg::RunCycleTurn() {
     if (m_cycleStop) {
-        m_cycleTimer.stop();
         return;
     }
     m_poolSize = m_cyclePoolSize;
     m_target = m_cyclePool[DrawPoolPosition(m_cyclePoolSize)] - 1;
     m_currentFile = m_fileNames[m_target];
     PlayPath(m_currentFile);
+    m_cycleTimer.start(kCycleTurn);
 }

@@ -1,8 +1,14 @@
 #include "sound_fixture.h"
 
+#include "message_box.h"
+
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -127,8 +133,8 @@ TEST_F(Drill, ChoosingAnIntervalEndsTheQuestionButNotTestMode) {
     EXPECT_EQ(Played().back(), ValueOf("466_16.wav")) << "Test mode goes on playing";
 }
 
-// Turns come every 1500 ms from the window's timer; a second press stops the cycle at its next
-// turn, which plays nothing more.
+// Each turn comes 1500 ms after the previous one ended; a second press stops the cycle at its
+// next turn, which plays nothing more.
 TEST_F(Drill, CycleStopsAtItsNextTurn) {
     OpenWindow();
     Tick(11);
@@ -157,6 +163,47 @@ TEST_F(Drill, CycleStartedWithNothingTickedNeverStarts) {
     PressCycle();
     PressCycle();
     QTest::qWait(2000);
+    EXPECT_TRUE(output->Written().empty());
+}
+
+// A turn whose file cannot be opened shows the wave-file box, which runs its own event loop.
+// Left open longer than a turn's period, the box must hold the cycle back: no turn starts
+// under it, and the next turn comes a whole period after the box was closed. A timer that kept
+// running would be overdue by then and put up the next box almost at once.
+TEST_F(Drill, AnOpenErrorBoxHoldsTheNextTurnBack) {
+    for (int subStep = 1; subStep <= kSubStepCount; ++subStep) {
+        const std::string name = CatalogueFileName(ToneIndex(11, subStep));
+        ASSERT_TRUE(QFile::remove(waveDir.filePath(QString::fromStdString(name))));
+    }
+    using Clock = std::chrono::steady_clock;
+    int open = 0;
+    int mostOpenAtOnce = 0;
+    std::vector<Clock::duration> pausesBetweenBoxes;
+    Clock::time_point lastClosed{};
+    SetMessageBoxHandler([&](QStringView text, QStringView) {
+        boxes.push_back(text.toString());
+        mostOpenAtOnce = std::max(mostOpenAtOnce, ++open);
+        if (lastClosed != Clock::time_point{}) {
+            pausesBetweenBoxes.push_back(Clock::now() - lastClosed);
+        }
+        QTest::qWait(2800);
+        lastClosed = Clock::now();
+        --open;
+    });
+    OpenWindow();
+    Tick(11);
+    PressCycle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() >= 3; }, 60000));
+    PressCycle();
+    QTest::qWait(2000);
+
+    EXPECT_EQ(mostOpenAtOnce, 1);
+    EXPECT_EQ(boxes, std::vector<QString>(3, QStringLiteral("Error opening wave files!")))
+        << "the stop is honoured at the next turn";
+    for (Clock::duration pause : pausesBetweenBoxes) {
+        // Only a lower bound, far below the 1500 ms period: a loaded machine delays turns.
+        EXPECT_GE(pause, std::chrono::milliseconds(1000));
+    }
     EXPECT_TRUE(output->Written().empty());
 }
 
