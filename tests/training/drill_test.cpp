@@ -207,4 +207,35 @@ TEST_F(Drill, AnOpenErrorBoxHoldsTheNextTurnBack) {
     EXPECT_TRUE(output->Written().empty());
 }
 
+// The cycle draws from the pool as it was when it started: a Start meanwhile, with fewer
+// groups ticked, must not shrink the pool the next turn draws from.
+TEST_F(Drill, StartDuringTheCycleLeavesTheCyclePoolWhole) {
+    OpenWindow();
+    for (int group = 0; group < 6; ++group) {
+        Tick(group);
+    }
+    drawnValue = 33; // position 33 of the cycle's 36 tones: Fa 4
+    PressCycle();
+    ASSERT_TRUE(WaitForBuffers(1));
+    for (int group = 1; group < 6; ++group) {
+        Tick(group);
+    }
+    const std::size_t beforeStart = Played().size();
+    Click(1007); // Do alone: position 33 % 6 is Do 4
+    const int fa4 = ValueOf("fa4.wav");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<int> played = Played();
+            return played.size() >= beforeStart + 2 && played.back() == fa4;
+        },
+        20000))
+        << "a turn after the Start plays Fa 4";
+    const std::vector<int> played = Played();
+    for (std::size_t index = beforeStart; index < played.size(); ++index) {
+        EXPECT_TRUE(played[index] == fa4 || played[index] == ValueOf("do4.wav")) << index;
+    }
+    EXPECT_TRUE(boxes.empty());
+    PressCycle();
+}
+
 } // namespace
