@@ -1,10 +1,16 @@
 #include "about_template.h"
 
+#include "joined_text.h"
+#include "program_strings.h"
 #include "resource_ids.h"
 
 #include <array>
 
 namespace {
+
+constexpr std::u16string_view kContactLabel = u"Contact: ";
+constexpr auto kContactLine =
+    JoinText<kContactLabel.size() + kMakerEmail.size()>({kContactLabel, kMakerEmail});
 
 constexpr std::array<DialogControl, 12> kControls{{
     {kNoControlId, ControlKind::Icon, u"", 7, 7, 21, 20, StyleNone},
@@ -29,11 +35,9 @@ constexpr std::array<DialogControl, 12> kControls{{
      u"author is not liable for any damages arising from the use of this software.",
      7, 122, 221, 27, StyleNone},
     // Wide enough for our whole e-mail address on one line.
-    {kNoControlId, ControlKind::Static, u"Contact: audelo@corvane.example", 7, 154, 221, 8,
-     StyleNone},
-    {kNoControlId, ControlKind::Static, u"https://corvane.example/audelo", 7, 164, 221, 8,
-     StyleNone},
-    {kNoControlId, ControlKind::Static, u"\u00A9 2026 Corvane", 117, 178, 111, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, kContactLine.View(), 7, 154, 221, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, kMakerWebPage, 7, 164, 221, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, kMakerNotice, 117, 178, 111, 8, StyleNone},
 }};
 
 } // namespace

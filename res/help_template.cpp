@@ -1,10 +1,17 @@
 #include "help_template.h"
 
+#include "joined_text.h"
+#include "program_strings.h"
 #include "resource_ids.h"
 
 #include <array>
 
 namespace {
+
+constexpr std::u16string_view kWriteTo = u"Write to ";
+constexpr std::u16string_view kHaveFun = u" (webpage soon). Have fun!";
+constexpr auto kWriteToLine = JoinText<kWriteTo.size() + kMakerEmail.size() + kHaveFun.size()>(
+    {kWriteTo, kMakerEmail, kHaveFun});
 
 constexpr std::array<DialogControl, 9> kControls{{
     {1, ControlKind::DefaultPushButton, u"OK", 376, 266, 50, 14, StyleTabStop},
@@ -39,8 +46,7 @@ constexpr std::array<DialogControl, 9> kControls{{
      u"The \"Test\" button switches to a mode in which no random sound is played and a "
      u"click on any of the 72 buttons plays its frequency.",
      7, 228, 419, 18, StyleNone},
-    {kNoControlId, ControlKind::Static,
-     u"Write to audelo@corvane.example (webpage soon). Have fun!", 7, 252, 419, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, kWriteToLine.View(), 7, 252, 419, 8, StyleNone},
 }};
 
 } // namespace
