@@ -17,8 +17,6 @@ public:
     // Controlling side: block until the worker has parked.
     void WaitParked();
 
-    bool Parked() const { return m_parked.load(); }
-
 private:
     std::atomic<bool> m_parked{true}; // a worker is created parked
     std::mutex m_lock;

@@ -37,6 +37,10 @@ CWaveIOBase::~CWaveIOBase() {
 }
 
 bool CWaveIOBase::Open(CWaveDataStore* store) {
+    // After Shutdown no worker is left to move buffers: nothing can be played or recorded.
+    if (m_terminated.load()) {
+        return false;
+    }
     if (m_store != nullptr) {
         Close();
     }
@@ -81,6 +85,11 @@ bool CWaveIOBase::Restart() {
 }
 
 void CWaveIOBase::Stop() {
+    // After Shutdown the workers have ended and will never park again; Close has already
+    // brought every buffer back.
+    if (m_terminated.load()) {
+        return;
+    }
     m_paused.store(true);
     m_fillerGate.WaitParked();
     m_feederGate.WaitParked();
@@ -95,7 +104,7 @@ void CWaveIOBase::Stop() {
         m_deviceQueue.Lock();
         const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
         m_deviceQueue.Unlock();
-        if (m_doneCount.Value() == given) {
+        if (m_doneCount.Value() >= given) {
             break;
         }
         std::this_thread::sleep_for(kHandBackPoll);

@@ -58,7 +58,8 @@ public:
     // Stops, then moves the store's position; the device stays stopped until Start.
     bool Seek(std::int32_t offset, bool fromStart);
     bool Rewind() { return Seek(0, true); }
-    // The final stop: closes and ends both workers. A second call does nothing.
+    // The final stop: closes and ends both workers. A second call does nothing; afterwards
+    // Open and Start fail and every other operation returns at once.
     void Shutdown();
 
     // Counts one buffer the device has finished; called on the device's callback thread.

@@ -34,6 +34,9 @@ CWaveWriter::~CWaveWriter() {
 
 // Creates or empties the file and writes the header of an empty file.
 bool CWaveWriter::Create() {
+    // Unbuffered, so a write that fails is known at once and no failed flush is left pending
+    // in front of the header rewrite at Close.
+    m_file.rdbuf()->pubsetbuf(nullptr, 0);
     m_file.open(m_path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!m_file.is_open()) {
         return false;
@@ -59,6 +62,9 @@ void CWaveWriter::Close() {
     }
     m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8) + m_dataBytes;
     m_data.size = m_dataBytes;
+    // A failed write leaves the stream in a failed state, which would swallow the seek and
+    // the header; the bytes counted before it still deserve true sizes.
+    m_file.clear();
     m_file.seekp(0);
     WriteHeader();
     m_file.close();

@@ -3,7 +3,7 @@
 #include "sound_device.h"
 
 // The sound output: plays buffers in the order written and reports each one back exactly once,
-// with SoundMessage::OutputDone, only once it has been heard.
+// with SoundMessage::OutputDone, when it has been heard or a reset cut it off.
 class CSoundOutput : public CSoundDevice {
 public:
     // Queues a prepared buffer behind those written before it; playback starts with the first.

@@ -281,6 +281,26 @@ TEST_F(InstantPlayer, ShutdownTwiceDoesNothingTheSecondTime) {
     EXPECT_EQ(device->GetCounts().closes, counts.closes);
 }
 
+// A player shut down by its owner's destruction may still be called on its way out: every
+// operation must come back at once, and nothing may open the device again.
+TEST_F(InstantPlayer, AfterShutdownOpenFailsAndEveryOtherOperationReturns) {
+    CMemorySource& store = Source(CountingBytes(4000), 800, 8, 1);
+    ASSERT_TRUE(player.Open(&store));
+    ASSERT_TRUE(player.Start());
+    player.Shutdown();
+    const auto counts = device->GetCounts();
+
+    EXPECT_FALSE(player.Open(&store));
+    EXPECT_FALSE(player.Start());
+    player.Pause();
+    player.Restart();
+    player.Stop();
+    EXPECT_FALSE(player.Seek(0, true));
+    EXPECT_TRUE(player.Close());
+    EXPECT_EQ(device->GetCounts().opens, counts.opens);
+    EXPECT_FALSE(device->IsOpen());
+}
+
 TEST_F(PlayerFixture, ShutdownOfAPlayerNeverOpenedReturns) {
     player.Shutdown();
 }

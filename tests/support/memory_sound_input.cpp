@@ -7,7 +7,6 @@ SoundResult CMemorySoundInput::Open(const SoundFormat& format, SoundCallback cal
     {
         std::lock_guard lock(m_lock);
         if (m_openResult != SoundResult::Ok) {
-            ++m_counts.failedOpens;
             return m_openResult;
         }
         ++m_counts.opens;
@@ -46,7 +45,6 @@ SoundResult CMemorySoundInput::Stop() {
     std::vector<SoundBuffer*> done;
     {
         std::lock_guard lock(m_lock);
-        ++m_counts.stops;
         m_started = false;
         if (!m_held.empty() && m_held.front()->bytesRecorded != 0) {
             done.push_back(m_held.front());

@@ -26,10 +26,8 @@ public:
 
     struct Counts {
         int opens = 0;
-        int failedOpens = 0;
         int closes = 0;
         int starts = 0;
-        int stops = 0;
         int resets = 0;
     };
     Counts GetCounts() const;

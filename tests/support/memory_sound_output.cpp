@@ -8,7 +8,6 @@ SoundResult CMemorySoundOutput::Open(const SoundFormat& format, SoundCallback ca
     {
         std::lock_guard lock(m_lock);
         if (m_openResult != SoundResult::Ok) {
-            ++m_counts.failedOpens;
             return m_openResult;
         }
         ++m_counts.opens;
@@ -52,7 +51,6 @@ SoundResult CMemorySoundOutput::Restart() {
     std::vector<SoundBuffer*> done;
     {
         std::lock_guard lock(m_lock);
-        ++m_counts.restarts;
         m_paused = false;
         if (m_pace == Pace::Instant) {
             PlayLocked(m_held.size(), done);
@@ -160,11 +158,6 @@ CMemorySoundOutput::Counts CMemorySoundOutput::GetCounts() const {
 bool CMemorySoundOutput::IsOpen() const {
     std::lock_guard lock(m_lock);
     return m_open;
-}
-
-bool CMemorySoundOutput::IsPaused() const {
-    std::lock_guard lock(m_lock);
-    return m_paused;
 }
 
 SoundFormat CMemorySoundOutput::LastFormat() const {

@@ -38,15 +38,12 @@ public:
     // What the test can look at.
     struct Counts {
         int opens = 0; // successful opens
-        int failedOpens = 0;
         int closes = 0;
         int resets = 0;
         int pauses = 0;
-        int restarts = 0;
     };
     Counts GetCounts() const;
     bool IsOpen() const;
-    bool IsPaused() const;
     SoundFormat LastFormat() const;
     std::size_t HeldCount() const;
     // The bytes of every buffer written, in order, one entry per buffer.

@@ -5,6 +5,10 @@
 #include "wave_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -159,6 +163,35 @@ TEST(WriterClose, SecondCloseAndLaterCallsChangeNothing) {
     EXPECT_FALSE(writer.Seek(0, true));
     EXPECT_EQ(ReadFile(path), closed);
     EXPECT_EQ(Le32At(closed, 40), 10u);
+}
+
+// Writes two blocks under a file size limit that the second runs past, as a disk that fills
+// up mid-recording, then closes. Runs in a child process, where the limit holds.
+void RecordPastAFileSizeLimit(const std::string& path, const Bytes& first, const Bytes& second) {
+    const rlimit limit{44 + 1000, 44 + 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    CWaveWriter writer(path, 8000, 8, 1);
+    writer.Write(first.data(), static_cast<std::uint32_t>(first.size()));
+    writer.Write(second.data(), static_cast<std::uint32_t>(second.size()));
+    writer.Write(first.data(), 10);
+    writer.Close();
+    std::exit(0);
+}
+
+TEST(WriterClose, AfterAFailedWriteCompletesTheHeaderWithWhatWasWritten) {
+    TempDir dir;
+    const std::string path = dir.Path("full.wav");
+    const Bytes first = Samples(600);
+    const Bytes second = Samples(600);
+    EXPECT_EXIT(RecordPastAFileSizeLimit(path, first, second), testing::ExitedWithCode(0), "");
+
+    const Bytes file = ReadFile(path);
+    ASSERT_GE(file.size(), 44u + 600u);
+    EXPECT_EQ(Le32At(file, 4), 36u + 600u);
+    EXPECT_EQ(Le32At(file, 40), 600u);
+    CWaveReader reader(path);
+    EXPECT_EQ(ReadToEnd(reader), first);
 }
 
 TEST(WriterCreation, ThrowsFileOperationWhenTheFileCannotBeMade) {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-// A sound output that passes everything to another one and counts the bytes it has been
-// given and the bytes handed back as played, so a caller can tell when a sound has been heard.
+// A sound output that passes everything to another one and counts the bytes of the buffers
+// it hands back, so a caller can tell when a sound has been heard. Buffers cut off by a reset
+// are counted too: a reset comes only when the sound is closed.
 class CWatchedOutput : public CSoundOutput {
 public:
     explicit CWatchedOutput(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
