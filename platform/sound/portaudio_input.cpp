@@ -70,10 +70,7 @@ void PortAudioInputStream::Abort() {
 }
 
 void PortAudioInputStream::Report(const std::vector<SoundBuffer*>& done) const {
-    for (SoundBuffer* buffer : done) {
-        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
-        callback(SoundMessage::InputData, instance, buffer);
-    }
+    HandBack(done, SoundMessage::InputData, callback, instance);
 }
 
 CPortAudioInput::CPortAudioInput() = default;

@@ -128,10 +128,7 @@ void PortAudioOutputStream::Abort() {
 }
 
 void PortAudioOutputStream::Report(const std::vector<SoundBuffer*>& done) const {
-    for (SoundBuffer* buffer : done) {
-        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
-        callback(SoundMessage::OutputDone, instance, buffer);
-    }
+    HandBack(done, SoundMessage::OutputDone, callback, instance);
 }
 
 CPortAudioOutput::CPortAudioOutput() = default;

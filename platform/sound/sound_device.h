@@ -3,6 +3,8 @@
 #include "sound_buffer.h"
 #include "sound_types.h"
 
+#include <vector>
+
 // What output and input devices share: opening for a format with a callback, preparing
 // buffers, resetting and closing.
 class CSoundDevice {
@@ -28,3 +30,12 @@ public:
         return SoundResult::Ok;
     }
 };
+
+// Hands buffers back, in order: each is marked done and no longer queued, then reported.
+inline void HandBack(const std::vector<SoundBuffer*>& done, SoundMessage message,
+                     SoundCallback callback, void* instance) {
+    for (SoundBuffer* buffer : done) {
+        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
+        callback(message, instance, buffer);
+    }
+}

@@ -129,10 +129,7 @@ void CMemorySoundInput::Report(const std::vector<SoundBuffer*>& done) {
         callback = m_callback;
         instance = m_instance;
     }
-    for (SoundBuffer* buffer : done) {
-        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
-        callback(SoundMessage::InputData, instance, buffer);
-    }
+    HandBack(done, SoundMessage::InputData, callback, instance);
 }
 
 CMemorySoundInput::Counts CMemorySoundInput::GetCounts() const {

@@ -144,10 +144,7 @@ void CMemorySoundOutput::Report(const std::vector<SoundBuffer*>& done) {
         callback = m_callback;
         instance = m_instance;
     }
-    for (SoundBuffer* buffer : done) {
-        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
-        callback(SoundMessage::OutputDone, instance, buffer);
-    }
+    HandBack(done, SoundMessage::OutputDone, callback, instance);
 }
 
 CMemorySoundOutput::Counts CMemorySoundOutput::GetCounts() const {
