@@ -2,8 +2,9 @@
 # Installs from Debian's archive what Audelo needs: to build and run the trainer, or, with
 # --tests, also to run every test. Idempotent and quiet when all is already there.
 #
-# The test tools (a PulseAudio server, Xvfb, sox, ffmpeg, clang's sanitizers) are left out of a
-# plain build so that a desktop whose sound runs through another server is not given a second.
+# The test tools (a PulseAudio server, Xvfb, sox, ffmpeg, clang's sanitizers and the symbolizer
+# their reports need) are left out of a plain build so that a desktop whose sound runs through
+# another server is not given a second.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev llvm clang-format
     pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg
     dpkg-dev file
   )
