@@ -1,3 +1,4 @@
+#include "monitor_recording.h"
 #include "pulse_server.h"
 #include "tone.h"
 #include "wave_player.h"
@@ -8,25 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
 
-// The sound server missing or dying: every operation must return, and the engine must play
-// again once a server is back. The bounds are generous on purpose: they tell a hang from a
-// return, the real figures go to the latency benchmark.
+// The sound server missing or dying: every operation must return (a hang ends the test at its
+// time limit), and the engine must play again once a server is back.
 namespace {
-
-constexpr auto kReturnsPromptly = 5s;
-
-std::chrono::milliseconds Timed(const std::function<void()>& operation) {
-    const auto start = std::chrono::steady_clock::now();
-    operation();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
 
 struct ServerFaults : ::testing::Test {
     ServerFaults() { server.ApplyToThisProcess(); }
@@ -53,21 +42,18 @@ TEST_F(ServerFaults, WithNoServerOpenFailsAndEveryOperationReturns) {
     CWavePlayer player;
     CWaveRecorder recorder;
 
-    const auto elapsed = Timed([&] {
-        EXPECT_FALSE(player.Open(&reader));
-        EXPECT_TRUE(player.Start());
-        EXPECT_TRUE(player.Pause());
-        EXPECT_TRUE(player.Restart());
-        EXPECT_TRUE(player.Rewind());
-        EXPECT_TRUE(player.Close());
-        player.Shutdown();
+    EXPECT_FALSE(player.Open(&reader));
+    EXPECT_TRUE(player.Start());
+    EXPECT_TRUE(player.Pause());
+    EXPECT_TRUE(player.Restart());
+    EXPECT_TRUE(player.Rewind());
+    EXPECT_TRUE(player.Close());
+    player.Shutdown();
 
-        EXPECT_FALSE(recorder.Open(&recording));
-        EXPECT_TRUE(recorder.Start());
-        EXPECT_TRUE(recorder.Close());
-        recorder.Shutdown();
-    });
-    EXPECT_LT(elapsed, 2 * kReturnsPromptly);
+    EXPECT_FALSE(recorder.Open(&recording));
+    EXPECT_TRUE(recorder.Start());
+    EXPECT_TRUE(recorder.Close());
+    recorder.Shutdown();
     recording.Close();
     EXPECT_TRUE(WaveSamples(Path("recording.wav")).empty());
 }
@@ -78,41 +64,38 @@ TEST_F(ServerFaults, AServerKilledMidSoundLetsCloseReturnAndTheNextSoundPlays) {
     WriteTone("short.wav", 22050);
     {
         CWaveReader reader(Path("long.wav"));
-        CWaveWriter recording(Path("lost.wav"), 44100, 16, 2);
+        CHeardSound recording(Path("lost.wav"));
         CWavePlayer player;
         CWaveRecorder recorder;
         ASSERT_TRUE(recorder.Open(&recording));
         ASSERT_TRUE(recorder.Start());
         ASSERT_TRUE(player.Open(&reader));
         ASSERT_TRUE(player.Start());
-        std::this_thread::sleep_for(500ms);
+        // Half a second in, once the player has handed the output all its buffers. A write
+        // after the server died makes the output start its stream again, and PortAudio's start
+        // never returns when its thread cannot start the stream.
+        ASSERT_TRUE(recording.WaitForSound(44100 * 4 / 2));
 
         server.Kill();
+        // Time for the client libraries to see the server gone, as they would in use.
         std::this_thread::sleep_for(200ms);
-        const auto playerClose = Timed([&] { EXPECT_TRUE(player.Close()); });
-        const auto recorderClose = Timed([&] { EXPECT_TRUE(recorder.Close()); });
-        EXPECT_LT(playerClose, kReturnsPromptly);
-        EXPECT_LT(recorderClose, kReturnsPromptly);
-        std::printf("close after the server died: player %lld ms, recorder %lld ms\n",
-                    static_cast<long long>(playerClose.count()),
-                    static_cast<long long>(recorderClose.count()));
+        EXPECT_TRUE(player.Close());
+        EXPECT_TRUE(recorder.Close());
         player.Shutdown();
         recorder.Shutdown();
     }
 
     ASSERT_TRUE(server.Start());
+    const auto tone = StereoTone(22050);
+    CMonitorRecording recording(Path("recording.wav"));
+    ASSERT_TRUE(recording.Start());
     CWaveReader reader(Path("short.wav"));
-    CWaveWriter recording(Path("recording.wav"), 44100, 16, 2);
     CWavePlayer player;
-    CWaveRecorder recorder;
-    ASSERT_TRUE(recorder.Open(&recording));
-    ASSERT_TRUE(recorder.Start());
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
-    recorder.Shutdown();
-    recording.Close();
 
-    EXPECT_EQ(SoundingFrames(WaveSamples(Path("recording.wav"))), StereoTone(22050));
+    EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
 }

@@ -1,8 +1,8 @@
+#include "monitor_recording.h"
 #include "pulse_server.h"
 #include "tone.h"
 #include "wave_player.h"
 #include "wave_reader.h"
-#include "wave_recorder.h"
 #include "wave_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -28,25 +26,6 @@ void WriteWave(const std::string& path, const std::vector<std::uint8_t>& samples
     writer.Write(samples.data(), length);
     writer.Close();
 }
-
-// Records the sink's monitor into a WAV file while a test plays.
-class CMonitorRecording {
-public:
-    explicit CMonitorRecording(const std::string& path)
-        : m_path(path), m_writer(m_path, 44100, 16, 2) {}
-
-    bool Start() { return m_recorder.Open(&m_writer) && m_recorder.Start(); }
-    std::vector<std::uint8_t> Finish() {
-        m_recorder.Shutdown();
-        m_writer.Close();
-        return WaveSamples(m_path);
-    }
-
-private:
-    std::string m_path;
-    CWaveWriter m_writer;
-    CWaveRecorder m_recorder;
-};
 
 // A source that delivers its first part, then nothing until the test opens the gate, then
 // the rest: a store with a temporary gap, which lets the output fall idle in between.
@@ -102,14 +81,16 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     CWavePlayer player;
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
 
     EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
 }
 
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
-    const auto tone = StereoTone(44100);
+    // Long enough that the pause comes well before its end.
+    const auto tone = StereoTone(44100 * 3);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
@@ -118,11 +99,12 @@ TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
     CWavePlayer player;
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(recording.Sound().WaitForFirstSound());
     ASSERT_TRUE(player.Pause());
-    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(recording.Sound().WaitForSilence(44100 / 2));
     ASSERT_TRUE(player.Restart());
-    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
 
     const auto samples = recording.Finish();
@@ -139,16 +121,20 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     CWavePlayer player;
     ASSERT_TRUE(player.Open(&source));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(1800ms); // longer than the output's idle time before it stops
+    ASSERT_TRUE(recording.Sound().WaitForSound(tone.size() / 4));
+    // Three times the output's idle time before it stops itself.
+    ASSERT_TRUE(recording.Sound().WaitForSilence(44100 * 3 / 2));
     source.OpenGate();
-    std::this_thread::sleep_for(2000ms);
+    EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
 
     EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
 }
 
 TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
-    const auto tone = StereoTone(44100 * 3);
+    // Long enough that Close comes well before its middle.
+    const auto tone = StereoTone(44100 * 10);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
@@ -157,9 +143,9 @@ TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
     CWavePlayer player;
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(recording.Sound().WaitForFirstSound());
     EXPECT_TRUE(player.Close());
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(recording.Sound().WaitForSilence(44100));
     player.Shutdown();
 
     const auto samples = recording.Finish();
@@ -186,13 +172,21 @@ TEST_F(RealPath, ManyRapidSoundsEndWithTheLastOnePlayedWhole) {
 
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
-    std::this_thread::sleep_for(300ms); // anything still sounding from the cycles has ended
+    // Anything still sounding from the cycles has ended: only what follows is compared.
+    ASSERT_TRUE(recording.Sound().WaitForSilence());
+    const std::size_t quietFrom = recording.Sound().Bytes();
+    const std::size_t soundBefore = recording.Sound().SoundingBytes();
     CWaveReader reader(Path("tone.wav"));
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(recording.Sound().WaitForSound(soundBefore + tone.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
-    EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
+    const auto samples = recording.Finish();
+    ASSERT_GE(samples.size(), quietFrom);
+    const std::vector<std::uint8_t> last(samples.begin() + static_cast<long>(quietFrom),
+                                         samples.end());
+    EXPECT_EQ(SoundingFrames(last), tone);
 }
 
 struct OutputFormatCase {

@@ -132,29 +132,37 @@ TEST_F(SoundLayer, PausedOutputKeepsItsBuffersUntilRestarted) {
 }
 
 TEST_F(SoundLayer, StoppedInputHandsBackThePartlyFilledBufferAndKeepsTheEmptyOne) {
-    MakeBuffers(2);
-    for (auto& buffer : buffers) {
-        buffer.bufferLength = 176400; // a second each, into a buffer of its own
-    }
-    std::vector<std::uint8_t> space(2 * 176400);
+    // One frame, then ten seconds twice. The input fills the frame with the first block it
+    // gets and puts the rest of that block into the second buffer before handing the frame
+    // back; the second buffer is far from full when the test stops the input, however slow
+    // the machine.
+    constexpr std::uint32_t kTenSeconds = 1764000;
+    std::vector<std::uint8_t> space(4 + 2 * kTenSeconds);
+    buffers.resize(3);
     buffers[0].data = space.data();
-    buffers[1].data = space.data() + 176400;
+    buffers[0].bufferLength = 4;
+    buffers[1].data = space.data() + 4;
+    buffers[1].bufferLength = kTenSeconds;
+    buffers[2].data = space.data() + 4 + kTenSeconds;
+    buffers[2].bufferLength = kTenSeconds;
 
     CPortAudioInput input;
     ASSERT_EQ(input.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
-    ASSERT_EQ(input.AddBuffer(buffers[0]), SoundResult::Ok);
-    ASSERT_EQ(input.AddBuffer(buffers[1]), SoundResult::Ok);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(input.AddBuffer(buffer), SoundResult::Ok);
+    }
     ASSERT_EQ(input.Start(), SoundResult::Ok);
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
 
     ASSERT_EQ(input.Stop(), SoundResult::Ok);
-    ASSERT_EQ(handBacks.Buffers(), Pointers(0, 1));
-    EXPECT_GT(buffers[0].bytesRecorded, 0u);
-    EXPECT_LT(buffers[0].bytesRecorded, 176400u);
+    ASSERT_EQ(handBacks.Buffers(), Pointers(0, 2));
+    EXPECT_EQ(buffers[0].bytesRecorded, 4u);
+    EXPECT_GT(buffers[1].bytesRecorded, 0u);
+    EXPECT_LT(buffers[1].bytesRecorded, kTenSeconds);
 
     ASSERT_EQ(input.Reset(), SoundResult::Ok);
-    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 2));
-    EXPECT_EQ(buffers[1].bytesRecorded, 0u);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
+    EXPECT_EQ(buffers[2].bytesRecorded, 0u);
     EXPECT_EQ(input.Close(), SoundResult::Ok);
 }
 

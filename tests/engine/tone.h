@@ -33,13 +33,18 @@ inline std::vector<std::uint8_t> WaveSamples(const std::string& path) {
                              : std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end());
 }
 
+// Whether the 16-bit stereo frame at `frame` is silent.
+inline bool SilentFrame(const std::uint8_t* frame) {
+    return frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0;
+}
+
 // The frames of a 16-bit stereo recording that are not silent, joined. StereoTone has no silent
 // frame, so this is exactly what was played, whatever silence a pause, a late buffer or the
 // time before and after the sound put around and between its parts.
 inline std::vector<std::uint8_t> SoundingFrames(const std::vector<std::uint8_t>& samples) {
     std::vector<std::uint8_t> sounding;
     for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
-        if (samples[i] != 0 || samples[i + 1] != 0 || samples[i + 2] != 0 || samples[i + 3] != 0) {
+        if (!SilentFrame(&samples[i])) {
             sounding.insert(sounding.end(), samples.begin() + static_cast<long>(i),
                             samples.begin() + static_cast<long>(i + 4));
         }
@@ -53,9 +58,7 @@ inline std::size_t LongestInnerSilence(const std::vector<std::uint8_t>& samples)
     std::size_t run = 0;
     bool sounded = false;
     for (std::size_t i = 0; i + 4 <= samples.size(); i += 4) {
-        const bool silent =
-            samples[i] == 0 && samples[i + 1] == 0 && samples[i + 2] == 0 && samples[i + 3] == 0;
-        if (!silent) {
+        if (!SilentFrame(&samples[i])) {
             if (sounded) {
                 longest = std::max(longest, run);
             }

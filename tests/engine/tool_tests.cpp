@@ -1,9 +1,10 @@
 #include "child_process.h"
+#include "monitor_recording.h"
 #include "pulse_server.h"
 #include "tone.h"
+#include "wait.h"
 #include "wave_player.h"
 #include "wave_reader.h"
-#include "wave_recorder.h"
 #include "wave_writer.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -35,6 +36,16 @@ std::uint32_t Field32(const std::vector<std::uint8_t>& bytes, std::size_t offset
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Waits until the WAV file a running audelo-record writes holds samples beyond its header:
+// the tool is recording.
+bool WaitUntilRecording(const std::string& path) {
+    return WaitUntil([&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return !error && size > 44;
+    });
 }
 
 struct Tools : ::testing::Test {
@@ -62,17 +73,13 @@ TEST_F(Tools, PlayPlaysEveryGoodFileInTurnAndNamesTheBadOne) {
     WriteTone("high.wav", high);
     std::ofstream(Path("bad.wav")) << "not a wave file";
 
-    CWaveWriter recordingFile(Path("recording.wav"), 44100, 16, 2);
-    CWaveRecorder recorder;
-    ASSERT_TRUE(recorder.Open(&recordingFile));
-    ASSERT_TRUE(recorder.Start());
+    CMonitorRecording recording(Path("recording.wav"));
+    ASSERT_TRUE(recording.Start());
 
     CChildProcess play;
     ASSERT_TRUE(play.Spawn({AUDELO_PLAY, Path("low.wav"), Path("bad.wav"), Path("high.wav")},
                            server.Environment(), Path("play.log")));
     EXPECT_EQ(play.Wait(30s), 1);
-    recorder.Shutdown();
-    recordingFile.Close();
 
     const std::string log = ReadText(Path("play.log"));
     EXPECT_EQ(log,
@@ -81,7 +88,9 @@ TEST_F(Tools, PlayPlaysEveryGoodFileInTurnAndNamesTheBadOne) {
     // Each file was heard to its end before the tool went on and before it exited.
     std::vector<std::uint8_t> both = low;
     both.insert(both.end(), high.begin(), high.end());
-    EXPECT_EQ(SoundingFrames(WaveSamples(Path("recording.wav"))), both);
+    EXPECT_TRUE(recording.Sound().WaitForSound(both.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
+    EXPECT_EQ(SoundingFrames(recording.Finish()), both);
 }
 
 TEST_F(Tools, PlayWithoutASoundServerFailsOnEveryFileAndEnds) {
@@ -97,18 +106,19 @@ TEST_F(Tools, RecordCapturesWhatIsPlayedAndCompletesTheHeader) {
     const auto tone = StereoTone(22050);
     WriteTone("tone.wav", tone);
     CChildProcess record;
-    ASSERT_TRUE(record.Spawn({AUDELO_RECORD, Path("out.wav"), "--seconds", "3", "--channels", "2"},
+    ASSERT_TRUE(record.Spawn({AUDELO_RECORD, Path("out.wav"), "--seconds", "5", "--channels", "2"},
                              server.Environment(), Path("record.log")));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntilRecording(Path("out.wav"))) << ReadText(Path("record.log"));
     {
+        // Played while the tool records, and kept open until it has ended, so that the tone is
+        // heard whole within the tool's five seconds however slowly it starts.
         CWaveReader reader(Path("tone.wav"));
         CWavePlayer player;
         ASSERT_TRUE(player.Open(&reader));
         ASSERT_TRUE(player.Start());
-        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(record.Wait(30s), 0) << ReadText(Path("record.log"));
         player.Shutdown();
     }
-    EXPECT_EQ(record.Wait(30s), 0) << ReadText(Path("record.log"));
 
     const auto bytes = FileBytes(Path("out.wav"));
     ASSERT_GT(bytes.size(), 44u);
@@ -123,11 +133,13 @@ TEST_F(Tools, RecordInterruptedStillLeavesAValidFile) {
     ASSERT_TRUE(record.Spawn(
         {AUDELO_RECORD, Path("out.wav"), "--seconds", "60", "--rate", "8000", "--bits", "8"},
         server.Environment(), Path("record.log")));
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(record.Signal(SIGINT, 10s), 0);
+    ASSERT_TRUE(WaitUntilRecording(Path("out.wav"))) << ReadText(Path("record.log"));
+    const auto recordedBefore = FileBytes(Path("out.wav")).size();
+    EXPECT_EQ(record.Signal(SIGINT, 30s), 0);
 
     const auto bytes = FileBytes(Path("out.wav"));
-    ASSERT_GT(bytes.size(), 44u) << "what was recorded before Ctrl+C must be in the file";
+    ASSERT_GE(bytes.size(), recordedBefore)
+        << "what was recorded before Ctrl+C must be in the file";
     EXPECT_EQ(Field32(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
 }
