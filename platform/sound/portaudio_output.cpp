@@ -33,6 +33,9 @@ struct PortAudioOutputStream {
     // Serialises starting, aborting and closing the stream.
     std::mutex control;
     bool running = false;
+    // The stream ended without being asked to: its sound server went away. It is never started
+    // again, since PortAudio's start then waits for ever on a thread that could not start it.
+    bool failed = false;
 
     // Shared with the stream's callback.
     std::mutex data;
@@ -44,6 +47,7 @@ struct PortAudioOutputStream {
     bool completed = false; // the callback ended the stream
 
     int Process(std::uint8_t* out, unsigned long frames, const PaStreamCallbackTimeInfo* time);
+    bool EndedByFailure();
     void EnsureRunning();
     void Abort();
     void Report(const std::vector<SoundBuffer*>& done) const;
@@ -100,9 +104,22 @@ int PortAudioOutputStream::Process(std::uint8_t* out, unsigned long frames,
     return result;
 }
 
-// Starts the stream if it is not running, has stopped itself after being idle, or has failed.
+// With the control lock held: whether the running stream has ended though the callback did
+// not end it. The callback marks its end before its last return, so it is read after the
+// stream is seen inactive.
+bool PortAudioOutputStream::EndedByFailure() {
+    if (!running || Pa_IsStreamActive(stream) == 1) {
+        return false;
+    }
+    std::lock_guard dataLock(data);
+    return !completed;
+}
+
+// Starts the stream if it is not running or has stopped itself after being idle; a failed
+// stream stays stopped, and what is written to it waits for a reset.
 void PortAudioOutputStream::EnsureRunning() {
     std::lock_guard lock(control);
+    failed = failed || EndedByFailure();
     bool stoppedItself = false;
     {
         std::lock_guard dataLock(data);
@@ -110,7 +127,7 @@ void PortAudioOutputStream::EnsureRunning() {
         completed = false;
         idleFrames = 0;
     }
-    if (running && !stoppedItself && Pa_IsStreamActive(stream) == 1) {
+    if (failed || (running && !stoppedItself)) {
         return;
     }
     if (running) {
@@ -122,6 +139,7 @@ void PortAudioOutputStream::EnsureRunning() {
 void PortAudioOutputStream::Abort() {
     std::lock_guard lock(control);
     if (running) {
+        failed = failed || EndedByFailure();
         Pa_AbortStream(stream);
         running = false;
     }

@@ -12,7 +12,8 @@ struct PortAudioOutputStream;
 // the DAC. The stream is never stopped while anything written is unheard: it plays silence
 // until then, and stops itself once it has been idle for a while, so an idle device costs
 // next to nothing. Reset aborts the stream and hands back everything at once, also when the
-// stream has failed or the sound server is gone.
+// stream has failed or the sound server is gone. A failed stream is not started again: the
+// device plays again once it is closed and opened.
 class CPortAudioOutput : public CSoundOutput {
 public:
     CPortAudioOutput();

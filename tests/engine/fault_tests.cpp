@@ -71,10 +71,9 @@ TEST_F(ServerFaults, AServerKilledMidSoundLetsCloseReturnAndTheNextSoundPlays) {
         ASSERT_TRUE(recorder.Start());
         ASSERT_TRUE(player.Open(&reader));
         ASSERT_TRUE(player.Start());
-        // Half a second in, once the player has handed the output all its buffers. A write
-        // after the server died makes the output start its stream again, and PortAudio's start
-        // never returns when its thread cannot start the stream.
-        ASSERT_TRUE(recording.WaitForSound(44100 * 4 / 2));
+        // As soon as the sound is heard, while the player still hands the output buffers, so
+        // that some of them are written after the server has died.
+        ASSERT_TRUE(recording.WaitForFirstSound());
 
         server.Kill();
         // Time for the client libraries to see the server gone, as they would in use.
