@@ -1,33 +1,57 @@
 #include "pulse_server.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 namespace {
 
+[[noreturn]] void ThrowErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream file(path);
     file << text;
+    file.close();
+    if (!file) {
+        throw std::system_error(std::make_error_code(std::errc::io_error), "writing " + path);
+    }
 }
 
 } // namespace
 
 CPrivatePulseServer::CPrivatePulseServer() {
+    // A new folder that only this user can enter, so no one else can put a socket or a
+    // configuration where the server and its clients look for them.
     std::string pattern = (std::filesystem::temp_directory_path() / "audelo-pulse-XXXXXX").string();
-    m_folder = mkdtemp(pattern.data());
-    const std::string runtime = m_folder + "/runtime";
-    for (const char* sub : {"/home", "/runtime", "/runtime/pulse", "/state"}) {
-        mkdir((m_folder + sub).c_str(), 0700);
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ThrowErrno("mkdtemp " + pattern);
     }
-    WriteText(m_folder + "/asound.conf",
-              "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
-    // A client must never start a server of its own when ours is not running.
-    WriteText(m_folder + "/client.conf", "autospawn = no\n");
+    m_folder = pattern;
+    try {
+        for (const char* sub : {"/home", "/runtime", "/runtime/pulse", "/state"}) {
+            if (mkdir((m_folder + sub).c_str(), 0700) != 0) {
+                ThrowErrno("mkdir " + m_folder + sub);
+            }
+        }
+        WriteText(m_folder + "/asound.conf",
+                  "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
+        // A client must never start a server of its own when ours is not running.
+        WriteText(m_folder + "/client.conf", "autospawn = no\n");
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        throw;
+    }
+    const std::string runtime = m_folder + "/runtime";
     m_environment = {
         {"HOME", m_folder + "/home"},
         {"XDG_RUNTIME_DIR", runtime},

@@ -13,7 +13,8 @@
 // a device: apply it to this process (ApplyToThisProcess) or pass it to a child program.
 class CPrivatePulseServer {
 public:
-    // Makes the folder and the client configuration; starts nothing.
+    // Makes the folder and the client configuration; starts nothing. Throws std::system_error
+    // when they cannot be made.
     CPrivatePulseServer();
     // Stops the server and removes the folder.
     ~CPrivatePulseServer();
