@@ -35,7 +35,8 @@ CWaveWriter::~CWaveWriter() {
 // Creates or empties the file and writes the header of an empty file.
 bool CWaveWriter::Create() {
     // Unbuffered, so a write that fails is known at once and no failed flush is left pending
-    // in front of the header rewrite at Close.
+    // in front of the header rewrite at Close; and until Close the file on disk is a valid
+    // empty WAV file followed by what has been written.
     m_file.rdbuf()->pubsetbuf(nullptr, 0);
     m_file.open(m_path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!m_file.is_open()) {
@@ -45,8 +46,6 @@ bool CWaveWriter::Create() {
     m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8);
     m_data.size = 0;
     WriteHeader();
-    // Until Close the file on disk is a valid empty WAV file followed by what is written.
-    m_file.flush();
     return true;
 }
 
