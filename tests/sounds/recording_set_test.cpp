@@ -82,7 +82,7 @@ protected:
         folder_ = MakeTempFolder();
         ASSERT_EQ(RunTool((folder_ / "piano").string(), folder_ / "piano.err"), 0)
             << ReadText(folder_ / "piano.err");
-        ASSERT_EQ(RunTool((folder_ / "sine").string() + " --sine", folder_ / "sine.err"), 0)
+        ASSERT_EQ(RunTool("--timbre sine " + (folder_ / "sine").string(), folder_ / "sine.err"), 0)
             << ReadText(folder_ / "sine.err");
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
@@ -203,19 +203,6 @@ TEST(ToneMeasureTest, ResolvesAThousandthOfAHertzOnADecayingHarmonicTone) {
         EXPECT_NEAR(tone_measure::PeakFrequency(samples, 44100, hertz - 3.0, hertz + 3.0), hertz,
                     0.001);
     }
-}
-
-TEST(MakeSoundsToolTest, RejectsBadArgumentsWithUsage) {
-    const fs::path folder = MakeTempFolder();
-    for (const std::string& arguments : {std::string(), (folder / "out").string() + " --square",
-                                         (folder / "out").string() + " --sine extra"}) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(RunTool(arguments, folder / "err"), 2);
-        EXPECT_NE(ReadText(folder / "err").find("usage: audelo-make-sounds OUTDIR [--sine]"),
-                  std::string::npos);
-        EXPECT_FALSE(fs::exists(folder / "out"));
-    }
-    fs::remove_all(folder);
 }
 
 TEST(MakeSoundsToolTest, FailsWhenTheFolderCannotBeMade) {

@@ -1,47 +1,34 @@
-// audelo-make-sounds OUTDIR [--sine]: writes the recording set the trainer plays into OUTDIR.
+// audelo-make-sounds [--timbre NAME] OUTDIR: writes the recording set the trainer plays into
+// OUTDIR.
 
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
+#include <variant>
 
+#include "make_sounds_command_line.h"
 #include "sound_set.h"
+#include "tool_cli.h"
 #include "wave_errors.h"
 
-namespace {
-
-int Usage() {
-    std::cerr << "usage: audelo-make-sounds OUTDIR [--sine]\n"
-                 "Writes the 72 catalogue tones and the 13 interval tones as WAV files into\n"
-                 "OUTDIR (created if missing): piano-like tones, or pure sines with --sine.\n";
-    return 2;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
-    if (argc < 2 || argc > 3) {
-        return Usage();
+    const std::variant<MakeSoundsCommand, int> parsed = ParseMakeSoundsCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
     }
-    const std::filesystem::path folder = argv[1];
-    auto timbre = tone_synth::Timbre::Piano;
-    if (argc == 3) {
-        if (std::string_view(argv[2]) != "--sine") {
-            return Usage();
-        }
-        timbre = tone_synth::Timbre::Sine;
-    }
+    const MakeSoundsCommand& command = std::get<MakeSoundsCommand>(parsed);
 
     try {
-        std::filesystem::create_directories(folder);
-        sound_set::WriteSoundSet(folder, timbre);
+        std::filesystem::create_directories(command.folder);
+        sound_set::WriteSoundSet(command.folder, command.timbre->timbre);
     } catch (const WaveErrors::FileOperation&) {
-        std::cerr << "audelo-make-sounds: cannot create the WAV files in " << folder << "\n";
-        return EXIT_FAILURE;
+        std::cerr << "audelo-make-sounds: cannot create the WAV files in " << command.folder
+                  << "\n";
+        return tool_cli::kFailed;
     } catch (const std::exception& error) {
         std::cerr << "audelo-make-sounds: " << error.what() << "\n";
-        return EXIT_FAILURE;
+        return tool_cli::kFailed;
     }
-    return EXIT_SUCCESS;
+    return tool_cli::kDone;
 }
