@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,26 +183,20 @@ TEST_F(CommandLine, DoubleDashEndsTheOptions) {
     EXPECT_TRUE(fs::exists(root / "work" / "--help" / "do1.wav"));
 }
 
-// One timbre a line, its name first; the one marked as the default is the one --help names.
+// One timbre a line, the default first: the one --help names.
 TEST_F(CommandLine, ListTimbresAgreesWithHelp) {
     const Outcome list = Run(AUDELO_MAKE_SOUNDS, {"--list-timbres"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.err, "");
     std::vector<std::string> names;
-    std::string defaultName;
     std::istringstream lines(list.out);
     for (std::string line; std::getline(lines, line);) {
-        const std::string name = line.substr(0, line.find(' '));
-        ASSERT_FALSE(name.empty()) << line;
-        names.push_back(name);
-        if (line.ends_with(" (default)")) {
-            EXPECT_EQ(defaultName, "") << "two defaults";
-            defaultName = name;
-        }
+        EXPECT_EQ(line.find_first_of(" \t"), std::string::npos) << line;
+        names.push_back(line);
     }
-    EXPECT_NE(std::find(names.begin(), names.end(), "sine"), names.end()) << list.out;
+    ASSERT_FALSE(names.empty());
     const Outcome help = Run(AUDELO_MAKE_SOUNDS, {"--help"});
-    EXPECT_NE(help.out.find("(default: " + defaultName + ")"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("(default: " + names.front() + ")"), std::string::npos) << help.out;
     EXPECT_TRUE(WorkFolderEntries().empty());
 }
 

@@ -1,7 +1,6 @@
-// audelo-make-sounds [--timbre NAME] OUTDIR: writes the recording set the trainer plays into
-// OUTDIR.
+// audelo-make-sounds [--timbre NAME] [--list-timbres] OUTDIR: writes the recording set the
+// trainer plays into OUTDIR.
 
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -21,7 +20,7 @@ int main(int argc, char* argv[]) {
 
     try {
         std::filesystem::create_directories(command.folder);
-        sound_set::WriteSoundSet(command.folder, command.timbre->timbre);
+        sound_set::WriteSoundSet(command.folder, *command.timbre, AUDELO_SOUNDFONT);
     } catch (const WaveErrors::FileOperation&) {
         std::cerr << "audelo-make-sounds: cannot create the WAV files in " << command.folder
                   << "\n";

@@ -5,8 +5,6 @@
 
 #include <getopt.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -20,9 +18,9 @@ std::string HelpText() {
            "files at 44100 Hz.\n"
            "\n"
            "      --timbre NAME   the sound of the tones (default: " +
-           std::string(kDefaultTimbre) +
+           std::string(timbres::kDefaultTimbre) +
            ")\n"
-           "      --list-timbres  list the timbres and exit\n"
+           "      --list-timbres  list the timbres, one a line, and exit\n"
            "      --help          display this help and exit\n"
            "      --version       output version information and exit\n"
            "\n"
@@ -30,21 +28,13 @@ std::string HelpText() {
            "error.\n";
 }
 
+// One name a line, the default first.
 std::string TimbreList() {
     std::string list;
-    for (const TimbreChoice& choice : kTimbreChoices) {
-        std::string name(choice.name);
-        name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
-        list += name + std::string(choice.description) +
-                (choice.name == kDefaultTimbre ? " (default)\n" : "\n");
+    for (const timbres::Timbre& timbre : timbres::All()) {
+        list += std::string(timbre.name) + "\n";
     }
     return list;
-}
-
-const TimbreChoice* FindTimbre(std::string_view name) {
-    const auto found = std::find_if(std::begin(kTimbreChoices), std::end(kTimbreChoices),
-                                    [name](const TimbreChoice& c) { return c.name == name; });
-    return found == std::end(kTimbreChoices) ? nullptr : &*found;
 }
 
 enum : int {
@@ -65,20 +55,22 @@ const option kOptions[] = {
 } // namespace
 
 std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* argv[]) {
-    MakeSoundsCommand command{{}, FindTimbre(kDefaultTimbre)};
+    MakeSoundsCommand command{{}, timbres::Find(timbres::kDefaultTimbre)};
+    bool list = false;
     optind = 0;
     opterr = 0;
     for (int result; (result = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
         switch (result) {
         case kTimbreOption:
-            command.timbre = FindTimbre(optarg);
+            command.timbre = timbres::Find(optarg);
             if (command.timbre == nullptr) {
                 return tool_cli::UsageError(kProgram, std::string("unknown timbre '") + optarg +
                                                           "' (see --list-timbres)");
             }
             break;
         case kListTimbresOption:
-            return tool_cli::ShowHelp(TimbreList());
+            list = true;
+            break;
         case kHelpOption:
             return tool_cli::ShowHelp(HelpText());
         case kVersionOption:
@@ -86,6 +78,10 @@ std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* 
         default:
             return tool_cli::RejectedOption(kProgram, result, argv);
         }
+    }
+    if (list) {
+        return optind == argc ? tool_cli::ShowHelp(TimbreList())
+                              : tool_cli::UsageError(kProgram, "--list-timbres takes no OUTDIR");
     }
     if (argc - optind != 1) {
         return tool_cli::UsageError(kProgram, optind == argc ? "no OUTDIR to write into"

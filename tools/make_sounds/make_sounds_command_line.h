@@ -9,7 +9,7 @@
 // What audelo-make-sounds' command line asks for: the folder and the timbre of the set.
 struct MakeSoundsCommand {
     std::filesystem::path folder;
-    const TimbreChoice* timbre = nullptr;
+    const timbres::Timbre* timbre = nullptr;
 };
 
 // The command, or the exit status to end with at once after answering --help, --version or
