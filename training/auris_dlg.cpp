@@ -125,6 +125,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
 
 bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    AddSoundMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     ApplyLanguage(m_language);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 int CAurisDlg::ApplyLanguage(int language) {
@@ -19,6 +20,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         m_languageButton->setText(TextRef(texts->language));
         m_aboutButton->setText(TextRef(texts->about));
+        if (m_soundMenu != nullptr) {
+            m_soundMenu->setTitle(TextRef(texts->soundMenu));
+        }
         NameFrequencyButtons(language);
         m_messages = texts->messages;
     }
