@@ -128,6 +128,7 @@ bool CAurisDlg::OnInitDialog() {
     AddSoundMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
+    m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
     m_target = 0;
