@@ -1,4 +1,4 @@
-#include "auris_app.h"
+#include "app/auris_app.h"
 
 int main(int argc, char** argv) {
     CAurisApp app(argc, argv);

@@ -1,6 +1,6 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "color_button.h"
+#include "ui/color_button.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

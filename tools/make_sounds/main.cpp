@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "sound_set.h"
-#include "wave_errors.h"
+#include "tools/make_sounds/sound_set.h"
+#include "wave/wave_errors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound_set.h"
+#include "tools/make_sounds/sound_set.h"
 
 #include <array>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "wave_writer.h"
+#include "wave/wave_writer.h"
 
 namespace sound_set {
 namespace {

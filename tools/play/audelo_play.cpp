@@ -1,11 +1,11 @@
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 
-#include "portaudio_output.h"
-#include "watched_output.h"
-#include "wave_errors.h"
-#include "wave_player.h"
-#include "wave_reader.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tools/play/watched_output.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
 
 #include <atomic>
 #include <chrono>
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: audelo-play FILE...\n");
         return 2;
     }
-    auto output = std::make_shared<CWatchedOutput>(std::make_shared<CPortAudioOutput>());
+    auto output = std::make_shared<CWatchedOutput>(MakeDefaultSoundOutput());
     CWavePlayer player(output);
     bool allPlayed = true;
     for (int i = 1; i < argc; ++i) {
