@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,10 @@ public:
     // Shuts the player down before the reader it reads from is destroyed.
     ~CAurisDlg() override;
 
+    // The language asked for on the command line, 0 or 1: it wins over the settings' Language
+    // value. Takes effect when the window is created.
+    void SetLanguageChoice(int language) { m_languageChoice = language; }
+
     // Writes the captions of language 0 or 1 and fills the message table; any other value
     // changes nothing. Always updates the window and returns 0.
     int ApplyLanguage(int language);
@@ -61,6 +66,7 @@ private:
 
     // Texts (language.cpp)
     void OnLanguage();
+    int StartLanguage() const;
     QString Message(MessageId id) const;
     void SetStatus(MessageId id);
     void SetStatus(std::u16string_view text);
@@ -102,6 +108,7 @@ private:
 
     // Texts
     int m_language = LangEnglish;
+    std::optional<int> m_languageChoice;
     std::array<std::u16string_view, kMessageCount> m_messages{};
 
     // Quiz

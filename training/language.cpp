@@ -1,5 +1,7 @@
 #include "training/auris_dlg.h"
 
+#include "platform/settings/settings_store.h"
+#include "training/language_code.h"
 #include "ui/color_button.h"
 
 #include <QCheckBox>
@@ -35,6 +37,22 @@ void CAurisDlg::NameFrequencyButtons(int language) {
                 .arg(TextRef(ToneName(language, ToneGroupOf(index))))
                 .arg(SubStepOf(index)));
     }
+}
+
+// English unless the command line or the settings ask for another; a settings value that names
+// no language is ignored.
+int CAurisDlg::StartLanguage() const {
+    if (m_languageChoice) {
+        return *m_languageChoice;
+    }
+    constexpr std::size_t kValueBufferSize = 260;
+    CSettingsStore settings;
+    if (settings.OpenKey()) {
+        if (const auto code = settings.QueryValue(kLanguageValueName, kValueBufferSize)) {
+            return LanguageOfCode(*code).value_or(m_language);
+        }
+    }
+    return m_language;
 }
 
 void CAurisDlg::OnLanguage() {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "training/language_code.h"
+
+#include "training/texts.h"
+
+std::optional<int> LanguageOfCode(std::string_view code) {
+    if (code == "en") {
+        return LangEnglish;
+    }
+    if (code == "pt") {
+        return LangPortuguese;
+    }
+    return std::nullopt;
+}
