@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "catalogue.h"
-#include "settings_store.h"
+#include "platform/settings/settings_store.h"
+#include "training/catalogue.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound_fixture.h"
+#include "tests/training/sound_fixture.h"
 
-#include "catalogue.h"
-#include "wave_writer.h"
+#include "training/catalogue.h"
+#include "wave/wave_writer.h"
 
 #include <QAction>
 #include <QFile>
