@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -65,6 +66,9 @@ protected:
     // that the next play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
+
+    // The language asked for on the command line, handed to the window before it is created.
+    std::optional<int> languageChoice;
 
     std::unique_ptr<CAurisDlg> window;
 };

@@ -1,6 +1,7 @@
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 
+#include "play_command_line.h"
 #include "portaudio_output.h"
 #include "watched_output.h"
 #include "wave_errors.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -102,15 +104,15 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: audelo-play FILE...\n");
-        return 2;
+    const std::variant<PlayCommand, int> parsed = ParsePlayCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
     }
     auto output = std::make_shared<CWatchedOutput>(std::make_shared<CPortAudioOutput>());
     CWavePlayer player(output);
     bool allPlayed = true;
-    for (int i = 1; i < argc; ++i) {
-        allPlayed = PlayFile(player, *output, argv[i]) && allPlayed;
+    for (const std::string& file : std::get<PlayCommand>(parsed).files) {
+        allPlayed = PlayFile(player, *output, file) && allPlayed;
     }
     player.Shutdown();
     return allPlayed ? 0 : 1;
