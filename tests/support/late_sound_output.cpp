@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "late_sound_output.h"
+#include "tests/support/late_sound_output.h"
 
 #include <utility>
 

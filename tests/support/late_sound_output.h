@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "sound_output.h"
+#include "platform/sound/sound_output.h"
 
 #include <chrono>
 #include <condition_variable>

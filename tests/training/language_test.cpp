@@ -1,5 +1,5 @@
-#include "texts.h"
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
+#include "training/texts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
-#include "monitor_recording.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "trainer_window.h"
-#include "wave_writer.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
+#include "tests/support/pulse_server.h"
+#include "tests/training/trainer_window.h"
+#include "wave/wave_writer.h"
 
 #include <QApplication>
 #include <QDir>
