@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue.h"
-#include "dialog.h"
-#include "quiz_environment.h"
-#include "texts.h"
-#include "wave_player.h"
+#include "platform/dialog/dialog.h"
+#include "training/catalogue.h"
+#include "training/quiz_environment.h"
+#include "training/texts.h"
+#include "wave/wave_player.h"
 
 #include <QIcon>
 #include <QString>
@@ -14,7 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 class CColorButton;
 class CSoundOutput;
@@ -22,6 +24,7 @@ class CWaveReader;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
@@ -56,10 +59,6 @@ protected:
 private:
     struct Routes;
 
-    // Both public constructors end here; the remaining arguments construct the player.
-    template <class... PlayerArgs>
-    CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&... playerArgs);
-
     // Window (auris_dlg.cpp)
     void AddAboutToSystemMenu();
     void ReadWaveFolder();
@@ -85,7 +84,13 @@ private:
     int BuildPool(int limit);
     int DrawPoolPosition(int poolSize);
 
+    // Recording sets (sound_menu.cpp)
+    void AddSoundMenu();
+    void FillSoundMenu();
+    void ChooseSoundSet(const std::string& folder);
+
     // Interval drill (drill.cpp)
+    static std::vector<std::string_view> IntervalFileNames();
     void FillIntervalList();
     void ShowIntervalTones();
     void OnIntervalChange();
@@ -140,6 +145,7 @@ private:
     QIcon m_hIcon;
     std::string m_waveFolder;
     QString m_statusText;
+    QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

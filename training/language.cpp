@@ -1,11 +1,12 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "color_button.h"
-#include "language_code.h"
-#include "settings_store.h"
+#include "platform/settings/settings_store.h"
+#include "training/language_code.h"
+#include "ui/color_button.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 int CAurisDlg::ApplyLanguage(int language) {
@@ -21,6 +22,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         m_languageButton->setText(TextRef(texts->language));
         m_aboutButton->setText(TextRef(texts->about));
+        if (m_soundMenu != nullptr) {
+            m_soundMenu->setTitle(TextRef(texts->soundMenu));
+        }
         NameToneControls(language);
         m_messages = texts->messages;
     }

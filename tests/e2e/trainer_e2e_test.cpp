@@ -1,9 +1,10 @@
-#include "child_process.h"
-#include "pulse_server.h"
-#include "tone_measure.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
-#include "x_session.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/e2e/x_session.h"
+#include "tests/sounds/tone_measure.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pulse_server.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 // The real, built trainer in a private X server, playing into a private PulseAudio server whose
@@ -58,7 +60,7 @@ public:
 private:
     std::string m_path;
     CWaveWriter m_writer;
-    CWaveRecorder m_recorder;
+    CWaveRecorder m_recorder{MakeDefaultSoundInput()};
 };
 
 // A stretch of the recording where one tone dominates.
@@ -214,7 +216,12 @@ TEST_F(TrainerTest, StartPlaysTheTickedGroupAndAWrongGuessPlaysTheChoiceThenTheT
 
     const double chosenHertz = CatalogueHertz(11, 6);
     const std::vector<ToneRun> runs = DominantRuns(monitor, chosenHertz);
-    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again";
+    std::ostringstream found;
+    for (const ToneRun& run : runs) {
+        found << (run.isChosen ? " chosen " : " Do group ") << run.start << "-" << run.end << " s;";
+    }
+    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again;"
+                               << " found:" << found.str();
     EXPECT_FALSE(runs[0].isChosen);
     EXPECT_TRUE(runs[1].isChosen);
     EXPECT_FALSE(runs[2].isChosen);

@@ -1,12 +1,13 @@
-#include "portaudio_input.h"
-#include "portaudio_output.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "wait.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
+#include "tests/support/pulse_server.h"
+#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,9 +19,7 @@ using namespace std::chrono_literals;
 // what it holds.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Notes every buffer a device hands back, with when.
+// Notes every buffer a device hands back, and lets a test react at once to a hand-back.
 class CHandBacks {
 public:
     static void Callback(SoundMessage message, void* instance, SoundBuffer* buffer) {
@@ -28,22 +27,24 @@ public:
             auto* self = static_cast<CHandBacks*>(instance);
             std::lock_guard lock(self->m_lock);
             self->m_buffers.push_back(buffer);
-            self->m_times.push_back(Clock::now());
+            self->m_changed.notify_all();
         }
     }
     std::vector<SoundBuffer*> Buffers() const {
         std::lock_guard lock(m_lock);
         return m_buffers;
     }
-    Clock::time_point Time(std::size_t index) const {
-        std::lock_guard lock(m_lock);
-        return m_times.at(index);
+    // Waits, woken by the hand-back itself, until `count` buffers have come back; false when
+    // they did not within a limit that only tells a hang from a slow machine.
+    bool WaitFor(std::size_t count) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 30s, [&] { return m_buffers.size() >= count; });
     }
 
 private:
     mutable std::mutex m_lock;
+    std::condition_variable m_changed;
     std::vector<SoundBuffer*> m_buffers;
-    std::vector<Clock::time_point> m_times;
 };
 
 struct SoundLayer : ::testing::Test {
@@ -77,56 +78,59 @@ const SoundFormat kCdStereo{44100, 16, 2};
 
 } // namespace
 
+// A buffer counts as heard once the DAC clock, not the stream clock, has passed its end: the
+// stream clock runs ahead by the output latency. Closing the output the moment the last buffer
+// is back must therefore lose none of the sound at the monitor.
 TEST_F(SoundLayer, OutputHandsEachBufferBackOnceInOrderWhenHeard) {
     MakeBuffers(5);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
-    const auto written = Clock::now();
+    CMonitorRecording recording(server.Folder() + "/heard.wav");
+    ASSERT_TRUE(recording.Start());
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
 
-    ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 5; }));
-    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 5));
-    // Half a second of sound cannot have been heard sooner than half a second after it was
-    // written; the bound is one-sided, so a slow machine cannot break it.
-    EXPECT_GE(handBacks.Time(4) - written, 450ms);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(handBacks.Buffers().size(), 5u) << "no buffer comes back twice";
-    EXPECT_EQ(output.Close(), SoundResult::Ok);
-    EXPECT_EQ(handBacks.Buffers().size(), 5u);
+    ASSERT_TRUE(handBacks.WaitFor(5));
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 5)) << "each once, in order";
+
+    ASSERT_TRUE(recording.Sound().WaitForSilence());
+    const auto heard = SoundingFrames(recording.Finish());
+    EXPECT_EQ(heard.size(), bytes.size()) << "bytes of the sound heard before the output closed";
+    EXPECT_TRUE(heard == bytes) << "the sound was not heard as written";
 }
 
 TEST_F(SoundLayer, OutputResetHandsBackEverythingItHoldsAtOnce) {
     MakeBuffers(8);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
     ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
 
-    ASSERT_EQ(output.Reset(), SoundResult::Ok);
+    ASSERT_EQ(output->Reset(), SoundResult::Ok);
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 8));
 
     // The device stays open and plays again when written to.
-    ASSERT_EQ(output.Write(buffers[0]), SoundResult::Ok);
+    ASSERT_EQ(output->Write(buffers[0]), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 9; }));
-    EXPECT_EQ(output.Close(), SoundResult::Ok);
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
 }
 
 TEST_F(SoundLayer, PausedOutputKeepsItsBuffersUntilRestarted) {
     MakeBuffers(3);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
-    ASSERT_EQ(output.Pause(), SoundResult::Ok);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(output->Pause(), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
     std::this_thread::sleep_for(600ms);
     EXPECT_TRUE(handBacks.Buffers().empty());
 
-    ASSERT_EQ(output.Restart(), SoundResult::Ok);
+    ASSERT_EQ(output->Restart(), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 3; }));
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
 }
@@ -146,33 +150,33 @@ TEST_F(SoundLayer, StoppedInputHandsBackThePartlyFilledBufferAndKeepsTheEmptyOne
     buffers[2].data = space.data() + 4 + kTenSeconds;
     buffers[2].bufferLength = kTenSeconds;
 
-    CPortAudioInput input;
-    ASSERT_EQ(input.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto input = MakeDefaultSoundInput();
+    ASSERT_EQ(input->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(input.AddBuffer(buffer), SoundResult::Ok);
+        ASSERT_EQ(input->AddBuffer(buffer), SoundResult::Ok);
     }
-    ASSERT_EQ(input.Start(), SoundResult::Ok);
+    ASSERT_EQ(input->Start(), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
 
-    ASSERT_EQ(input.Stop(), SoundResult::Ok);
+    ASSERT_EQ(input->Stop(), SoundResult::Ok);
     ASSERT_EQ(handBacks.Buffers(), Pointers(0, 2));
     EXPECT_EQ(buffers[0].bytesRecorded, 4u);
     EXPECT_GT(buffers[1].bytesRecorded, 0u);
     EXPECT_LT(buffers[1].bytesRecorded, kTenSeconds);
 
-    ASSERT_EQ(input.Reset(), SoundResult::Ok);
+    ASSERT_EQ(input->Reset(), SoundResult::Ok);
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
     EXPECT_EQ(buffers[2].bytesRecorded, 0u);
-    EXPECT_EQ(input.Close(), SoundResult::Ok);
+    EXPECT_EQ(input->Close(), SoundResult::Ok);
 }
 
 TEST_F(SoundLayer, AClosedDeviceRefusesBuffers) {
     MakeBuffers(1);
-    CPortAudioOutput output;
-    CPortAudioInput input;
-    EXPECT_EQ(output.Write(buffers[0]), SoundResult::NotOpen);
-    EXPECT_EQ(input.AddBuffer(buffers[0]), SoundResult::NotOpen);
-    EXPECT_EQ(output.Close(), SoundResult::NotOpen);
-    EXPECT_EQ(input.Close(), SoundResult::NotOpen);
+    const auto output = MakeDefaultSoundOutput();
+    const auto input = MakeDefaultSoundInput();
+    EXPECT_EQ(output->Write(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(input->AddBuffer(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(output->Close(), SoundResult::NotOpen);
+    EXPECT_EQ(input->Close(), SoundResult::NotOpen);
     EXPECT_TRUE(handBacks.Buffers().empty());
 }

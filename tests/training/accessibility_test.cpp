@@ -2,9 +2,9 @@
 // What a screen reader and a reader of the window rely on: accessible names on the controls
 // whose text alone does not say what they are, and tone captions never cut off.
 
-#include "catalogue.h"
-#include "texts.h"
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
+#include "training/catalogue.h"
+#include "training/texts.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
