@@ -2,6 +2,7 @@
 // input through the wave engine into a WAV file. Ctrl+C stops early and still leaves a valid
 // file with everything recorded so far.
 
+#include "sound_failure_text.h"
 #include "wave_errors.h"
 #include "wave_recorder.h"
 #include "wave_writer.h"
@@ -93,10 +94,9 @@ int main(int argc, char** argv) {
 
     CWaveRecorder recorder;
     if (!recorder.Open(&*writer)) {
-        std::fprintf(stderr,
-                     "audelo-record: the sound input cannot record %u Hz, %u bits, %u "
-                     "channel(s)\n",
-                     options->rate, options->bits, options->channels);
+        const std::string cause = DescribeOpenFailure(
+            recorder.OpenFailure(), "input", {options->rate, options->bits, options->channels});
+        std::fprintf(stderr, "audelo-record: %s: %s\n", options->path.c_str(), cause.c_str());
         recorder.Shutdown();
         writer->Close();
         return 1;
