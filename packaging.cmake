@@ -7,10 +7,16 @@ foreach(tool audelo-play audelo-record)
     endif()
 endforeach()
 
+# Each recording set in a folder of its own under share/audelo/sounds; the machine-wide settings
+# name the piano set. The sets are the same on every architecture, so they go into a package of
+# their own, audelo-data (Architecture: all), which the program's package depends on.
 if(TARGET audelo-sounds)
-    install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds/
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/audelo/sounds
-            FILES_MATCHING PATTERN "*.wav")
+    foreach(timbre IN LISTS AUDELO_TIMBRES)
+        install(DIRECTORY ${AUDELO_SOUND_DIR}/${timbre}/
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/audelo/sounds/${timbre}
+                COMPONENT data
+                FILES_MATCHING PATTERN "*.wav")
+    endforeach()
 
     install(CODE "
         set(AUDELO_SETTINGS_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/res/linux/Audelo.conf.in\")
@@ -27,6 +33,16 @@ if(TARGET audelo)
 endif()
 
 set(CPACK_PACKAGE_NAME audelo)
+# One package for the program (everything installed without a component) and one for the data.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified data)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME audelo)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME audelo-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_DATA_DESCRIPTION
+    "The 85 tones the trainer plays, in tune to a twentieth of a hertz, in several\ntimbres: piano, strings, flute, clarinet, guitar, a synthesized tone and a sine.")
 set(CPACK_PACKAGE_VENDOR Corvane)
 set(CPACK_PACKAGE_CONTACT "Corvane <audelo@corvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -40,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Loaded as plugins, so not found among the libraries: the SVG icon's image format, and the ALSA
 # route to the desktop's sound server that PortAudio plays through.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, audelo-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
 # The package installs under /usr with its configuration in /etc. Installing through DESTDIR keeps
 # the prefix /usr while the files are staged, so that the settings file lands in etc/ of the
@@ -50,5 +66,5 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 # A local edit of the settings file survives upgrades.
 file(WRITE ${CMAKE_BINARY_DIR}/res-linux/conffiles "/etc/xdg/Corvane/Audelo.conf\n")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/res-linux/conffiles)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/res-linux/conffiles)
 include(CPack)

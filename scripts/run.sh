@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target audelo audelo-sounds
 
-sounds="$PWD/build/default/sounds"
+sounds="$PWD/build/default/sounds/piano"
 config_home="${XDG_CONFIG_HOME:-}"
 [[ "$config_home" == /* ]] || config_home="$HOME/.config"
 settings="$config_home/Corvane/Audelo.conf"

@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
     fs::create_directories(folder / "sounds");
     fs::create_directories(folder / "config" / "Corvane");
     fs::create_directories(folder / "no-machine-settings");
-    sound_set::WriteSoundSet(folder / "sounds", tone_synth::Timbre::Piano);
+    sound_set::WriteSoundSet(folder / "sounds", *timbres::Find("synth"), AUDELO_SOUNDFONT);
     std::ofstream(folder / "config" / "Corvane" / "Audelo.conf")
         << "[Settings]\nPath=\"" << (folder / "sounds").string() << "\"\n";
 

@@ -1,6 +1,6 @@
 # Runs at install time (cmake --install, cpack): writes the machine-wide settings file that points
-# the trainer at the installed recording set. The folders are worked out here, not at configure
-# time, because `cmake --install --prefix` and packaging choose the prefix only now.
+# the trainer at the installed piano recording set. The folders are worked out here, not at
+# configure time, because `cmake --install --prefix` and packaging choose the prefix only now.
 #
 # Expects, set before this is included:
 #   AUDELO_SETTINGS_TEMPLATE  the file template with @AUDELO_QUOTED_SOUND_PATH@
@@ -29,7 +29,7 @@ audelo_full_install_dir(SYSCONFDIR "${AUDELO_SYSCONFDIR}" audelo_sysconfdir)
 
 # The value as the settings reader wants it: quoted, so that ";" and "," stay part of it, with
 # backslashes and quotes escaped.
-set(audelo_sound_path "${audelo_datadir}/audelo/sounds")
+set(audelo_sound_path "${audelo_datadir}/audelo/sounds/piano")
 string(REPLACE "\\" "\\\\" AUDELO_QUOTED_SOUND_PATH "${audelo_sound_path}")
 string(REPLACE "\"" "\\\"" AUDELO_QUOTED_SOUND_PATH "${AUDELO_QUOTED_SOUND_PATH}")
 set(AUDELO_QUOTED_SOUND_PATH "\"${AUDELO_QUOTED_SOUND_PATH}\"")

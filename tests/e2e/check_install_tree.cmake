@@ -1,7 +1,8 @@
 # Installs the build into a private DESTDIR as a /usr installation (as the Debian package does)
-# and checks the tree: programs, the recording set, desktop entry, icon, and the machine-wide
-# settings file in /etc pointing at the installed set.
-# Takes BUILD_DIR, WORK_DIR and PROGRAMS (the executables that must be in usr/bin).
+# and checks the tree: programs, every recording set, desktop entry, icon, and the machine-wide
+# settings file in /etc pointing at the installed piano set.
+# Takes BUILD_DIR, WORK_DIR, PROGRAMS (the executables that must be in usr/bin) and TIMBRES (the
+# sets that must be in usr/share/audelo/sounds).
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
@@ -21,26 +22,36 @@ foreach(program IN LISTS PROGRAMS)
     endif()
 endforeach()
 foreach(path usr/share/applications/audelo.desktop
-             usr/share/icons/hicolor/scalable/apps/audelo.svg
-             usr/share/audelo/sounds/do1.wav
-             "usr/share/audelo/sounds/do#1.wav"
-             usr/share/audelo/sounds/si6.wav
-             usr/share/audelo/sounds/415_30.wav
-             usr/share/audelo/sounds/466_16.wav)
+             usr/share/icons/hicolor/scalable/apps/audelo.svg)
     if(NOT EXISTS "${WORK_DIR}/${path}")
         list(APPEND failures "${path} missing")
     endif()
 endforeach()
-file(GLOB sounds "${WORK_DIR}/usr/share/audelo/sounds/*")
-list(LENGTH sounds sound_count)
-if(NOT sound_count EQUAL 85)
-    list(APPEND failures "usr/share/audelo/sounds holds ${sound_count} files, not 85")
+foreach(timbre IN LISTS TIMBRES)
+    set(set_dir usr/share/audelo/sounds/${timbre})
+    foreach(name do1.wav "do#1.wav" si6.wav 415_30.wav 466_16.wav)
+        if(NOT EXISTS "${WORK_DIR}/${set_dir}/${name}")
+            list(APPEND failures "${set_dir}/${name} missing")
+        endif()
+    endforeach()
+    file(GLOB sounds "${WORK_DIR}/${set_dir}/*")
+    list(LENGTH sounds sound_count)
+    if(NOT sound_count EQUAL 85)
+        list(APPEND failures "${set_dir} holds ${sound_count} files, not 85")
+    endif()
+endforeach()
+file(GLOB sets RELATIVE "${WORK_DIR}/usr/share/audelo/sounds" "${WORK_DIR}/usr/share/audelo/sounds/*")
+list(SORT sets)
+set(expected_sets ${TIMBRES})
+list(SORT expected_sets)
+if(NOT sets STREQUAL expected_sets)
+    list(APPEND failures "usr/share/audelo/sounds holds '${sets}', not '${expected_sets}'")
 endif()
 
 set(settings "${WORK_DIR}/etc/xdg/Corvane/Audelo.conf")
 if(EXISTS "${settings}")
     file(READ "${settings}" content)
-    if(NOT content STREQUAL "[Settings]\nPath=\"/usr/share/audelo/sounds\"\n")
+    if(NOT content STREQUAL "[Settings]\nPath=\"/usr/share/audelo/sounds/piano\"\n")
         list(APPEND failures "etc/xdg/Corvane/Audelo.conf reads:\n${content}")
     endif()
 else()

@@ -1,6 +1,5 @@
 #include "child_process.h"
 #include "pulse_server.h"
-#include "sound_set.h"
 #include "tone_measure.h"
 #include "wave_recorder.h"
 #include "wave_writer.h"
@@ -98,11 +97,22 @@ std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, doub
     return runs;
 }
 
+// The tone's fundamental measured as the recording set is tuned: one second from 50 ms after its
+// onset, the first sample to reach 1 % of the tone's peak. A sampled note's estimate moves by
+// tenths of a hertz with the stretch it is taken over.
 double RunFrequency(const std::vector<std::int16_t>& samples, const ToneRun& run, double low,
                     double high) {
-    // Half a second from 0.1 s in: past the attack, and clear of the next tone.
-    const auto first = static_cast<std::size_t>((run.start + 0.1) * kRate);
-    return tone_measure::PeakFrequency(samples, kRate, low, high, first, kRate / 2);
+    const auto from = static_cast<std::size_t>(std::max(0.0, run.start - 0.1) * kRate);
+    const std::size_t to = std::min(samples.size(), from + kRate);
+    int peak = 0;
+    for (std::size_t n = from; n < to; ++n) {
+        peak = std::max(peak, std::abs(static_cast<int>(samples[n])));
+    }
+    std::size_t onset = from;
+    while (onset < to && std::abs(static_cast<int>(samples[onset])) * 100 < peak) {
+        ++onset;
+    }
+    return tone_measure::PeakFrequency(samples, kRate, low, high, onset + kRate / 20, kRate);
 }
 
 class TrainerTest : public ::testing::Test {
@@ -132,11 +142,9 @@ protected:
         }
     }
 
-    // A generated recording set, and the user's settings pointing at it.
+    // The user's settings pointing at the piano set made at build time.
     void WriteSetAndSettings() {
-        const fs::path sounds = m_folder / "sounds";
-        fs::create_directories(sounds);
-        sound_set::WriteSoundSet(sounds, tone_synth::Timbre::Piano);
+        const fs::path sounds = AUDELO_PIANO_SET;
         fs::create_directories(m_folder / "config" / "Corvane");
         std::ofstream(m_folder / "config" / "Corvane" / "Audelo.conf")
             << "[Settings]\nPath=\"" << sounds.string() << "\"\n";

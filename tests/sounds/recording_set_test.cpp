@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -47,15 +54,20 @@ std::vector<ExpectedFile> ExpectedFiles() {
     return files;
 }
 
-int RunTool(const std::string& arguments, const fs::path& errorOutput) {
-    const std::string command =
-        std::string(AUDELO_MAKE_SOUNDS) + " " + arguments + " 2>" + errorOutput.string();
+int RunTool(const std::string& arguments, const fs::path& output, const fs::path& errorOutput) {
+    const std::string command = std::string(AUDELO_MAKE_SOUNDS) + " " + arguments + " >" +
+                                output.string() + " 2>" + errorOutput.string();
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ReadText(const fs::path& path) {
     std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -75,33 +87,73 @@ int MaxStep(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to
     return largest;
 }
 
-// Makes both sets once, with the real tool, into a private folder.
+// The first sample that reaches 1 % of the tone's peak.
+std::size_t Onset(const std::vector<std::int16_t>& s) {
+    int peak = 0;
+    for (const std::int16_t v : s) {
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    std::size_t n = 0;
+    while (n < s.size() && std::abs(static_cast<int>(s[n])) * 100 < peak) {
+        ++n;
+    }
+    return n;
+}
+
+// The fundamental as the sets are tuned by it: one second from 50 ms after the onset.
+double Fundamental(const std::vector<std::int16_t>& samples, double nominal) {
+    return tone_measure::PeakFrequency(samples, 44100, nominal - 3.0, nominal + 3.0,
+                                       Onset(samples) + 44100 / 20, 44100);
+}
+
+// ITU-R BS.1770 integrated loudness, through libebur128.
+double Lufs(const std::vector<std::int16_t>& samples) {
+    const std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
+        ebur128_init(1, 44100, EBUR128_MODE_I), [](ebur128_state* s) { ebur128_destroy(&s); });
+    ebur128_add_frames_short(state.get(), samples.data(), samples.size());
+    double lufs = 0.0;
+    ebur128_loudness_global(state.get(), &lufs);
+    return lufs;
+}
+
+// The sets the build made into <build>/sounds, one for each timbre the tool lists.
 class RecordingSetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = MakeTempFolder();
-        ASSERT_EQ(RunTool((folder_ / "piano").string(), folder_ / "piano.err"), 0)
-            << ReadText(folder_ / "piano.err");
-        ASSERT_EQ(RunTool((folder_ / "sine").string() + " --sine", folder_ / "sine.err"), 0)
-            << ReadText(folder_ / "sine.err");
+        scratch_ = MakeTempFolder();
+        ASSERT_EQ(RunTool("--list-timbres", scratch_ / "list", scratch_ / "err"), 0);
+        std::istringstream lines(ReadText(scratch_ / "list"));
+        for (std::string name; std::getline(lines, name);) {
+            timbres_.push_back(name);
+        }
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static void TearDownTestSuite() { fs::remove_all(scratch_); }
 
-    static const std::vector<fs::path>& SetFolders() {
-        static const std::vector<fs::path> folders{folder_ / "piano", folder_ / "sine"};
-        return folders;
+    static fs::path SetFolder(const std::string& timbre) {
+        return fs::path(AUDELO_SOUND_DIR) / timbre;
     }
 
-    static inline fs::path folder_;
+    static inline fs::path scratch_;
+    static inline std::vector<std::string> timbres_;
 };
 
-TEST_F(RecordingSetTest, HoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBit) {
+TEST_F(RecordingSetTest, PianoIsTheFirstTimbreBesideOtherInstrumentsTheSynthToneAndTheSine) {
+    ASSERT_FALSE(timbres_.empty());
+    EXPECT_EQ(timbres_.front(), "piano");
+    for (const char* name : {"strings", "flute", "clarinet", "guitar", "synth", "sine"}) {
+        EXPECT_NE(std::find(timbres_.begin(), timbres_.end(), name), timbres_.end()) << name;
+    }
+}
+
+TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBit) {
     std::set<std::string> expected;
     for (const ExpectedFile& file : ExpectedFiles()) {
         expected.insert(file.name);
     }
     ASSERT_EQ(expected.size(), 85u);
-    for (const fs::path& set : SetFolders()) {
+    for (const std::string& timbre : timbres_) {
+        const fs::path set = SetFolder(timbre);
+        ASSERT_TRUE(fs::is_directory(set)) << set;
         std::set<std::string> present;
         for (const auto& entry : fs::directory_iterator(set)) {
             present.insert(entry.path().filename().string());
@@ -122,19 +174,22 @@ TEST_F(RecordingSetTest, HoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBit) {
 
 // A user training absolute pitch learns whatever the files sound like.
 TEST_F(RecordingSetTest, EveryFundamentalIsWithinFiveHundredthsOfAHertzOfItsNominal) {
-    for (const fs::path& set : SetFolders()) {
+    for (const std::string& timbre : timbres_) {
+        double worst = 0.0;
         for (const ExpectedFile& file : ExpectedFiles()) {
-            SCOPED_TRACE(set / file.name);
-            const tone_measure::Tone tone = tone_measure::ReadTone(set / file.name);
-            const double measured = tone_measure::PeakFrequency(
-                tone.samples, tone.samplesPerSec, file.nominal - 3.0, file.nominal + 3.0);
-            EXPECT_NEAR(measured, file.nominal, 0.05);
+            SCOPED_TRACE(SetFolder(timbre) / file.name);
+            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
+            const double error = Fundamental(tone.samples, file.nominal) - file.nominal;
+            EXPECT_LE(std::abs(error), 0.05);
+            worst = std::max(worst, std::abs(error));
         }
+        RecordProperty(timbre + "_worst_pitch_error_hz", std::to_string(worst));
+        std::cout << timbre << ": worst fundamental error " << worst << " Hz\n";
     }
 }
 
 // The program's own figures for the Do group and the next semitone.
-TEST_F(RecordingSetTest, FirstGroupSoundsAtTheProgramsOwnFigures) {
+TEST_F(RecordingSetTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
     const struct {
         const char* name;
         double hertz;
@@ -143,26 +198,27 @@ TEST_F(RecordingSetTest, FirstGroupSoundsAtTheProgramsOwnFigures) {
                    {"do#1.wav", 277.18}};
     for (const auto& figure : figures) {
         SCOPED_TRACE(figure.name);
-        const tone_measure::Tone tone = tone_measure::ReadTone(SetFolders()[0] / figure.name);
-        EXPECT_NEAR(tone_measure::PeakFrequency(tone.samples, tone.samplesPerSec,
-                                                figure.hertz - 3.0, figure.hertz + 3.0),
-                    figure.hertz, 0.05);
+        const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder("piano") / figure.name);
+        EXPECT_NEAR(Fundamental(tone.samples, figure.hertz), figure.hertz, 0.05);
     }
 }
 
-TEST_F(RecordingSetTest, TonesStartAndEndWithoutAClickAndNeverClip) {
+TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
     const std::size_t fiveMs = 44100 / 200;
-    for (const fs::path& set : SetFolders()) {
+    for (const std::string& timbre : timbres_) {
         for (const ExpectedFile& file : ExpectedFiles()) {
-            SCOPED_TRACE(set / file.name);
-            const std::vector<std::int16_t> s = tone_measure::ReadTone(set / file.name).samples;
+            SCOPED_TRACE(SetFolder(timbre) / file.name);
+            const std::vector<std::int16_t> s =
+                tone_measure::ReadTone(SetFolder(timbre) / file.name).samples;
             ASSERT_GT(s.size(), 4 * fiveMs);
             // The silence before and after the file meets its first and last samples.
             EXPECT_LE(std::abs(s.front()), 32);
             EXPECT_LE(std::abs(s.back()), 32);
-            // A smooth attack and release keep the edges gentler than the tone's own slope.
-            const int bodyStep = MaxStep(s, fiveMs, s.size() - fiveMs);
-            EXPECT_LE(MaxStep(s, 0, fiveMs), bodyStep * 3 / 4);
+            // The note comes in and goes out gentler than its own steepest slope: no step at the
+            // onset or at either end.
+            const std::size_t onset = Onset(s);
+            const int bodyStep = MaxStep(s, onset + fiveMs, s.size() - fiveMs);
+            EXPECT_LE(MaxStep(s, 0, onset + 44100 / 1000), bodyStep * 3 / 4);
             EXPECT_LE(MaxStep(s, s.size() - fiveMs, s.size()), bodyStep * 3 / 4);
 
             const auto [low, high] = std::minmax_element(s.begin(), s.end());
@@ -173,16 +229,42 @@ TEST_F(RecordingSetTest, TonesStartAndEndWithoutAClickAndNeverClip) {
     }
 }
 
-TEST_F(RecordingSetTest, PianoToneCarriesUpperPartialsAndSineNone) {
+// Loudness must give no cue to the pitch.
+TEST_F(RecordingSetTest, EveryFileOfASetIsWithinOneDecibelOfTheOthersInLoudness) {
+    for (const std::string& timbre : timbres_) {
+        double quietest = 0.0;
+        double loudest = -100.0;
+        for (const ExpectedFile& file : ExpectedFiles()) {
+            const double lufs = Lufs(tone_measure::ReadTone(SetFolder(timbre) / file.name).samples);
+            quietest = std::min(quietest, lufs);
+            loudest = std::max(loudest, lufs);
+        }
+        EXPECT_LE(loudest - quietest, 1.0) << timbre;
+        RecordProperty(timbre + "_loudness_spread_db", std::to_string(loudest - quietest));
+        std::cout << timbre << ": loudness " << quietest << " to " << loudest << " LUFS\n";
+    }
+}
+
+TEST_F(RecordingSetTest, SynthToneCarriesUpperPartialsAndSineNone) {
     for (const ExpectedFile& file : ExpectedFiles()) {
         SCOPED_TRACE(file.name);
-        const auto secondPartialRatio = [&](const fs::path& set) {
-            const tone_measure::Tone tone = tone_measure::ReadTone(set / file.name);
+        const auto secondPartialRatio = [&](const std::string& timbre) {
+            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
             return tone_measure::WindowedMagnitude(tone.samples, 2 * file.nominal, 44100) /
                    tone_measure::WindowedMagnitude(tone.samples, file.nominal, 44100);
         };
-        EXPECT_GT(secondPartialRatio(SetFolders()[0]), 0.1);
-        EXPECT_LT(secondPartialRatio(SetFolders()[1]), 0.001);
+        EXPECT_GT(secondPartialRatio("synth"), 0.1);
+        EXPECT_LT(secondPartialRatio("sine"), 0.001);
+    }
+}
+
+TEST_F(RecordingSetTest, MakingTheSetAgainGivesTheSameBytes) {
+    const fs::path again = scratch_ / "piano";
+    ASSERT_EQ(RunTool("--timbre piano " + again.string(), scratch_ / "out", scratch_ / "err"), 0)
+        << ReadText(scratch_ / "err");
+    for (const ExpectedFile& file : ExpectedFiles()) {
+        EXPECT_TRUE(ReadBytes(again / file.name) == ReadBytes(SetFolder("piano") / file.name))
+            << file.name;
     }
 }
 
@@ -205,24 +287,33 @@ TEST(ToneMeasureTest, ResolvesAThousandthOfAHertzOnADecayingHarmonicTone) {
     }
 }
 
-TEST(MakeSoundsToolTest, RejectsBadArgumentsWithUsage) {
-    const fs::path folder = MakeTempFolder();
-    for (const std::string& arguments : {std::string(), (folder / "out").string() + " --square",
-                                         (folder / "out").string() + " --sine extra"}) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(RunTool(arguments, folder / "err"), 2);
-        EXPECT_NE(ReadText(folder / "err").find("usage: audelo-make-sounds OUTDIR [--sine]"),
-                  std::string::npos);
-        EXPECT_FALSE(fs::exists(folder / "out"));
-    }
-    fs::remove_all(folder);
-}
-
-TEST(MakeSoundsToolTest, FailsWhenTheFolderCannotBeMade) {
+TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
     const fs::path folder = MakeTempFolder();
     std::ofstream(folder / "plain-file") << "x";
-    EXPECT_EQ(RunTool((folder / "plain-file" / "sounds").string(), folder / "err"), 1);
-    EXPECT_NE(ReadText(folder / "err").find("audelo-make-sounds:"), std::string::npos);
+    const struct {
+        std::string arguments;
+        int status;
+        const char* inOutput;
+        const char* inErrors;
+    } cases[] = {
+        {"", 2, "", "usage: audelo-make-sounds"},
+        {"--timbre", 2, "", "usage: audelo-make-sounds"},
+        {"--timbre oboe " + (folder / "out").string(), 2, "", "oboe"},
+        {"--square " + (folder / "out").string(), 2, "", "usage: audelo-make-sounds"},
+        {(folder / "out").string() + " extra", 2, "", "usage: audelo-make-sounds"},
+        {"--list-timbres " + (folder / "out").string(), 2, "", "usage: audelo-make-sounds"},
+        {"--help", 0, "--timbre", ""},
+        {"--version", 0, "audelo-make-sounds", ""},
+        {"--timbre sine " + (folder / "plain-file" / "sounds").string(), 1, "",
+         "audelo-make-sounds:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunTool(c.arguments, folder / "out.txt", folder / "err"), c.status);
+        EXPECT_NE(ReadText(folder / "out.txt").find(c.inOutput), std::string::npos);
+        EXPECT_NE(ReadText(folder / "err").find(c.inErrors), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder / "out"));
+    }
     fs::remove_all(folder);
 }
 

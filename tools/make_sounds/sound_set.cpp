@@ -1,15 +1,27 @@
 #include "sound_set.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <numbers>
 #include <stdexcept>
 
+#include "loudness.h"
+#include "pitch_estimate.h"
+#include "resample.h"
+#include "sampled_instrument.h"
+#include "tone_synth.h"
 #include "wave_writer.h"
 
 namespace sound_set {
 namespace {
+
+using tone_synth::kBitsPerSample;
+using tone_synth::kChannels;
+using tone_synth::kSampleRate;
 
 constexpr std::array<const char*, 12> kStems{"do",  "do#", "re",   "re#", "mi",  "fa",
                                              "fa#", "sol", "sol#", "la",  "la#", "si"};
@@ -46,6 +58,113 @@ double SemitoneFrequency(int group) {
     return kDoFrequency * std::exp2(group / 12.0);
 }
 
+// A sampled note: a moment of silence, the key held to 1.2 s and released; the instrument's own
+// attack and release shape it, and short raised-cosine fades at both ends make sure that it
+// starts and ends at exactly zero with no step.
+constexpr std::size_t kLeadSamples = kSampleRate / 100;
+constexpr std::size_t kHoldSamples = kSampleRate * 12 / 10 - kLeadSamples;
+constexpr std::size_t kFadeInSamples = kSampleRate / 500;
+constexpr std::size_t kFadeOutSamples = kSampleRate / 4;
+constexpr double kLoudnessToleranceDb = 0.1;
+constexpr int kMaxLoudnessPasses = 4;
+// Tuning converges in one or two stretches; a note that does not has no clear fundamental.
+constexpr int kMaxTuningPasses = 6;
+
+double RaisedCosine(std::size_t n, std::size_t length) {
+    return 0.5 -
+           0.5 * std::cos(std::numbers::pi * static_cast<double>(n) / static_cast<double>(length));
+}
+
+std::vector<double> RenderNote(const timbres::Timbre& timbre, CSampledInstrument* instrument,
+                               double frequency) {
+    if (instrument == nullptr) {
+        const std::vector<std::int16_t> tone = tone_synth::SynthesiseTone(
+            frequency, timbre.source == timbres::Source::Sine ? tone_synth::Timbre::Sine
+                                                              : tone_synth::Timbre::Harmonic);
+        std::vector<double> samples(tone.size());
+        std::transform(tone.begin(), tone.end(), samples.begin(),
+                       [](std::int16_t s) { return s / 32767.0; });
+        return samples;
+    }
+    return instrument->Play(frequency, kLeadSamples, kHoldSamples, tone_synth::kToneSamples);
+}
+
+void FadeEdges(std::vector<double>& samples) {
+    for (std::size_t n = 0; n < kFadeInSamples; ++n) {
+        samples[kLeadSamples + n] *= RaisedCosine(n, kFadeInSamples);
+    }
+    for (std::size_t n = 0; n <= kFadeOutSamples; ++n) {
+        samples[samples.size() - 1 - n] *= RaisedCosine(n, kFadeOutSamples);
+    }
+}
+
+// Renders the note and stretches it by the ratio of nominal to measured fundamental until that
+// is within tolerance. The stretch, not the synthesiser, does the fine tuning: FluidSynth sets a
+// voice's pitch in whole cents, steps of 0.15 to 0.3 Hz here.
+std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument* instrument,
+                              const SoundFile& file) {
+    const std::vector<double> rendered = RenderNote(timbre, instrument, file.frequency);
+    std::vector<double> samples = rendered;
+    double ratio = 1.0;
+    for (int pass = 0; pass < kMaxTuningPasses; ++pass) {
+        const double measured = pitch_estimate::Fundamental(samples, kSampleRate, file.frequency);
+        if (std::abs(measured - file.frequency) <= kTuningToleranceHz) {
+            if (instrument != nullptr) {
+                FadeEdges(samples);
+            }
+            return samples;
+        }
+        ratio *= file.frequency / measured;
+        samples = resample::Stretch(rendered, ratio);
+    }
+    throw std::runtime_error(std::string(timbre.name) + " " + file.fileName +
+                             " cannot be tuned to " + std::to_string(file.frequency) + " Hz");
+}
+
+std::vector<std::int16_t> ToSixteenBit(const std::vector<double>& note, double gain) {
+    std::vector<std::int16_t> samples(note.size());
+    std::transform(note.begin(), note.end(), samples.begin(), [&](double s) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(s * gain, -1.0, 1.0) * 32767.0));
+    });
+    return samples;
+}
+
+double Peak(const std::vector<double>& samples) {
+    double peak = 0.0;
+    for (const double s : samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    return peak;
+}
+
+// The set's loudness: kTargetLufs unless a note would then peak above kPeakCeiling.
+double SetLoudness(const std::vector<std::vector<double>>& notes) {
+    double target = kTargetLufs;
+    for (const std::vector<double>& note : notes) {
+        target = std::min(target, loudness::IntegratedLufs(note, kSampleRate) +
+                                      20.0 * std::log10(kPeakCeiling / Peak(note)));
+    }
+    return target;
+}
+
+// The note in 16 bits at `lufs`. The measure gates out 400 ms blocks more than 10 LU below the
+// rest, so a decaying note's last block can fall on either side of the gate with rounding, a
+// jump of half a decibel; the note is measured as stored and its gain corrected until it is
+// within kLoudnessToleranceDb.
+std::vector<std::int16_t> AtLoudness(const std::vector<double>& note, double lufs) {
+    double gain = std::pow(10.0, (lufs - loudness::IntegratedLufs(note, kSampleRate)) / 20.0);
+    std::vector<std::int16_t> samples;
+    for (int pass = 0; pass < kMaxLoudnessPasses; ++pass) {
+        samples = ToSixteenBit(note, gain);
+        const double stored = loudness::IntegratedLufs(samples, kSampleRate);
+        if (std::abs(stored - lufs) <= kLoudnessToleranceDb) {
+            break;
+        }
+        gain *= std::pow(10.0, (lufs - stored) / 20.0);
+    }
+    return samples;
+}
+
 } // namespace
 
 double CatalogueFrequency(int group, int subStep) {
@@ -68,13 +187,23 @@ std::vector<SoundFile> AllSoundFiles() {
     return files;
 }
 
-void WriteSoundSet(const std::filesystem::path& folder, tone_synth::Timbre timbre) {
-    for (const SoundFile& file : AllSoundFiles()) {
-        const std::vector<std::int16_t> samples =
-            tone_synth::SynthesiseTone(file.frequency, timbre);
-        const std::filesystem::path path = folder / file.fileName;
-        CWaveWriter writer(path.string(), tone_synth::kSampleRate, tone_synth::kBitsPerSample,
-                           tone_synth::kChannels);
+void WriteSoundSet(const std::filesystem::path& folder, const timbres::Timbre& timbre,
+                   const std::string& soundFont) {
+    std::unique_ptr<CSampledInstrument> instrument;
+    if (timbre.source == timbres::Source::SoundFont) {
+        instrument = std::make_unique<CSampledInstrument>(soundFont, timbre.program);
+    }
+    const std::vector<SoundFile> files = AllSoundFiles();
+    std::vector<std::vector<double>> notes;
+    for (const SoundFile& file : files) {
+        notes.push_back(TunedNote(timbre, instrument.get(), file));
+    }
+    const double lufs = SetLoudness(notes);
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::vector<std::int16_t> samples = AtLoudness(notes[i], lufs);
+        const std::filesystem::path path = folder / files[i].fileName;
+        CWaveWriter writer(path.string(), kSampleRate, kBitsPerSample, kChannels);
         const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
         writer.Write(reinterpret_cast<const std::uint8_t*>(samples.data()), bytes);
         writer.Close();

@@ -96,8 +96,8 @@ std::vector<std::int16_t> Render(double frequency, const std::array<Partial, Cou
 } // namespace
 
 std::vector<std::int16_t> SynthesiseTone(double frequency, Timbre timbre) {
-    return timbre == Timbre::Piano ? Render(frequency, kPianoPartials, kPianoLevel)
-                                   : Render(frequency, kSinePartials, kSineLevel);
+    return timbre == Timbre::Harmonic ? Render(frequency, kPianoPartials, kPianoLevel)
+                                      : Render(frequency, kSinePartials, kSineLevel);
 }
 
 } // namespace tone_synth

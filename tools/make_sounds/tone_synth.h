@@ -13,8 +13,8 @@ inline constexpr std::uint16_t kChannels = 1;
 inline constexpr std::size_t kToneSamples = kSampleRate * 3 / 2;
 
 enum class Timbre {
-    Piano, // fundamental and decaying upper partials
-    Sine,  // the fundamental alone
+    Harmonic, // piano-like: fundamental and decaying upper partials
+    Sine,     // the fundamental alone
 };
 
 // The samples of one tone whose fundamental is exactly `frequency` Hz.
