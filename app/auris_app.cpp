@@ -4,9 +4,12 @@
 
 CAurisApp::CAurisApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool CAurisApp::InitInstance() {
+bool CAurisApp::InitInstance(std::optional<int> language) {
     {
         CAurisDlg window;
+        if (language) {
+            window.SetLanguageChoice(*language);
+        }
         window.DoModal();
     }
     return false;

@@ -127,6 +127,7 @@ bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
+    m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
     m_target = 0;

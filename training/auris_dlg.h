@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,10 @@ public:
                        QuizEnvironment environment = QuizEnvironment::System());
     // Shuts the player down before the reader it reads from is destroyed.
     ~CAurisDlg() override;
+
+    // The language asked for on the command line, 0 or 1: it wins over the settings' Language
+    // value. Takes effect when the window is created.
+    void SetLanguageChoice(int language) { m_languageChoice = language; }
 
     // Writes the captions of language 0 or 1 and fills the message table; any other value
     // changes nothing. Always updates the window and returns 0.
@@ -65,6 +70,7 @@ private:
 
     // Texts (language.cpp)
     void OnLanguage();
+    int StartLanguage() const;
     QString Message(MessageId id) const;
     void SetStatus(MessageId id);
     void SetStatus(std::u16string_view text);
@@ -106,6 +112,7 @@ private:
 
     // Texts
     int m_language = LangEnglish;
+    std::optional<int> m_languageChoice;
     std::array<std::u16string_view, kMessageCount> m_messages{};
 
     // Quiz

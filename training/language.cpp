@@ -1,6 +1,8 @@
 #include "auris_dlg.h"
 
 #include "color_button.h"
+#include "language_code.h"
+#include "settings_store.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,6 +37,22 @@ void CAurisDlg::NameFrequencyButtons(int language) {
                 .arg(TextRef(ToneName(language, ToneGroupOf(index))))
                 .arg(SubStepOf(index)));
     }
+}
+
+// English unless the command line or the settings ask for another; a settings value that names
+// no language is ignored.
+int CAurisDlg::StartLanguage() const {
+    if (m_languageChoice) {
+        return *m_languageChoice;
+    }
+    constexpr std::size_t kValueBufferSize = 260;
+    CSettingsStore settings;
+    if (settings.OpenKey()) {
+        if (const auto code = settings.QueryValue(kLanguageValueName, kValueBufferSize)) {
+            return LanguageOfCode(*code).value_or(m_language);
+        }
+    }
+    return m_language;
 }
 
 void CAurisDlg::OnLanguage() {

@@ -8,13 +8,15 @@
 
 class QSettings;
 
-// Our form of the registry key that holds the program's one setting. On Linux the key is
+// Our form of the registry key that holds the program's settings. On Linux the key is
 // the group "Settings" of $XDG_CONFIG_HOME/Corvane/Audelo.conf, falling back to the machine-wide
 // file under $XDG_CONFIG_DIRS; on Windows the same code reads the registry. Read only.
 inline constexpr char kSettingsOrganization[] = "Corvane";
 inline constexpr char kSettingsApplication[] = "Audelo";
 inline constexpr char kSettingsGroup[] = "Settings";
 inline constexpr char kWaveFolderValueName[] = "Path";
+// "en" or "pt": the language the trainer starts in.
+inline constexpr char kLanguageValueName[] = "Language";
 
 class CSettingsStore {
 public:

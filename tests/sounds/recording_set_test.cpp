@@ -296,12 +296,12 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
         const char* inOutput;
         const char* inErrors;
     } cases[] = {
-        {"", 2, "", "usage: audelo-make-sounds"},
-        {"--timbre", 2, "", "usage: audelo-make-sounds"},
+        {"", 2, "", "Try 'audelo-make-sounds --help'"},
+        {"--timbre", 2, "", "Try 'audelo-make-sounds --help'"},
         {"--timbre oboe " + (folder / "out").string(), 2, "", "oboe"},
-        {"--square " + (folder / "out").string(), 2, "", "usage: audelo-make-sounds"},
-        {(folder / "out").string() + " extra", 2, "", "usage: audelo-make-sounds"},
-        {"--list-timbres " + (folder / "out").string(), 2, "", "usage: audelo-make-sounds"},
+        {"--square " + (folder / "out").string(), 2, "", "Try 'audelo-make-sounds --help'"},
+        {(folder / "out").string() + " extra", 2, "", "Try 'audelo-make-sounds --help'"},
+        {"--list-timbres " + (folder / "out").string(), 2, "", "Try 'audelo-make-sounds --help'"},
         {"--help", 0, "--timbre", ""},
         {"--version", 0, "audelo-make-sounds", ""},
         {"--timbre sine " + (folder / "plain-file" / "sounds").string(), 1, "",

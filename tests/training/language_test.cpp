@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Language = TrainerWindowTest;
@@ -89,6 +93,47 @@ TEST_F(Language, PortugueseMessagesKeepTheirAccentsAndQuotes) {
     Tick(0);
     Click(1007);
     EXPECT_EQ(Status(), QStringLiteral("Escolha pelo menos um tom primeiro!"));
+}
+
+// The start language: the command line's choice, else the settings' Language value when it names
+// a language, else English. The Language button stays hidden whichever it is, and a failed
+// settings read already speaks the start language.
+TEST_F(Language, StartsInTheLanguageAskedFor) {
+    struct Case {
+        const char* settingsLine; // added to the [Settings] group
+        std::optional<int> choice;
+        bool portuguese;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, false},
+        {"Language=pt", std::nullopt, true},
+        {"Language=en", std::nullopt, false},
+        {"Language=fr", std::nullopt, false},
+        {"Language=PT", std::nullopt, false},
+        {"Language=pt", LangEnglish, false},
+        {"Language=en", LangPortuguese, true},
+        {"", LangPortuguese, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settingsLine) + " choice " +
+                     (c.choice ? std::to_string(*c.choice) : "none"));
+        WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\n" + c.settingsLine +
+                      "\n");
+        languageChoice = c.choice;
+        OpenWindow();
+        ExpectCaptions(*window, c.portuguese);
+        EXPECT_EQ(Status(), c.portuguese ? QStringLiteral("Prima o botão \"Começar\"")
+                                         : QStringLiteral("Press \"Start\" button"));
+        EXPECT_TRUE(window->GetDlgItem(1105)->isHidden());
+        EXPECT_TRUE(boxes.empty());
+        window.reset();
+    }
+
+    WriteSettings("[Settings]\nLanguage=pt\n");
+    languageChoice.reset();
+    OpenWindow();
+    EXPECT_EQ(boxes, std::vector<QString>{"Erro na abertura de ficheiros \"wave\"!"})
+        << "no Path: the message comes in the start language";
 }
 
 TEST_F(Language, AnyOtherLanguageValueChangesNothing) {

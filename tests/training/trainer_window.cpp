@@ -63,6 +63,9 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
         },
     };
     window = std::make_unique<CAurisDlg>(output, std::move(environment));
+    if (languageChoice) {
+        window->SetLanguageChoice(*languageChoice);
+    }
     window->Create();
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

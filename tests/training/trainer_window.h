@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
@@ -59,6 +60,9 @@ protected:
     // that the next play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
+
+    // The language asked for on the command line, handed to the window before it is created.
+    std::optional<int> languageChoice;
 
     std::unique_ptr<CAurisDlg> window;
 };

@@ -1,6 +1,7 @@
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 
+#include "play_command_line.h"
 #include "portaudio_output.h"
 #include "sound_failure_text.h"
 #include "watched_output.h"
@@ -16,6 +17,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -117,15 +119,15 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: audelo-play FILE...\n");
-        return 2;
+    const std::variant<PlayCommand, int> parsed = ParsePlayCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
     }
     auto output = std::make_shared<CWatchedOutput>(std::make_shared<CPortAudioOutput>());
     CWavePlayer player(output);
     bool allPlayed = true;
-    for (int i = 1; i < argc; ++i) {
-        allPlayed = PlayFile(player, *output, argv[i]) && allPlayed;
+    for (const std::string& file : std::get<PlayCommand>(parsed).files) {
+        allPlayed = PlayFile(player, *output, file) && allPlayed;
     }
     player.Shutdown();
     return allPlayed ? 0 : 1;

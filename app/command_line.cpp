@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
+
+#include "language_code.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kProgram[] = "audelo";
+
+void Write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// The parser's help text begins with a usage line that names the running application, which
+// does not exist yet; ours names the program.
+QString HelpText(const QCommandLineParser& parser) {
+    const QString text = parser.helpText();
+    return QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram)) +
+           text.mid(text.indexOf(QLatin1Char('\n'))) +
+           QStringLiteral("\nExit status: 0 when the window was closed, 2 for a usage error.\n");
+}
+
+TrainerCommandLine UsageError(const QString& message) {
+    return {TrainerCommandLine::Action::UsageError, std::nullopt, message};
+}
+
+} // namespace
+
+TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Ear training for absolute pitch: hear a recorded frequency and guess it\n"
+                       "on a keyboard of 72 colour buttons."));
+    const QCommandLineOption help(QStringList{QStringLiteral("help")},
+                                  QStringLiteral("Display this help and exit."));
+    const QCommandLineOption version(QStringList{QStringLiteral("version")},
+                                     QStringLiteral("Output version information and exit."));
+    const QCommandLineOption language(
+        QStringList{QStringLiteral("language")},
+        QStringLiteral("Show the interface in LANG: en (English, the default) or pt "
+                       "(Portuguese)."),
+        QStringLiteral("LANG"));
+    parser.addOption(language);
+    parser.addOption(help);
+    parser.addOption(version);
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) {
+            return UsageError(parser.errorText());
+        }
+        const QString& name = unknown.constFirst();
+        return UsageError(QStringLiteral("unknown option '%1%2'")
+                              .arg(QLatin1String(name.size() == 1 ? "-" : "--"), name));
+    }
+    if (parser.isSet(help)) {
+        return {TrainerCommandLine::Action::ShowHelp, std::nullopt, HelpText(parser)};
+    }
+    if (parser.isSet(version)) {
+        return {
+            TrainerCommandLine::Action::ShowVersion, std::nullopt,
+            QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QLatin1String(AUDELO_VERSION))};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return UsageError(QStringLiteral("unexpected argument '%1'")
+                              .arg(parser.positionalArguments().constFirst()));
+    }
+    TrainerCommandLine commandLine;
+    if (parser.isSet(language)) {
+        const QString code = parser.value(language);
+        commandLine.language = LanguageOfCode(code.toStdString());
+        if (!commandLine.language) {
+            return UsageError(QStringLiteral("unknown language '%1' (en or pt)").arg(code));
+        }
+    }
+    return commandLine;
+}
+
+int AnswerCommandLine(const TrainerCommandLine& commandLine) {
+    switch (commandLine.action) {
+    case TrainerCommandLine::Action::ShowHelp:
+    case TrainerCommandLine::Action::ShowVersion:
+        Write(stdout, commandLine.text);
+        return 0;
+    case TrainerCommandLine::Action::UsageError:
+        Write(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                          .arg(QLatin1String(kProgram), commandLine.text));
+        return 2;
+    case TrainerCommandLine::Action::Run:
+        break;
+    }
+    return 0;
+}

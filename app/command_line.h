@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the trainer's command line asks for. It is read before the application object exists,
+// so that --help, --version and usage errors are answered without a display.
+struct TrainerCommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, UsageError };
+    Action action = Action::Run;
+    std::optional<int> language; // from --language, when given
+    QString text;                // the help or version text, or the usage error's message
+};
+
+// Parses the arguments, the program's name first.
+TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments);
+
+// Answers help, version and usage errors on their streams; the exit status (0 or 2).
+int AnswerCommandLine(const TrainerCommandLine& commandLine);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Action = TrainerCommandLine::Action;
+
+TEST(TrainerCommandLine, ParsesTheLanguageAndRejectsWhatItDoesNotKnow) {
+    struct Case {
+        QStringList arguments; // after the program's name
+        Action action;
+        std::optional<int> language;
+    };
+    const Case cases[] = {
+        {{}, Action::Run, std::nullopt},
+        {{"--language", "pt"}, Action::Run, LangPortuguese},
+        {{"--language=en"}, Action::Run, LangEnglish},
+        {{"--language", "en", "--language", "pt"}, Action::Run, LangPortuguese},
+        {{"--language", "pt-BR"}, Action::UsageError, std::nullopt},
+        {{"--language", ""}, Action::UsageError, std::nullopt},
+        {{"--language"}, Action::UsageError, std::nullopt},
+        {{"--", "--help"}, Action::UsageError, std::nullopt},
+        {{"-platform", "offscreen"}, Action::UsageError, std::nullopt},
+        {{"--language", "fr", "--help"}, Action::ShowHelp, std::nullopt},
+        {{"--version", "stray"}, Action::ShowVersion, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const TrainerCommandLine parsed =
+            ParseTrainerCommandLine(QStringList{QStringLiteral("audelo")} + c.arguments);
+        EXPECT_EQ(parsed.action, c.action);
+        EXPECT_EQ(parsed.language, c.language);
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "make_sounds_command_line.h"
+
+#include "tool_cli.h"
+
+#include <getopt.h>
+
+#include <string>
+
+namespace {
+
+constexpr char kProgram[] = "audelo-make-sounds";
+
+std::string HelpText() {
+    return "Usage: audelo-make-sounds [OPTION]... OUTDIR\n"
+           "Write the recording set the trainer plays into OUTDIR (created if missing): the 72\n"
+           "catalogue tones do1.wav .. si6.wav and the 13 interval tones, as 16-bit mono WAV\n"
+           "files at 44100 Hz.\n"
+           "\n"
+           "      --timbre NAME   the sound of the tones (default: " +
+           std::string(timbres::kDefaultTimbre) +
+           ")\n"
+           "      --list-timbres  list the timbres, one a line, and exit\n"
+           "      --help          display this help and exit\n"
+           "      --version       output version information and exit\n"
+           "\n"
+           "Exit status: 0 when the set was written, 1 when it could not be, 2 for a usage "
+           "error.\n";
+}
+
+// One name a line, the default first.
+std::string TimbreList() {
+    std::string list;
+    for (const timbres::Timbre& timbre : timbres::All()) {
+        list += std::string(timbre.name) + "\n";
+    }
+    return list;
+}
+
+enum : int {
+    kTimbreOption = tool_cli::kFirstLongOption,
+    kListTimbresOption,
+    kHelpOption,
+    kVersionOption,
+};
+
+const option kOptions[] = {
+    {"timbre", required_argument, nullptr, kTimbreOption},
+    {"list-timbres", no_argument, nullptr, kListTimbresOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {},
+};
+
+} // namespace
+
+std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* argv[]) {
+    MakeSoundsCommand command{{}, timbres::Find(timbres::kDefaultTimbre)};
+    bool list = false;
+    optind = 0;
+    opterr = 0;
+    for (int result; (result = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+        switch (result) {
+        case kTimbreOption:
+            command.timbre = timbres::Find(optarg);
+            if (command.timbre == nullptr) {
+                return tool_cli::UsageError(kProgram, std::string("unknown timbre '") + optarg +
+                                                          "' (see --list-timbres)");
+            }
+            break;
+        case kListTimbresOption:
+            list = true;
+            break;
+        case kHelpOption:
+            return tool_cli::ShowHelp(HelpText());
+        case kVersionOption:
+            return tool_cli::ShowVersion(kProgram);
+        default:
+            return tool_cli::RejectedOption(kProgram, result, argv);
+        }
+    }
+    if (list) {
+        return optind == argc ? tool_cli::ShowHelp(TimbreList())
+                              : tool_cli::UsageError(kProgram, "--list-timbres takes no OUTDIR");
+    }
+    if (argc - optind != 1) {
+        return tool_cli::UsageError(kProgram, optind == argc ? "no OUTDIR to write into"
+                                                             : "more than one OUTDIR");
+    }
+    command.folder = argv[optind];
+    return command;
+}

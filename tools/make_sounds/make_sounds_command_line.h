@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "timbres.h"
+
+#include <filesystem>
+#include <variant>
+
+// What audelo-make-sounds' command line asks for: the folder and the timbre of the set.
+struct MakeSoundsCommand {
+    std::filesystem::path folder;
+    const timbres::Timbre* timbre = nullptr;
+};
+
+// The command, or the exit status to end with at once after answering --help, --version or
+// --list-timbres or reporting a usage error.
+std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* argv[]);
