@@ -1,6 +1,6 @@
-#include "auris_app.h"
+#include "app/auris_app.h"
 
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
 CAurisApp::CAurisApp(int& argc, char** argv) : QApplication(argc, argv) {}
 

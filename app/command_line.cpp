@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.h"
+#include "app/command_line.h"
 
-#include "language_code.h"
+#include "training/language_code.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

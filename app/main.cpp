@@ -1,5 +1,5 @@
-#include "auris_app.h"
-#include "command_line.h"
+#include "app/auris_app.h"
+#include "app/command_line.h"
 
 #include <QStringList>
 

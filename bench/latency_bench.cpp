@@ -7,10 +7,11 @@
 // Arrival is seen by parec recording the monitor with a 10 ms latency into a file read as it
 // grows; that capture delay is the same for both players, so the difference is what counts.
 
-#include "pulse_server.h"
-#include "wave_player.h"
-#include "wave_reader.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/support/pulse_server.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_writer.h"
 
 #include <signal.h>
 
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     std::vector<double> engineStart, engineOpen, paplay;
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     for (int trial = 0; trial < trials; ++trial) {
         watch.WaitSilence(std::chrono::milliseconds(300));
         CWaveReader reader(tone);

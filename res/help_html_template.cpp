@@ -1,6 +1,6 @@
-#include "help_html_template.h"
+#include "res/help_html_template.h"
 
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 
 #include <array>
 

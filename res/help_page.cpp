@@ -1,6 +1,6 @@
-#include "help_page.h"
+#include "res/help_page.h"
 
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 QUrl HelpPageUrl() {
     InitProgramResources();

@@ -1,8 +1,8 @@
-#include "help_template.h"
+#include "res/help_template.h"
 
-#include "joined_text.h"
-#include "program_strings.h"
-#include "resource_ids.h"
+#include "res/joined_text.h"
+#include "res/program_strings.h"
+#include "res/resource_ids.h"
 
 #include <array>
 

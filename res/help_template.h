@@ -1,5 +1,5 @@
 #pragma once
 
-#include "dialog_template.h"
+#include "platform/dialog/dialog_template.h"
 
 extern const DialogTemplate kHelpTemplate; // template 140

@@ -1,6 +1,6 @@
-#include "main_window_template.h"
+#include "res/main_window_template.h"
 
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 
 #include <array>
 

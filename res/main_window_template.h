@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog_template.h"
+#include "platform/dialog/dialog_template.h"
 
 // Template 102: the main training window with its 118 controls.
 

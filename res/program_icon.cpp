@@ -1,6 +1,6 @@
-#include "program_icon.h"
+#include "res/program_icon.h"
 
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 QIcon LoadProgramIcon() {
     InitProgramResources();

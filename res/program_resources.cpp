@@ -1,4 +1,4 @@
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 #include <QtGlobal>
 

@@ -1,16 +1,17 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "about_dlg.h"
-#include "color_button.h"
-#include "control_ids.h"
-#include "help_html_dlg.h"
-#include "main_window_template.h"
-#include "message_box.h"
-#include "program_icon.h"
-#include "program_strings.h"
-#include "resource_ids.h"
-#include "settings_store.h"
-#include "wave_reader.h"
+#include "platform/dialog/message_box.h"
+#include "platform/settings/settings_store.h"
+#include "platform/sound/default_sound_devices.h"
+#include "res/main_window_template.h"
+#include "res/program_icon.h"
+#include "res/program_strings.h"
+#include "res/resource_ids.h"
+#include "training/control_ids.h"
+#include "ui/about_dlg.h"
+#include "ui/color_button.h"
+#include "ui/help_html_dlg.h"
+#include "wave/wave_reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,20 +68,16 @@ const std::array<CAurisDlg::Routes::Route, 14> CAurisDlg::Routes::kControlRoutes
 const std::array<CAurisDlg::Routes::Route, kToneCount> CAurisDlg::Routes::kFrequencyRoutes =
     FrequencyRoutes(std::make_index_sequence<kToneCount>{});
 
-template <class... PlayerArgs>
-CAurisDlg::CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&... playerArgs)
+CAurisDlg::CAurisDlg(QuizEnvironment environment)
+    : CAurisDlg(MakeDefaultSoundOutput(), std::move(environment)) {}
+
+CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_player(std::forward<PlayerArgs>(playerArgs)...), m_hIcon(LoadProgramIcon()) {
+      m_player(std::move(output)), m_hIcon(LoadProgramIcon()) {
     FillFileNames();
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
-
-CAurisDlg::CAurisDlg(QuizEnvironment environment)
-    : CAurisDlg(std::move(environment), std::in_place) {}
-
-CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
-    : CAurisDlg(std::move(environment), std::in_place, std::move(output)) {}
 
 CAurisDlg::~CAurisDlg() {
     m_cycleTimer.stop();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue.h"
-#include "dialog.h"
-#include "quiz_environment.h"
-#include "texts.h"
-#include "wave_player.h"
+#include "platform/dialog/dialog.h"
+#include "training/catalogue.h"
+#include "training/quiz_environment.h"
+#include "training/texts.h"
+#include "wave/wave_player.h"
 
 #include <QIcon>
 #include <QString>
@@ -55,10 +55,6 @@ protected:
 
 private:
     struct Routes;
-
-    // Both public constructors end here; the remaining arguments construct the player.
-    template <class... PlayerArgs>
-    CAurisDlg(QuizEnvironment environment, std::in_place_t, PlayerArgs&&... playerArgs);
 
     // Window (auris_dlg.cpp)
     void AddAboutToSystemMenu();

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "training/catalogue.h"
 
 std::string CatalogueFileName(int toneIndex) {
     std::string name(kToneGroups[ToneGroupOf(toneIndex)].fileStem);

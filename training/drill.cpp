@@ -1,4 +1,4 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "color_button.h"
-#include "language_code.h"
-#include "settings_store.h"
+#include "platform/settings/settings_store.h"
+#include "training/language_code.h"
+#include "ui/color_button.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "language_code.h"
+#include "training/language_code.h"
 
-#include "texts.h"
+#include "training/texts.h"
 
 std::optional<int> LanguageOfCode(std::string_view code) {
     if (code == "en") {

@@ -1,7 +1,7 @@
-#include "auris_dlg.h"
+#include "training/auris_dlg.h"
 
-#include "message_box.h"
-#include "wave_reader.h"
+#include "platform/dialog/message_box.h"
+#include "wave/wave_reader.h"
 
 #include <filesystem>
 

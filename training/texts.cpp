@@ -1,6 +1,6 @@
-#include "texts.h"
+#include "training/texts.h"
 
-#include "catalogue.h"
+#include "training/catalogue.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "about_dlg.h"
+#include "ui/about_dlg.h"
 
-#include "about_template.h"
-#include "program_icon.h"
+#include "res/about_template.h"
+#include "res/program_icon.h"
 
 // The icon is set before the controls are built: the icon control shows the window's icon.
 // A missing icon leaves the box without one; it still opens.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog.h"
+#include "platform/dialog/dialog.h"
 
 // The About box: program name and version, terms of use, contact and notice.
 class CAboutDlg : public CDialog {

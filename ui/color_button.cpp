@@ -1,4 +1,4 @@
-#include "color_button.h"
+#include "ui/color_button.h"
 
 #include <QPainter>
 

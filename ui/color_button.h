@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color_ref.h"
+#include "ui/color_ref.h"
 
 #include <QPushButton>
 #include <QRect>

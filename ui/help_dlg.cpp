@@ -1,6 +1,6 @@
-#include "help_dlg.h"
+#include "ui/help_dlg.h"
 
-#include "help_template.h"
+#include "res/help_template.h"
 
 CHelpDlg::CHelpDlg(QWidget* parent) : CDialog(kHelpTemplate, parent) {}
 

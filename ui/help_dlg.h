@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog.h"
+#include "platform/dialog/dialog.h"
 
 // The older static-text help dialog. Built with the program, never opened by it.
 class CHelpDlg : public CDialog {

@@ -1,7 +1,7 @@
-#include "help_html_dlg.h"
+#include "ui/help_html_dlg.h"
 
-#include "help_html_template.h"
-#include "help_page.h"
+#include "res/help_html_template.h"
+#include "res/help_page.h"
 
 #include <QDesktopServices>
 #include <QTextBrowser>

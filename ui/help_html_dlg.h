@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog.h"
+#include "platform/dialog/dialog.h"
 
 class QTextBrowser;
 class QUrl;

@@ -1,4 +1,4 @@
-#include "parking_gate.h"
+#include "wave/parking_gate.h"
 
 void CParkingGate::AwaitFirstResume() {
     std::unique_lock lock(m_lock);

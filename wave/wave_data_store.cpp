@@ -1,4 +1,4 @@
-#include "wave_data_store.h"
+#include "wave/wave_data_store.h"
 
 void CWaveDataStore::Write(const std::uint8_t*, const std::uint32_t&) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_buffer.h"
+#include "platform/sound/sound_buffer.h"
 
 #include <cstdint>
 

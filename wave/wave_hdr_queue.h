@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wave_hdr.h"
+#include "wave/wave_hdr.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "wave_io_base.h"
+#include "wave/wave_io_base.h"
 
 #include <chrono>
 #include <memory>

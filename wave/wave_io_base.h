@@ -1,11 +1,11 @@
 #pragma once
 
-#include "locked_counter.h"
-#include "parking_gate.h"
-#include "sound_device.h"
-#include "wave_data_store.h"
-#include "wave_hdr.h"
-#include "wave_hdr_queue.h"
+#include "platform/sound/sound_device.h"
+#include "wave/locked_counter.h"
+#include "wave/parking_gate.h"
+#include "wave/wave_data_store.h"
+#include "wave/wave_hdr.h"
+#include "wave/wave_hdr_queue.h"
 
 #include <atomic>
 #include <cstdint>

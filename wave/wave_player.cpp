@@ -1,10 +1,6 @@
-#include "wave_player.h"
-
-#include "portaudio_output.h"
+#include "wave/wave_player.h"
 
 #include <utility>
-
-CWavePlayer::CWavePlayer() : CWavePlayer(std::make_shared<CPortAudioOutput>()) {}
 
 CWavePlayer::CWavePlayer(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "sound_output.h"
-#include "wave_io_base.h"
+#include "platform/sound/sound_output.h"
+#include "wave/wave_io_base.h"
 
 #include <memory>
 
 // The playback device: fills each buffer from the store and plays it on the sound output.
 class CWavePlayer : public CWaveIOBase {
 public:
-    // Plays on the default output of the system (PortAudio).
-    CWavePlayer();
-    // Plays on the given output, shared with the caller (a test can watch what it was given).
+    // Plays on the given output, shared with the caller: the system's default one
+    // (platform/sound/default_sound_devices.h), or one a test watches.
     explicit CWavePlayer(std::shared_ptr<CSoundOutput> output);
     ~CWavePlayer() override;
 

@@ -1,6 +1,6 @@
-#include "wave_reader.h"
+#include "wave/wave_reader.h"
 
-#include "wave_errors.h"
+#include "wave/wave_errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

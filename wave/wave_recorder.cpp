@@ -1,10 +1,6 @@
-#include "wave_recorder.h"
-
-#include "portaudio_input.h"
+#include "wave/wave_recorder.h"
 
 #include <utility>
-
-CWaveRecorder::CWaveRecorder() : CWaveRecorder(std::make_shared<CPortAudioInput>()) {}
 
 CWaveRecorder::CWaveRecorder(std::shared_ptr<CSoundInput> input) : m_input(std::move(input)) {}
 

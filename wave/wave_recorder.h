@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound_input.h"
-#include "wave_io_base.h"
+#include "platform/sound/sound_input.h"
+#include "wave/wave_io_base.h"
 
 #include <memory>
 
@@ -9,9 +9,8 @@
 // back, with the bytes recorded in it, to the store.
 class CWaveRecorder : public CWaveIOBase {
 public:
-    // Records from the default input of the system (PortAudio).
-    CWaveRecorder();
-    // Records from the given input, shared with the caller.
+    // Records from the given input, shared with the caller: the system's default one
+    // (platform/sound/default_sound_devices.h), or one a test controls.
     explicit CWaveRecorder(std::shared_ptr<CSoundInput> input);
     ~CWaveRecorder() override;
 

@@ -1,6 +1,6 @@
-#include "wave_writer.h"
+#include "wave/wave_writer.h"
 
-#include "wave_errors.h"
+#include "wave/wave_errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wave_data_store.h"
-#include "wave_file.h"
+#include "wave/wave_data_store.h"
+#include "wave/wave_file.h"
 
 #include <cstdint>
 #include <fstream>

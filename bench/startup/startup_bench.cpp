@@ -5,10 +5,10 @@
 //
 // usage: audelo-startup-bench [RUNS]
 
-#include "child_process.h"
-#include "pulse_server.h"
-#include "sound_set.h"
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pulse_server.h"
+#include "tools/make_sounds/sound_set.h"
 
 #include <signal.h>
 

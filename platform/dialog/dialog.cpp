@@ -1,6 +1,6 @@
-#include "dialog.h"
+#include "platform/dialog/dialog.h"
 
-#include "dialog_units.h"
+#include "platform/dialog/dialog_units.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "portaudio_input.h"
+#include "platform/sound/portaudio_input.h"
 
-#include "portaudio_session.h"
+#include "platform/sound/portaudio_session.h"
 
 #include <algorithm>
 #include <cstring>

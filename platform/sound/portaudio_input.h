@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_input.h"
+#include "platform/sound/sound_input.h"
 
 #include <memory>
 

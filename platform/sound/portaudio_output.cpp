@@ -1,6 +1,6 @@
-#include "portaudio_output.h"
+#include "platform/sound/portaudio_output.h"
 
-#include "portaudio_session.h"
+#include "platform/sound/portaudio_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "portaudio_session.h"
+#include "platform/sound/portaudio_session.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_types.h"
+#include "platform/sound/sound_types.h"
 
 #include <portaudio.h>
 

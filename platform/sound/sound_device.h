@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound_buffer.h"
-#include "sound_types.h"
+#include "platform/sound/sound_buffer.h"
+#include "platform/sound/sound_types.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_device.h"
+#include "platform/sound/sound_device.h"
 
 // The sound input: fills buffers in the order added and hands each back exactly once, with
 // SoundMessage::InputData and its count of recorded bytes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_device.h"
+#include "platform/sound/sound_device.h"
 
 // The sound output: plays buffers in the order written and reports each one back exactly once,
 // with SoundMessage::OutputDone, when it has been heard or a reset cut it off.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_line.h"
-#include "texts.h"
+#include "app/command_line.h"
+#include "training/texts.h"
 
 #include <gtest/gtest.h>
 

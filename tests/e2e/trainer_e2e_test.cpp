@@ -1,9 +1,10 @@
-#include "child_process.h"
-#include "pulse_server.h"
-#include "tone_measure.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
-#include "x_session.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/e2e/x_session.h"
+#include "tests/sounds/tone_measure.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pulse_server.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ public:
 private:
     std::string m_path;
     CWaveWriter m_writer;
-    CWaveRecorder m_recorder;
+    CWaveRecorder m_recorder{MakeDefaultSoundInput()};
 };
 
 // A stretch of the recording where one tone dominates.

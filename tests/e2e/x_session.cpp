@@ -1,6 +1,6 @@
-#include "x_session.h"
+#include "tests/e2e/x_session.h"
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

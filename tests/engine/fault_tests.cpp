@@ -1,10 +1,11 @@
-#include "monitor_recording.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "wave_player.h"
-#include "wave_reader.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
+#include "tests/support/pulse_server.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ TEST_F(ServerFaults, WithNoServerOpenFailsAndEveryOperationReturns) {
     WriteTone("tone.wav", 4410);
     CWaveReader reader(Path("tone.wav"));
     CWaveWriter recording(Path("recording.wav"), 44100, 16, 2);
-    CWavePlayer player;
-    CWaveRecorder recorder;
+    CWavePlayer player(MakeDefaultSoundOutput());
+    CWaveRecorder recorder(MakeDefaultSoundInput());
 
     EXPECT_FALSE(player.Open(&reader));
     EXPECT_TRUE(player.Start());
@@ -65,8 +66,8 @@ TEST_F(ServerFaults, AServerKilledMidSoundLetsCloseReturnAndTheNextSoundPlays) {
     {
         CWaveReader reader(Path("long.wav"));
         CHeardSound recording(Path("lost.wav"));
-        CWavePlayer player;
-        CWaveRecorder recorder;
+        CWavePlayer player(MakeDefaultSoundOutput());
+        CWaveRecorder recorder(MakeDefaultSoundInput());
         ASSERT_TRUE(recorder.Open(&recording));
         ASSERT_TRUE(recorder.Start());
         ASSERT_TRUE(player.Open(&reader));
@@ -89,7 +90,7 @@ TEST_F(ServerFaults, AServerKilledMidSoundLetsCloseReturnAndTheNextSoundPlays) {
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
     CWaveReader reader(Path("short.wav"));
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));

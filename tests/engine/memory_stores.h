@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wave_data_store.h"
+#include "wave/wave_data_store.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "monitor_recording.h"
+#include "tests/engine/monitor_recording.h"
 
-#include "tone.h"
-#include "wait.h"
+#include "tests/engine/tone.h"
+#include "tests/support/wait.h"
 
 void CHeardSound::Write(const std::uint8_t* block, const std::uint32_t& length) {
     m_writer.Write(block, length);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "wave_data_store.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "wave/wave_data_store.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,5 +67,5 @@ public:
 private:
     std::string m_path;
     CHeardSound m_sound;
-    CWaveRecorder m_recorder;
+    CWaveRecorder m_recorder{MakeDefaultSoundInput()};
 };

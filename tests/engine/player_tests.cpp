@@ -1,7 +1,7 @@
-#include "memory_sound_output.h"
-#include "memory_stores.h"
-#include "wait.h"
-#include "wave_player.h"
+#include "tests/engine/memory_stores.h"
+#include "tests/support/memory_sound_output.h"
+#include "tests/support/wait.h"
+#include "wave/wave_player.h"
 
 #include <gtest/gtest.h>
 

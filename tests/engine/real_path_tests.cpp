@@ -1,9 +1,10 @@
-#include "monitor_recording.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "wave_player.h"
-#include "wave_reader.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
+#include "tests/support/pulse_server.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
@@ -96,7 +97,7 @@ TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
     ASSERT_TRUE(recording.Sound().WaitForFirstSound());
@@ -118,7 +119,7 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     ASSERT_TRUE(player.Open(&source));
     ASSERT_TRUE(player.Start());
     ASSERT_TRUE(recording.Sound().WaitForSound(tone.size() / 4));
@@ -140,7 +141,7 @@ TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
     ASSERT_TRUE(recording.Sound().WaitForFirstSound());
@@ -159,7 +160,7 @@ TEST_F(RealPath, CloseCutsTheSoundOffAndNothingOfItComesLater) {
 TEST_F(RealPath, ManyRapidSoundsEndWithTheLastOnePlayedWhole) {
     const auto tone = StereoTone(22050);
     WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
     for (int sound = 0; sound < 100; ++sound) {
         CWaveReader reader(Path("tone.wav"));
         ASSERT_TRUE(player.Open(&reader));
@@ -205,7 +206,7 @@ TEST_P(RealOutputFormat, OpensWhatTheDeviceTakesAndRefusesTheRest) {
     const std::string path = Path("format.wav");
     WriteWave(path, silence, c.rate, c.bits, c.channels);
     CWaveReader reader(path);
-    CWavePlayer player;
+    CWavePlayer player(MakeDefaultSoundOutput());
 
     EXPECT_EQ(player.Open(&reader), c.opens);
     EXPECT_EQ(player.DeviceOpen(), c.opens);

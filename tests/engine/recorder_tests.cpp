@@ -1,7 +1,7 @@
-#include "memory_sound_input.h"
-#include "memory_stores.h"
-#include "wait.h"
-#include "wave_recorder.h"
+#include "tests/engine/memory_stores.h"
+#include "tests/support/memory_sound_input.h"
+#include "tests/support/wait.h"
+#include "wave/wave_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "portaudio_input.h"
-#include "portaudio_output.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "wait.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/tone.h"
+#include "tests/support/pulse_server.h"
+#include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -79,11 +78,11 @@ const SoundFormat kCdStereo{44100, 16, 2};
 
 TEST_F(SoundLayer, OutputHandsEachBufferBackOnceInOrderWhenHeard) {
     MakeBuffers(5);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     const auto written = Clock::now();
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
 
     ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 5; }));
@@ -93,40 +92,40 @@ TEST_F(SoundLayer, OutputHandsEachBufferBackOnceInOrderWhenHeard) {
     EXPECT_GE(handBacks.Time(4) - written, 450ms);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(handBacks.Buffers().size(), 5u) << "no buffer comes back twice";
-    EXPECT_EQ(output.Close(), SoundResult::Ok);
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
     EXPECT_EQ(handBacks.Buffers().size(), 5u);
 }
 
 TEST_F(SoundLayer, OutputResetHandsBackEverythingItHoldsAtOnce) {
     MakeBuffers(8);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
     ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
 
-    ASSERT_EQ(output.Reset(), SoundResult::Ok);
+    ASSERT_EQ(output->Reset(), SoundResult::Ok);
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 8));
 
     // The device stays open and plays again when written to.
-    ASSERT_EQ(output.Write(buffers[0]), SoundResult::Ok);
+    ASSERT_EQ(output->Write(buffers[0]), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 9; }));
-    EXPECT_EQ(output.Close(), SoundResult::Ok);
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
 }
 
 TEST_F(SoundLayer, PausedOutputKeepsItsBuffersUntilRestarted) {
     MakeBuffers(3);
-    CPortAudioOutput output;
-    ASSERT_EQ(output.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
-    ASSERT_EQ(output.Pause(), SoundResult::Ok);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(output->Pause(), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(output.Write(buffer), SoundResult::Ok);
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
     std::this_thread::sleep_for(600ms);
     EXPECT_TRUE(handBacks.Buffers().empty());
 
-    ASSERT_EQ(output.Restart(), SoundResult::Ok);
+    ASSERT_EQ(output->Restart(), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 3; }));
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
 }
@@ -146,33 +145,33 @@ TEST_F(SoundLayer, StoppedInputHandsBackThePartlyFilledBufferAndKeepsTheEmptyOne
     buffers[2].data = space.data() + 4 + kTenSeconds;
     buffers[2].bufferLength = kTenSeconds;
 
-    CPortAudioInput input;
-    ASSERT_EQ(input.Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const auto input = MakeDefaultSoundInput();
+    ASSERT_EQ(input->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
     for (auto& buffer : buffers) {
-        ASSERT_EQ(input.AddBuffer(buffer), SoundResult::Ok);
+        ASSERT_EQ(input->AddBuffer(buffer), SoundResult::Ok);
     }
-    ASSERT_EQ(input.Start(), SoundResult::Ok);
+    ASSERT_EQ(input->Start(), SoundResult::Ok);
     ASSERT_TRUE(WaitUntil([&] { return !handBacks.Buffers().empty(); }));
 
-    ASSERT_EQ(input.Stop(), SoundResult::Ok);
+    ASSERT_EQ(input->Stop(), SoundResult::Ok);
     ASSERT_EQ(handBacks.Buffers(), Pointers(0, 2));
     EXPECT_EQ(buffers[0].bytesRecorded, 4u);
     EXPECT_GT(buffers[1].bytesRecorded, 0u);
     EXPECT_LT(buffers[1].bytesRecorded, kTenSeconds);
 
-    ASSERT_EQ(input.Reset(), SoundResult::Ok);
+    ASSERT_EQ(input->Reset(), SoundResult::Ok);
     EXPECT_EQ(handBacks.Buffers(), Pointers(0, 3));
     EXPECT_EQ(buffers[2].bytesRecorded, 0u);
-    EXPECT_EQ(input.Close(), SoundResult::Ok);
+    EXPECT_EQ(input->Close(), SoundResult::Ok);
 }
 
 TEST_F(SoundLayer, AClosedDeviceRefusesBuffers) {
     MakeBuffers(1);
-    CPortAudioOutput output;
-    CPortAudioInput input;
-    EXPECT_EQ(output.Write(buffers[0]), SoundResult::NotOpen);
-    EXPECT_EQ(input.AddBuffer(buffers[0]), SoundResult::NotOpen);
-    EXPECT_EQ(output.Close(), SoundResult::NotOpen);
-    EXPECT_EQ(input.Close(), SoundResult::NotOpen);
+    const auto output = MakeDefaultSoundOutput();
+    const auto input = MakeDefaultSoundInput();
+    EXPECT_EQ(output->Write(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(input->AddBuffer(buffers[0]), SoundResult::NotOpen);
+    EXPECT_EQ(output->Close(), SoundResult::NotOpen);
+    EXPECT_EQ(input->Close(), SoundResult::NotOpen);
     EXPECT_TRUE(handBacks.Buffers().empty());
 }

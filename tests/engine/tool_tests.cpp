@@ -1,11 +1,12 @@
-#include "child_process.h"
-#include "monitor_recording.h"
-#include "pulse_server.h"
-#include "tone.h"
-#include "wait.h"
-#include "wave_player.h"
-#include "wave_reader.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
+#include "tests/support/child_process.h"
+#include "tests/support/pulse_server.h"
+#include "tests/support/wait.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(Tools, RecordCapturesWhatIsPlayedAndCompletesTheHeader) {
         // Played while the tool records, and kept open until it has ended, so that the tone is
         // heard whole within the tool's five seconds however slowly it starts.
         CWaveReader reader(Path("tone.wav"));
-        CWavePlayer player;
+        CWavePlayer player(MakeDefaultSoundOutput());
         ASSERT_TRUE(player.Open(&reader));
         ASSERT_TRUE(player.Start());
         EXPECT_EQ(record.Wait(30s), 0) << ReadText(Path("record.log"));

@@ -1,8 +1,8 @@
 // Fuzzes reader construction and then Read, Seek and Close. The input is the file; a script of
 // operations is drawn from the same bytes. Every delivery is checked against a plain model of the
 // reader worked out on the input itself, so wrong bytes abort just like a memory fault.
-#include "wave_errors.h"
-#include "wave_reader.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_reader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

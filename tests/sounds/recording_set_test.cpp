@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "tone_measure.h"
+#include "tests/sounds/tone_measure.h"
 
 namespace fs = std::filesystem;
 

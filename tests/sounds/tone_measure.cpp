@@ -1,10 +1,10 @@
-#include "tone_measure.h"
+#include "tests/sounds/tone_measure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "wave_reader.h"
+#include "wave/wave_reader.h"
 
 namespace tone_measure {
 

@@ -1,4 +1,4 @@
-#include "memory_sound_input.h"
+#include "tests/support/memory_sound_input.h"
 
 #include <algorithm>
 

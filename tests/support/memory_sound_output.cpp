@@ -1,4 +1,4 @@
-#include "memory_sound_output.h"
+#include "tests/support/memory_sound_output.h"
 
 CMemorySoundOutput::CMemorySoundOutput(Pace pace) : m_pace(pace) {}
 

@@ -1,5 +1,5 @@
-#include "catalogue.h"
-#include "main_window_template.h"
+#include "res/main_window_template.h"
+#include "training/catalogue.h"
 
 #include <gtest/gtest.h>
 

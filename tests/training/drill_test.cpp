@@ -1,6 +1,6 @@
-#include "sound_fixture.h"
+#include "tests/training/sound_fixture.h"
 
-#include "message_box.h"
+#include "platform/dialog/message_box.h"
 
 #include <QComboBox>
 #include <QFile>

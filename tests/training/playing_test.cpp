@@ -1,4 +1,4 @@
-#include "sound_fixture.h"
+#include "tests/training/sound_fixture.h"
 
 #include <QDir>
 #include <QFile>

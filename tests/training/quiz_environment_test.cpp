@@ -1,4 +1,4 @@
-#include "quiz_environment.h"
+#include "training/quiz_environment.h"
 
 #include <gtest/gtest.h>
 

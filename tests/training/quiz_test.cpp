@@ -1,4 +1,4 @@
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
 
 #include <QCheckBox>
 #include <QTest>

@@ -1,10 +1,11 @@
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
-#include "pulse_server.h"
-#include "trainer_window.h"
-#include "wave_reader.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tests/support/pulse_server.h"
+#include "tests/training/trainer_window.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +87,7 @@ TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
     drawnValue = 0;
     {
         CWaveWriter recording(recordingPath.toStdString(), 44100, 16, 2);
-        CWaveRecorder recorder;
+        CWaveRecorder recorder(MakeDefaultSoundInput());
         ASSERT_TRUE(recorder.Open(&recording));
         ASSERT_TRUE(recorder.Start());
         Click(1007);

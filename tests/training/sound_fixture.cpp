@@ -1,7 +1,7 @@
-#include "sound_fixture.h"
+#include "tests/training/sound_fixture.h"
 
-#include "catalogue.h"
-#include "wave_writer.h"
+#include "training/catalogue.h"
+#include "wave/wave_writer.h"
 
 #include <QTest>
 

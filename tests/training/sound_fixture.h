@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
 
-#include "about_dlg.h"
-#include "color_button.h"
-#include "help_html_dlg.h"
+#include "ui/about_dlg.h"
+#include "ui/color_button.h"
+#include "ui/help_html_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "trainer_window.h"
+#include "tests/training/trainer_window.h"
 
-#include "catalogue.h"
-#include "message_box.h"
+#include "platform/dialog/message_box.h"
+#include "training/catalogue.h"
 
 #include <QCheckBox>
 #include <QDir>

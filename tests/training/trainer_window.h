@@ -1,8 +1,8 @@
 #pragma once
 
-#include "auris_dlg.h"
-#include "memory_sound_output.h"
-#include "quiz_environment.h"
+#include "tests/support/memory_sound_output.h"
+#include "training/auris_dlg.h"
+#include "training/quiz_environment.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "dialog_units.h"
-#include "test_dialog.h"
+#include "platform/dialog/dialog_units.h"
+#include "tests/ui/test_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "test_dialog.h"
+#include "tests/ui/test_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

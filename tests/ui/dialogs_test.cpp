@@ -1,7 +1,7 @@
-#include "about_dlg.h"
-#include "dialog_units.h"
-#include "help_dlg.h"
-#include "help_html_dlg.h"
+#include "platform/dialog/dialog_units.h"
+#include "ui/about_dlg.h"
+#include "ui/help_dlg.h"
+#include "ui/help_html_dlg.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "platform/dialog/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // A small dialog of every control kind, with a routing table, that records what the framework
 // hands it.
 
-#include "dialog.h"
+#include "platform/dialog/dialog.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "wav_fixture.h"
+#include "tests/wave/wav_fixture.h"
 
-#include "wave_errors.h"
-#include "wave_reader.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_reader.h"
 
 #include <cstdlib>
 #include <fstream>

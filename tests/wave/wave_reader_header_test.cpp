@@ -1,6 +1,6 @@
 // Which files the reader accepts, where it finds the samples, and which exception it throws.
-#include "wav_fixture.h"
-#include "wave_reader.h"
+#include "tests/wave/wav_fixture.h"
+#include "wave/wave_reader.h"
 
 #include <gtest/gtest.h>
 

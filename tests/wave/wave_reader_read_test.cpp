@@ -1,6 +1,6 @@
 // Delivering sample bytes block by block, moving with Seek, and Close.
-#include "wav_fixture.h"
-#include "wave_reader.h"
+#include "tests/wave/wav_fixture.h"
+#include "wave/wave_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The reader against files sox and ffmpeg write, and the writer's files as sox reads them.
 // The tools run at test time in a private folder; each raw decode is the tool's own reading of
 // the sample bytes, which the reader must deliver unchanged.
-#include "wav_fixture.h"
-#include "wave_reader.h"
-#include "wave_writer.h"
+#include "tests/wave/wav_fixture.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The files the writer makes: header fields, samples, restarting with Seek, and Close.
-#include "wav_fixture.h"
-#include "wave_errors.h"
-#include "wave_reader.h"
-#include "wave_writer.h"
+#include "tests/wave/wav_fixture.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_reader.h"
+#include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

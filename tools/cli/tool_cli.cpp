@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tool_cli.h"
+#include "tools/cli/tool_cli.h"
 
 #include <getopt.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loudness.h"
+#include "tools/make_sounds/loudness.h"
 
 #include <ebur128.h>
 

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <variant>
 
-#include "make_sounds_command_line.h"
-#include "sound_set.h"
-#include "tool_cli.h"
-#include "wave_errors.h"
+#include "tools/cli/tool_cli.h"
+#include "tools/make_sounds/make_sounds_command_line.h"
+#include "tools/make_sounds/sound_set.h"
+#include "wave/wave_errors.h"
 
 int main(int argc, char* argv[]) {
     const std::variant<MakeSoundsCommand, int> parsed = ParseMakeSoundsCommandLine(argc, argv);

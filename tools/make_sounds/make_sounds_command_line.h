@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "timbres.h"
+#include "tools/make_sounds/timbres.h"
 
 #include <filesystem>
 #include <variant>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pitch_estimate.h"
+#include "tools/make_sounds/pitch_estimate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "resample.h"
+#include "tools/make_sounds/resample.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sampled_instrument.h"
+#include "tools/make_sounds/sampled_instrument.h"
 
 #include <fluidsynth.h>
 

@@ -1,4 +1,4 @@
-#include "sound_set.h"
+#include "tools/make_sounds/sound_set.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +9,12 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "loudness.h"
-#include "pitch_estimate.h"
-#include "resample.h"
-#include "sampled_instrument.h"
-#include "tone_synth.h"
-#include "wave_writer.h"
+#include "tools/make_sounds/loudness.h"
+#include "tools/make_sounds/pitch_estimate.h"
+#include "tools/make_sounds/resample.h"
+#include "tools/make_sounds/sampled_instrument.h"
+#include "tools/make_sounds/tone_synth.h"
+#include "wave/wave_writer.h"
 
 namespace sound_set {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "timbres.h"
+#include "tools/make_sounds/timbres.h"
 
 // The recording set the trainer plays: the 72 catalogue files "do1.wav" .. "si6.wav" and the 13
 // files of the two interval sets, "415_30.wav" .. "466_16.wav".

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "timbres.h"
+#include "tools/make_sounds/timbres.h"
 
 #include <algorithm>
 #include <array>

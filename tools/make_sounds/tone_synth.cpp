@@ -1,4 +1,4 @@
-#include "tone_synth.h"
+#include "tools/make_sounds/tone_synth.h"
 
 #include <algorithm>
 #include <array>

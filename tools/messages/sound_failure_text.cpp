@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound_failure_text.h"
+#include "tools/messages/sound_failure_text.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "sound_types.h"
-#include "wave_errors.h"
+#include "platform/sound/sound_types.h"
+#include "wave/wave_errors.h"
 
 #include <string>
 

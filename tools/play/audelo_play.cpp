@@ -1,13 +1,13 @@
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 
-#include "play_command_line.h"
-#include "portaudio_output.h"
-#include "sound_failure_text.h"
-#include "watched_output.h"
-#include "wave_errors.h"
-#include "wave_player.h"
-#include "wave_reader.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tools/messages/sound_failure_text.h"
+#include "tools/play/play_command_line.h"
+#include "tools/play/watched_output.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_player.h"
+#include "wave/wave_reader.h"
 
 #include <atomic>
 #include <chrono>
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }
-    auto output = std::make_shared<CWatchedOutput>(std::make_shared<CPortAudioOutput>());
+    auto output = std::make_shared<CWatchedOutput>(MakeDefaultSoundOutput());
     CWavePlayer player(output);
     bool allPlayed = true;
     for (const std::string& file : std::get<PlayCommand>(parsed).files) {

@@ -1,4 +1,4 @@
-#include "watched_output.h"
+#include "tools/play/watched_output.h"
 
 SoundResult CWatchedOutput::Open(const SoundFormat& format, SoundCallback callback,
                                  void* instance) {

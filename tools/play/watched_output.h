@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_output.h"
+#include "platform/sound/sound_output.h"
 
 #include <atomic>
 #include <cstdint>

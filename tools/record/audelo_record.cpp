@@ -2,11 +2,12 @@
 // input through the wave engine into a WAV file. Ctrl+C stops early and still leaves a valid
 // file with everything recorded so far.
 
-#include "record_command_line.h"
-#include "sound_failure_text.h"
-#include "wave_errors.h"
-#include "wave_recorder.h"
-#include "wave_writer.h"
+#include "platform/sound/default_sound_devices.h"
+#include "tools/messages/sound_failure_text.h"
+#include "tools/record/record_command_line.h"
+#include "wave/wave_errors.h"
+#include "wave/wave_recorder.h"
+#include "wave/wave_writer.h"
 
 #include <signal.h>
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CWaveRecorder recorder;
+    CWaveRecorder recorder(MakeDefaultSoundInput());
     if (!recorder.Open(&*writer)) {
         const std::string cause = DescribeOpenFailure(
             recorder.OpenFailure(), "input", {options->rate, options->bits, options->channels});

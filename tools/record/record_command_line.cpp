@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record_command_line.h"
+#include "tools/record/record_command_line.h"
 
-#include "tool_cli.h"
+#include "tools/cli/tool_cli.h"
 
 #include <getopt.h>
 

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sound/default_sound_devices.h"
+
+#include "platform/sound/portaudio_input.h"
+#include "platform/sound/portaudio_output.h"
+
+std::shared_ptr<CSoundOutput> MakeDefaultSoundOutput() {
+    return std::make_shared<CPortAudioOutput>();
+}
+
+std::shared_ptr<CSoundInput> MakeDefaultSoundInput() {
+    return std::make_shared<CPortAudioInput>();
+}

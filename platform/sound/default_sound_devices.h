@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/sound/sound_input.h"
+#include "platform/sound/sound_output.h"
+
+#include <memory>
+
+// The system's default sound output and input, as the wave devices take them. The one place a
+// program gets a real device; each call makes a new, closed one.
+std::shared_ptr<CSoundOutput> MakeDefaultSoundOutput();
+std::shared_ptr<CSoundInput> MakeDefaultSoundInput();
