@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 // The real, built trainer in a private X server, playing into a private PulseAudio server whose
@@ -215,7 +216,12 @@ TEST_F(TrainerTest, StartPlaysTheTickedGroupAndAWrongGuessPlaysTheChoiceThenTheT
 
     const double chosenHertz = CatalogueHertz(11, 6);
     const std::vector<ToneRun> runs = DominantRuns(monitor, chosenHertz);
-    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again";
+    std::ostringstream found;
+    for (const ToneRun& run : runs) {
+        found << (run.isChosen ? " chosen " : " Do group ") << run.start << "-" << run.end << " s;";
+    }
+    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again;"
+                               << " found:" << found.str();
     EXPECT_FALSE(runs[0].isChosen);
     EXPECT_TRUE(runs[1].isChosen);
     EXPECT_FALSE(runs[2].isChosen);
