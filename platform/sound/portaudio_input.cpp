@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 struct PortAudioInputStream {
@@ -86,10 +87,10 @@ SoundResult CPortAudioInput::Open(const SoundFormat& format, SoundCallback callb
     state->frameBytes = format.bitsPerSample / 8 * format.channels;
     state->callback = callback;
     state->instance = instance;
-    const SoundResult result = CPortAudioSession::Instance().OpenDefaultStream(
+    SoundFailure failure = CPortAudioSession::Instance().OpenDefaultStream(
         state->stream, true, format, InputCallback, state.get());
-    if (result != SoundResult::Ok) {
-        return result;
+    if (failure.result != SoundResult::Ok) {
+        return Failed(failure.result, std::move(failure.detail));
     }
     m_stream = std::move(state);
     callback(SoundMessage::InputOpened, instance, nullptr);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,10 +165,10 @@ SoundResult CPortAudioOutput::Open(const SoundFormat& format, SoundCallback call
     state->silence = format.bitsPerSample == 8 ? 0x80 : 0;
     state->callback = callback;
     state->instance = instance;
-    const SoundResult result = CPortAudioSession::Instance().OpenDefaultStream(
+    SoundFailure failure = CPortAudioSession::Instance().OpenDefaultStream(
         state->stream, false, format, OutputCallback, state.get());
-    if (result != SoundResult::Ok) {
-        return result;
+    if (failure.result != SoundResult::Ok) {
+        return Failed(failure.result, std::move(failure.detail));
     }
     m_stream = std::move(state);
     callback(SoundMessage::OutputOpened, instance, nullptr);

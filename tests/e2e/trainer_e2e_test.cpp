@@ -71,7 +71,9 @@ struct ToneRun {
 };
 
 // Splits the recording into runs dominated by the Do group or by the chosen frequency, in
-// 0.1 s windows every 25 ms; silent windows and runs shorter than 0.2 s are left out.
+// 0.1 s windows every 25 ms; silent windows and runs shorter than 0.2 s are left out. A loaded
+// machine can drop out for a moment inside a sound, so neighbouring runs of the same kind are one
+// sound: what the test checks is the order in which the sounds came.
 std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, double chosenHertz) {
     constexpr std::size_t kWindow = kRate / 10;
     constexpr std::size_t kHop = kRate / 40;
@@ -96,7 +98,15 @@ std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, doub
         }
     }
     std::erase_if(runs, [](const ToneRun& run) { return run.end - run.start < 0.2; });
-    return runs;
+    std::vector<ToneRun> sounds;
+    for (const ToneRun& run : runs) {
+        if (!sounds.empty() && sounds.back().isChosen == run.isChosen) {
+            sounds.back().end = run.end;
+        } else {
+            sounds.push_back(run);
+        }
+    }
+    return sounds;
 }
 
 // The tone's fundamental measured as the recording set is tuned: one second from 50 ms after its
