@@ -27,7 +27,10 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // Streams sample blocks between a data store and a sound device through eight buffers that
 // circulate among the free, ready and device queues. The filler thread fills free buffers and
 // takes back the ones the device has finished; the feeder thread hands ready buffers to the
-// device. Both are created parked and park again whenever the device is stopped.
+// device. Both are created parked and park again whenever the device is stopped. They also
+// park while there is nothing to move (a sound has ended and every buffer is back, or the
+// device is held by Pause with every buffer), so an idle device costs no wakeups; the next
+// Start or Restart wakes them, and Open and Close stop them first anyway.
 //
 // Lock order: free then ready, device then done count (filler); ready then device (feeder);
 // the device callback takes only the done count's lock. No thread holds the device queue's
@@ -48,8 +51,11 @@ public:
     // and opens the device. A null store: true, nothing else. False when the device refused.
     bool Open(CWaveDataStore* store);
     // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
+    // When running already: wakes workers that have parked with nothing to move.
     bool Start();
+    // Holds the device; the workers go on until the device holds every buffer.
     bool Pause();
+    // Releases the device and wakes the workers.
     bool Restart();
     // Parks the workers, resets the device and brings every buffer back to the free queue.
     void Stop();
@@ -98,8 +104,13 @@ protected:
 private:
     void FeederLoop();
     void FillerLoop();
-    void FillerPass();
-    void FeederPass();
+    // Each pass moves at most one buffer. The filler's says whether it has nothing to move
+    // until the controlling thread acts; the feeder's whether it handed a buffer over.
+    bool FillerPass();
+    bool NothingToMove(bool storeDry, bool freeEmpty);
+    bool FeederPass();
+    // Ends the workers' idle parks, unless they are stopped.
+    void WakeIdleWorkers();
 
     CWaveHdrQueue m_freeQueue;
     CWaveHdrQueue m_deviceQueue;
@@ -109,6 +120,7 @@ private:
     CParkingGate m_fillerGate;
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_paused{true};
+    std::atomic<bool> m_held{false}; // the device is held by Pause
     std::thread m_feeder;
     std::thread m_filler;
 };
