@@ -126,6 +126,8 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     // Three times the output's idle time before it stops itself.
     ASSERT_TRUE(recording.Sound().WaitForSilence(44100 * 3 / 2));
     source.OpenGate();
+    // With the store dry and every buffer back the workers have parked; Start wakes them.
+    ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();
