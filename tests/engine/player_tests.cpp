@@ -1,10 +1,12 @@
 #include "tests/engine/memory_stores.h"
+#include "tests/support/late_sound_output.h"
 #include "tests/support/memory_sound_output.h"
 #include "tests/support/wait.h"
 #include "wave/wave_player.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <memory>
@@ -42,6 +44,15 @@ struct PlayerFixture : ::testing::Test {
 
 struct InstantPlayer : PlayerFixture {
     InstantPlayer() : PlayerFixture(Pace::Instant) {}
+};
+
+// A device that hands the buffers a reset cut off back a while later, from its own thread, as
+// a real one may.
+struct LateHandBackPlayer : ::testing::Test {
+    std::shared_ptr<CLateSoundOutput> device = std::make_shared<CLateSoundOutput>(200ms);
+    CMemorySource store{CountingBytes(8000), 800, 8, 1};
+    std::atomic<int> readsAtFirstWrite{-1};
+    CWavePlayer player{device};
 };
 
 } // namespace
@@ -230,6 +241,34 @@ TEST_F(PlayerFixture, StopBringsEveryBufferBackAndPlaysAgainOnStart) {
     EXPECT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
 }
 
+// Buffers still held by the device may neither be refilled nor freed: Stop returns only once
+// the device has handed every one back.
+TEST_F(LateHandBackPlayer, StopWaitsForTheBuffersTheDeviceStillHolds) {
+    ASSERT_TRUE(player.Open(&store));
+    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
+
+    player.Stop();
+    EXPECT_EQ(device->HeldCount(), 0u);
+
+    ASSERT_TRUE(player.Start());
+    EXPECT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
+}
+
+// The filler gets a head start, so that the device is given its first buffer with more ready
+// behind it.
+TEST_F(LateHandBackPlayer, SeveralBuffersAreFilledBeforeTheFirstReachesTheDevice) {
+    device->OnWrite([this](const SoundBuffer&) {
+        int none = -1;
+        readsAtFirstWrite.compare_exchange_strong(none, store.Reads());
+    });
+    ASSERT_TRUE(player.Open(&store));
+    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(WaitUntil([&] { return readsAtFirstWrite.load() >= 0; }));
+    EXPECT_GE(readsAtFirstWrite.load(), 3) << "blocks read from the store when the first buffer "
+                                              "was written to the device";
+}
+
 TEST_F(PlayerFixture, AStoreThatNeverDeliversIsAskedAgainOnlyWhenWokenAndNotAfterClose) {
     CMemorySource& store = Source({}, 800, 8, 1);
     ASSERT_TRUE(player.Open(&store));
@@ -313,8 +352,14 @@ TEST_F(InstantPlayer, AfterShutdownOpenFailsAndEveryOtherOperationReturns) {
     EXPECT_FALSE(device->IsOpen());
 }
 
+// Its workers were never resumed: a Shutdown that waits for them to park or end hangs here.
+// Afterwards the player is shut down like any other.
 TEST_F(PlayerFixture, ShutdownOfAPlayerNeverOpenedReturns) {
     player.Shutdown();
+    CMemorySource& store = Source(CountingBytes(800), 800, 8, 1);
+    EXPECT_FALSE(player.Open(&store));
+    EXPECT_EQ(device->GetCounts().opens, 0);
+    EXPECT_FALSE(device->IsOpen());
 }
 
 // Many quick sounds, as a user clicking fast makes them: every cycle must end, and every

@@ -1,4 +1,5 @@
 #include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/wait.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,9 +19,7 @@ using namespace std::chrono_literals;
 // what it holds.
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Notes every buffer a device hands back, with when.
+// Notes every buffer a device hands back, and lets a test react at once to a hand-back.
 class CHandBacks {
 public:
     static void Callback(SoundMessage message, void* instance, SoundBuffer* buffer) {
@@ -27,22 +27,24 @@ public:
             auto* self = static_cast<CHandBacks*>(instance);
             std::lock_guard lock(self->m_lock);
             self->m_buffers.push_back(buffer);
-            self->m_times.push_back(Clock::now());
+            self->m_changed.notify_all();
         }
     }
     std::vector<SoundBuffer*> Buffers() const {
         std::lock_guard lock(m_lock);
         return m_buffers;
     }
-    Clock::time_point Time(std::size_t index) const {
-        std::lock_guard lock(m_lock);
-        return m_times.at(index);
+    // Waits, woken by the hand-back itself, until `count` buffers have come back; false when
+    // they did not within a limit that only tells a hang from a slow machine.
+    bool WaitFor(std::size_t count) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 30s, [&] { return m_buffers.size() >= count; });
     }
 
 private:
     mutable std::mutex m_lock;
+    std::condition_variable m_changed;
     std::vector<SoundBuffer*> m_buffers;
-    std::vector<Clock::time_point> m_times;
 };
 
 struct SoundLayer : ::testing::Test {
@@ -76,24 +78,27 @@ const SoundFormat kCdStereo{44100, 16, 2};
 
 } // namespace
 
+// A buffer counts as heard once the DAC clock, not the stream clock, has passed its end: the
+// stream clock runs ahead by the output latency. Closing the output the moment the last buffer
+// is back must therefore lose none of the sound at the monitor.
 TEST_F(SoundLayer, OutputHandsEachBufferBackOnceInOrderWhenHeard) {
     MakeBuffers(5);
+    CMonitorRecording recording(server.Folder() + "/heard.wav");
+    ASSERT_TRUE(recording.Start());
     const auto output = MakeDefaultSoundOutput();
     ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
-    const auto written = Clock::now();
     for (auto& buffer : buffers) {
         ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
     }
 
-    ASSERT_TRUE(WaitUntil([&] { return handBacks.Buffers().size() == 5; }));
-    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 5));
-    // Half a second of sound cannot have been heard sooner than half a second after it was
-    // written; the bound is one-sided, so a slow machine cannot break it.
-    EXPECT_GE(handBacks.Time(4) - written, 450ms);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(handBacks.Buffers().size(), 5u) << "no buffer comes back twice";
+    ASSERT_TRUE(handBacks.WaitFor(5));
     EXPECT_EQ(output->Close(), SoundResult::Ok);
-    EXPECT_EQ(handBacks.Buffers().size(), 5u);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 5)) << "each once, in order";
+
+    ASSERT_TRUE(recording.Sound().WaitForSilence());
+    const auto heard = SoundingFrames(recording.Finish());
+    EXPECT_EQ(heard.size(), bytes.size()) << "bytes of the sound heard before the output closed";
+    EXPECT_TRUE(heard == bytes) << "the sound was not heard as written";
 }
 
 TEST_F(SoundLayer, OutputResetHandsBackEverythingItHoldsAtOnce) {

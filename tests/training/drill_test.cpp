@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -118,19 +119,41 @@ TEST_F(Drill, ItemWithoutASetChangesNothing) {
     EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav")});
 }
 
-TEST_F(Drill, ChoosingAnIntervalEndsTheQuestionButNotTestMode) {
-    OpenWindow();
-    Tick(0);
-    Click(1007);
-    ChooseInterval(8);
-    ClickFrequency(0);
-    EXPECT_EQ(Status(), kPressStartFirst);
+// Both abandon an open question; choosing a set leaves Test mode on, "Todas" ends it.
+TEST_F(Drill, IntervalChoiceAndAllRangeEndTheQuestion) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool testModeStays;
+    };
+    const Case cases[] = {
+        {"interval set chosen", [this] { ChooseInterval(8); }, true},
+        {"all-range button",
+         [this] { ASSERT_TRUE(window->RouteCommand(1015, ControlEvent::Clicked)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow();
+        Tick(0);
+        Click(1007);
+        ASSERT_TRUE(WaitForBuffers(1));
+        c.act();
+        ClickFrequency(0);
+        EXPECT_EQ(Status(), kPressStartFirst);
+        EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
 
-    Click(1009);
-    ChooseInterval(9);
-    ClickFrequency(6);
-    ASSERT_TRUE(WaitForBuffers(2));
-    EXPECT_EQ(Played().back(), ValueOf("466_16.wav")) << "Test mode goes on playing";
+        Click(1009);
+        c.act();
+        output->ClearRecord();
+        ClickFrequency(6);
+        if (c.testModeStays) {
+            ASSERT_TRUE(WaitForBuffers(1));
+            EXPECT_EQ(Played(), std::vector<int>{ValueOf("440.wav")}) << "Test mode goes on";
+        } else {
+            EXPECT_EQ(Status(), kPressStartFirst);
+        }
+        window.reset();
+    }
 }
 
 // Each turn comes 1500 ms after the previous one ended; a second press stops the cycle at its

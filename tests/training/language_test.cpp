@@ -1,4 +1,5 @@
 #include "tests/training/trainer_window.h"
+#include "training/texts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -93,6 +94,36 @@ TEST_F(Language, PortugueseMessagesKeepTheirAccentsAndQuotes) {
     Tick(0);
     Click(1007);
     EXPECT_EQ(Status(), QStringLiteral("Escolha pelo menos um tom primeiro!"));
+}
+
+// Every Portuguese message as the user reads it, accents and quotes included; the window tests
+// show only some of them.
+TEST(PortugueseTexts, EveryMessageReadsAsWritten) {
+    struct Expected {
+        MessageId id;
+        const char* text;
+    };
+    constexpr Expected kMessages[] = {
+        {MsgGuessFrequency, "Adivinhe a frequência:"},
+        {MsgChooseToneFirst, "Escolha pelo menos um tom primeiro!"},
+        {MsgWaveFileError, "Erro na abertura de ficheiros \"wave\"!"},
+        {MsgTestMode, "Modo de teste: Escolha uma frequência"},
+        {MsgPressStartButton, "Prima o botão \"Começar\""},
+        {MsgValidRange2, "Frequências válidas: da 1 à 2"},
+        {MsgValidRange3, "Frequências válidas: da 1 à 3"},
+        {MsgValidRange4, "Frequências válidas: da 1 à 4"},
+        {MsgValidRange5, "Frequências válidas: da 1 à 5"},
+        {MsgValidRange6, "Frequências válidas: da 1 à 6"},
+        {MsgPressStartFirst, "Prima \"Começar\" primeiro!"},
+        {MsgRight, "Certo! Prima \"Começar\" para ouvir a próxima frequência..."},
+        {MsgWrongChosen, "Errado! Ouça primeiro o que escolheu,"},
+        {MsgWrongThenNew, "Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência..."},
+    };
+    const LanguageTexts* portuguese = TextsOfLanguage(LangPortuguese);
+    ASSERT_NE(portuguese, nullptr);
+    for (const Expected& e : kMessages) {
+        EXPECT_EQ(TextRef(portuguese->messages[e.id]), QString::fromUtf8(e.text)) << e.id;
+    }
 }
 
 // The start language: the command line's choice, else the settings' Language value when it names

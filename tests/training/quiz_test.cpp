@@ -198,12 +198,21 @@ TEST_F(Quiz, ButtonIdsAnswerForTheirToneIndex) {
     }
 }
 
+// The status line takes typing like any edit box, but nothing reacts to it: the open question
+// keeps its target and the score, and the next message replaces the whole line.
 TEST_F(Quiz, TypingIntoTheStatusLineChangesNothing) {
     OpenWindow();
+    StartQuestion({0}, 6, 2);
+    QWidget* statusLine = window->GetDlgItem(1008);
     Click(1008);
-    QTest::keyClicks(window->GetDlgItem(1008), "abc");
-    ClickFrequency(0);
-    EXPECT_EQ(Status(), kPressStartFirst);
+    QTest::keyClick(statusLine, Qt::Key_End);
+    QTest::keyClicks(statusLine, "abc");
+    ASSERT_EQ(Status(), kGuess + QStringLiteral("abc")) << "the typing did not reach the line";
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+
+    ClickFrequency(2);
+    EXPECT_EQ(Status(), kRight);
+    EXPECT_EQ(Score(), QStringLiteral("1 / 1"));
 }
 
 } // namespace

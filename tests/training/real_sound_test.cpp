@@ -1,10 +1,9 @@
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
-#include "platform/sound/default_sound_devices.h"
+#include "tests/engine/monitor_recording.h"
+#include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
-#include "wave/wave_reader.h"
-#include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>
@@ -13,15 +12,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
-// 0.3 s of 16-bit stereo at 44100 Hz, never silent, different for each seed.
+// 0.3 s of 16-bit stereo at 44100 Hz, never silent, different for each seed from its first
+// frame on.
 std::vector<std::uint8_t> Pattern(int seed) {
     std::vector<std::uint8_t> bytes;
     for (int frame = 0; frame < 13230; ++frame) {
         for (int channel = 0; channel < 2; ++channel) {
-            const int value = 1000 + (frame * (37 + seed) + channel * 4111) % 20000;
+            const int value = 1000 + (frame * (37 + seed) + channel * 4111 + seed * 1009) % 20000;
             bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
             bytes.push_back(static_cast<std::uint8_t>(value >> 8));
         }
@@ -36,37 +38,58 @@ void WriteWave(const QString& path, const std::vector<std::uint8_t>& samples) {
     writer.Close();
 }
 
-std::vector<std::uint8_t> ReadSamples(const QString& path) {
-    CWaveReader reader(path.toStdString());
-    std::vector<std::uint8_t> samples;
-    std::uint8_t block[4096];
-    for (;;) {
-        std::uint32_t length = sizeof block;
-        reader.Read(block, length);
-        if (length == 0) {
-            return samples;
+struct NamedSound {
+    const char* name;
+    const std::vector<std::uint8_t>* bytes;
+};
+
+// Which sound, and which frame of it, a recorded frame is; "unknown" for none.
+std::string Origin(const std::uint8_t* frame, const std::vector<NamedSound>& sounds) {
+    for (const NamedSound& sound : sounds) {
+        for (std::size_t at = 0; at + 4 <= sound.bytes->size(); at += 4) {
+            if (std::equal(frame, frame + 4, sound.bytes->begin() + static_cast<long>(at))) {
+                return std::string(sound.name) + " frame " + std::to_string(at / 4);
+            }
         }
-        samples.insert(samples.end(), block, block + length);
     }
+    return "unknown";
 }
 
-// Where `part` first occurs in `whole` at or after `from`; whole.size() when it does not.
-std::size_t Find(const std::vector<std::uint8_t>& whole, const std::vector<std::uint8_t>& part,
-                 std::size_t from) {
-    return static_cast<std::size_t>(
-        std::search(whole.begin() + static_cast<long>(std::min(from, whole.size())), whole.end(),
-                    part.begin(), part.end()) -
-        whole.begin());
+// What a 16-bit stereo recording holds, run by run: where each sounding run starts, how long it
+// is, and which frame of which sound it begins and ends with.
+std::string Describe(const std::vector<std::uint8_t>& recorded,
+                     const std::vector<NamedSound>& sounds) {
+    const std::size_t frames = recorded.size() / 4;
+    std::string text = std::to_string(frames) + " frames recorded";
+    for (std::size_t frame = 0; frame < frames;) {
+        if (SilentFrame(&recorded[frame * 4])) {
+            ++frame;
+            continue;
+        }
+        const std::size_t first = frame;
+        while (frame < frames && !SilentFrame(&recorded[frame * 4])) {
+            ++frame;
+        }
+        text += "; at frame " + std::to_string(first) + ", " + std::to_string(frame - first) +
+                " sounding frames, " + Origin(&recorded[first * 4], sounds) + " to " +
+                Origin(&recorded[(frame - 1) * 4], sounds);
+    }
+    return text;
 }
 
 class RealSound : public TrainerWindowTest {
 protected:
-    // The window plays on the system's default output, here the private server.
-    CAurisDlg& OpenRealWindow() {
+    // The window plays on the system's default output, here the private server. Its wrong-guess
+    // wait is the real one, and lasts in addition until `heardBytes` bytes of sound have been
+    // heard, so that however slow the machine, the next play cannot cut the sound off.
+    CAurisDlg& OpenRealWindow(const CHeardSound& heard, std::size_t heardBytes) {
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
             [this] { return seconds; },
             [this](std::uint32_t) { return drawnValue; },
-            QuizEnvironment::System().blockingWait,
+            [&heard, heardBytes](std::chrono::milliseconds time) {
+                QuizEnvironment::System().blockingWait(time);
+                heard.WaitForSound(heardBytes);
+            },
         });
         window->Create();
         window->show();
@@ -75,37 +98,34 @@ protected:
     }
 };
 
+// The monitor is recorded from before the first sound until all three have been heard and the
+// output has fallen silent. Silence that a loaded machine lets in between the parts of a sound
+// (the output starved for a moment) is no fault of the sequence: the sounding frames are
+// compared.
 TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
     const std::vector<std::uint8_t> target = Pattern(1);
     const std::vector<std::uint8_t> chosen = Pattern(2);
     WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
     WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), chosen);
-    const QString recordingPath = waveDir.filePath(QStringLiteral("recording.wav"));
+    std::vector<std::uint8_t> expected = target;
+    expected.insert(expected.end(), chosen.begin(), chosen.end());
+    expected.insert(expected.end(), target.begin(), target.end());
 
-    OpenRealWindow();
+    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+    ASSERT_TRUE(recording.Start());
+    OpenRealWindow(recording.Sound(), target.size() + chosen.size());
     Tick(0);
     drawnValue = 0;
-    {
-        CWaveWriter recording(recordingPath.toStdString(), 44100, 16, 2);
-        CWaveRecorder recorder(MakeDefaultSoundInput());
-        ASSERT_TRUE(recorder.Open(&recording));
-        ASSERT_TRUE(recorder.Start());
-        Click(1007);
-        QTest::qWait(1000);
-        ClickFrequency(1);
-        QTest::qWait(1000);
-        recorder.Shutdown();
-        recording.Close();
-    }
-    EXPECT_TRUE(boxes.empty());
+    Click(1007);
+    EXPECT_TRUE(recording.Sound().WaitForSound(target.size()));
+    ClickFrequency(1);
+    EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
+    const std::vector<std::uint8_t> recorded = recording.Finish();
 
-    const std::vector<std::uint8_t> recorded = ReadSamples(recordingPath);
-    const std::size_t first = Find(recorded, target, 0);
-    ASSERT_LT(first, recorded.size()) << "the drawn frequency did not sound";
-    const std::size_t second = Find(recorded, chosen, first + target.size());
-    ASSERT_LT(second, recorded.size()) << "the chosen frequency did not sound after it";
-    EXPECT_LT(Find(recorded, target, second + chosen.size()), recorded.size())
-        << "the drawn frequency did not sound again";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(SoundingFrames(recorded) == expected)
+        << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
 }
 
 // The server runs while the tests run (not while they are only listed).

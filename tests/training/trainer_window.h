@@ -13,7 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+// Failures show a text as text, not as a list of characters.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
 // captured, a fixed clock, generator and wait, and an in-memory sound output. By default the

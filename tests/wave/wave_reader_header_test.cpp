@@ -71,6 +71,8 @@ std::vector<HeaderCase> HeaderCases() {
          Opening::DataDoesntMatch},
         {"data id with half its size at the end", Cat({Riff(kFmt), Text("data\x01\x02")}),
          Opening::DataDoesntMatch},
+        {"data id with three of its four size bytes at the end",
+         Cat({Riff(kFmt), Text("data\x01\x02\x03")}), Opening::DataDoesntMatch},
         {"upper-case DATA", Riff(Cat({kFmt, Chunk("DATA", kSamples)})), Opening::DataDoesntMatch},
     };
 }
