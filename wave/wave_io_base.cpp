@@ -112,18 +112,14 @@ void CWaveIOBase::Stop() {
     ResetDevice();
     m_held.store(false);
 
-    // Both workers are parked: the queues are used without their locks from here on.
+    // Both workers are parked and the device callback touches only the done count: the
+    // queues are used without their locks from here on.
     while (!m_readyQueue.Empty()) {
         m_freeQueue.Append(m_readyQueue.Front());
         m_readyQueue.RemoveFront();
     }
-    for (;;) {
-        m_deviceQueue.Lock();
-        const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
-        m_deviceQueue.Unlock();
-        if (m_doneCount.Value() >= given) {
-            break;
-        }
+    const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
+    while (m_doneCount.Value() < given) {
         std::this_thread::sleep_for(kHandBackPoll);
     }
     m_doneCount.Reset();

@@ -32,12 +32,38 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // device is held by Pause with every buffer), so an idle device costs no wakeups; the next
 // Start or Restart wakes them, and Open and Close stop them first anyway.
 //
-// Lock order: free then ready, device then done count (filler); ready then device (feeder);
-// the device callback takes only the done count's lock. No thread holds the device queue's
-// lock while taking the free queue's, so the three queue locks never form a cycle.
+// Threads and locks of a device and the sound layer below it
 //
-// The public operations are called from one controlling thread, never from the workers or the
-// device callback.
+// Threads:
+// - controlling thread (the trainer's window, a tool's main): every public operation; they are
+//   not reentrant and never called from the workers or the callback.
+// - filler: FillBuffer (the store's Read) and ReleaseBuffer (the store's Write); takes
+//   finished buffers back from the device queue.
+// - feeder: QueueBuffer, i.e. the sound layer's Write or AddBuffer. On the PortAudio output
+//   that Write starts the stream: the sound of a play begins on this thread.
+// - device callback (PortAudio's stream thread, or a test device's own): copies between the
+//   stream and the held buffers and hands each finished one back through WaveDeviceCallback,
+//   which counts it in the done counter. It takes no other lock and allocates nothing; the
+//   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
+//
+// Locks, each held briefly; a thread holding one may take only those listed after it:
+//   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
+//   ready queue  -> stream control -> device queue (feeder: Write or AddBuffer under the
+//                                                   ready lock, then the buffer is listed)
+//   device queue -> done counter                   (filler: a finished buffer is taken back)
+//   done counter                                   (callback, alone, for one increment)
+//   stream control                                 (controlling thread: Pause, Restart,
+//                                                   reset and close of the PortAudio stream)
+//   PortAudio session                              (controlling thread: opening and closing)
+//   parking gate, one per worker                   (alone: a worker and the controlling thread)
+// The filler never holds the device queue while taking the free queue, so the queue locks
+// form no cycle. Aborting a PortAudio stream under its control lock waits for the callback
+// to return, and the callback only ever waits for the done counter, whose holders wait for
+// nothing.
+//
+// Without a lock: the paused, held and terminated flags and the gates' parked flags (atomic),
+// the PortAudio rings (one producer, one consumer each), and the queues in Stop once both
+// workers have parked (the callback touches only the done counter).
 class CWaveIOBase {
 public:
     static constexpr int kBufferCount = 8;
