@@ -46,14 +46,16 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   which counts it in the done counter. It takes no other lock and allocates nothing; the
 //   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
 //
-// Locks, each held briefly; a thread holding one may take only those listed after it:
+// Locks, and the only ways they are nested (left held while right is taken); a lock alone
+// on its line is never held while another is taken:
 //   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
-//   ready queue  -> stream control -> device queue (feeder: Write or AddBuffer under the
-//                                                   ready lock, then the buffer is listed)
+//   ready queue  -> stream control                 (feeder: Write or AddBuffer, under the
+//                                                   ready lock, may start the stream)
+//   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
 //   device queue -> done counter                   (filler: a finished buffer is taken back)
 //   done counter                                   (callback, alone, for one increment)
-//   stream control                                 (controlling thread: Pause, Restart,
-//                                                   reset and close of the PortAudio stream)
+//   stream control                                 (controlling thread: Restart, Start and
+//                                                   Stop of an input, reset and close)
 //   PortAudio session                              (controlling thread: opening and closing)
 //   parking gate, one per worker                   (alone: a worker and the controlling thread)
 // The filler never holds the device queue while taking the free queue, so the queue locks
