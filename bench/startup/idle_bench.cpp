@@ -8,11 +8,7 @@
 //
 // usage: audelo-idle-bench [SECONDS]      (default 20)
 
-#include "tests/e2e/x_session.h"
-#include "tests/support/child_process.h"
-#include "tests/support/pulse_server.h"
-#include "tools/make_sounds/sound_set.h"
-#include "tools/make_sounds/timbres.h"
+#include "bench/startup/bench_desktop.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -154,32 +150,12 @@ std::optional<Cost> Measure(const Program& program, CXClient& client,
 int main(int argc, char* argv[]) {
     const auto span = std::chrono::seconds(argc > 1 ? std::max(1, std::atoi(argv[1])) : 20);
 
-    std::string pattern = (fs::temp_directory_path() / "audelo-idle-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    CBenchDesktop desktop;
+    if (!desktop.Start("audelo-idle")) {
         return EXIT_FAILURE;
     }
-    const fs::path folder = pattern;
-    fs::create_directories(folder / "sounds");
-    fs::create_directories(folder / "config" / "Corvane");
-    fs::create_directories(folder / "no-machine-settings");
-    sound_set::WriteSoundSet(folder / "sounds", *timbres::Find("synth"), AUDELO_SOUNDFONT);
-    std::ofstream(folder / "config" / "Corvane" / "Audelo.conf")
-        << "[Settings]\nPath=\"" << (folder / "sounds").string() << "\"\n";
-
-    CPrivatePulseServer pulse;
-    CPrivateXServer x;
-    CXClient client;
-    if (!pulse.Start() || !x.Start() || !client.Connect(x.DisplayName())) {
-        std::fprintf(stderr, "could not start the private sound and X servers\n");
-        fs::remove_all(folder);
-        return EXIT_FAILURE;
-    }
-    CChildProcess::Environment environment = pulse.Environment();
-    environment["DISPLAY"] = x.DisplayName();
-    environment["QT_QPA_PLATFORM"] = "xcb";
-    environment["XDG_CONFIG_HOME"] = (folder / "config").string();
-    environment["XDG_CONFIG_DIRS"] = (folder / "no-machine-settings").string();
+    CXClient& client = desktop.Client();
+    const CChildProcess::Environment& environment = desktop.Environment();
 
     const std::vector<Program> programs = {
         {"minimal Qt dialog", AUDELO_MINIMAL_DIALOG, "Minimal dialog", false},
@@ -198,6 +174,5 @@ int main(int argc, char* argv[]) {
             status = EXIT_FAILURE;
         }
     }
-    fs::remove_all(folder);
     return status;
 }
