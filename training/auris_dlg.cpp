@@ -122,6 +122,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
 
 bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    AddSoundMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

@@ -14,7 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 class CColorButton;
 class CSoundOutput;
@@ -22,6 +24,7 @@ class CWaveReader;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
@@ -81,7 +84,13 @@ private:
     int BuildPool(int limit);
     int DrawPoolPosition(int poolSize);
 
+    // Recording sets (sound_menu.cpp)
+    void AddSoundMenu();
+    void FillSoundMenu();
+    void ChooseSoundSet(const std::string& folder);
+
     // Interval drill (drill.cpp)
+    static std::vector<std::string_view> IntervalFileNames();
     void FillIntervalList();
     void ShowIntervalTones();
     void OnIntervalChange();
@@ -136,6 +145,7 @@ private:
     QIcon m_hIcon;
     std::string m_waveFolder;
     QString m_statusText;
+    QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -54,6 +55,18 @@ const IntervalSet* IntervalSetOf(int item) {
 }
 
 } // namespace
+
+std::vector<std::string_view> CAurisDlg::IntervalFileNames() {
+    std::vector<std::string_view> names;
+    for (const IntervalSet& set : kIntervalSets) {
+        for (const std::string_view name : set.fileNames) {
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
 
 const std::u16string_view CAurisDlg::kAllRangeAtStart = u"Frequências válidas: 440-466.16 Hz";
 

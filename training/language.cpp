@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 int CAurisDlg::ApplyLanguage(int language) {
@@ -21,6 +22,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         m_languageButton->setText(TextRef(texts->language));
         m_aboutButton->setText(TextRef(texts->about));
+        if (m_soundMenu != nullptr) {
+            m_soundMenu->setTitle(TextRef(texts->soundMenu));
+        }
         NameFrequencyButtons(language);
         m_messages = texts->messages;
     }

@@ -10,6 +10,7 @@ constexpr LanguageTexts kPortuguese{
     u"Sair",
     u"Língua",
     u"Sobre...",
+    u"&Som",
     {
         u"Adivinhe a frequência:",
         u"Escolha pelo menos um tom primeiro!",
@@ -34,6 +35,7 @@ constexpr LanguageTexts kEnglish{
     u"Exit",
     u"Language",
     u"About...",
+    u"&Sound",
     {
         u"Guess the frequency:",
         u"Choose at least one tone first!",

@@ -43,6 +43,7 @@ struct LanguageTexts {
     std::u16string_view exit;
     std::u16string_view language;
     std::u16string_view about;
+    std::u16string_view soundMenu; // the window menu's submenu of recording sets
     std::array<std::u16string_view, kMessageCount> messages;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// What can go wrong while a WAV reader or writer is being made. Each is an empty type thrown by
-// value; callers catch them all together and need nothing but the type.
+#include <cstdint>
+
+// What can go wrong while a WAV reader or writer is being made. Each is thrown by value; callers
+// catch them all together, and only the encoding error carries anything beyond its type.
 namespace WaveErrors {
 
 // Bytes 0..3 are not "RIFF", or the file cannot be opened or is shorter than 4 bytes.
@@ -14,5 +16,16 @@ class FmtDoesntMatch {};
 class DataDoesntMatch {};
 // The output file cannot be created.
 class FileOperation {};
+// The samples are not integer PCM (floating point, A-law, a compressed encoding...): played as
+// PCM they would be loud noise, so such a file is never played.
+class NotIntegerPcm {
+public:
+    // The fmt chunk's format tag; for the extensible format, the tag its subformat stands for.
+    std::uint16_t formatTag = 0;
+    // The fmt chunk declares the extensible format.
+    bool extensible = false;
+    // An extensible format whose subformat is missing or not one of the tag-based ones.
+    bool unknownSubformat = false;
+};
 
 } // namespace WaveErrors

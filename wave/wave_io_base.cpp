@@ -1,6 +1,9 @@
 #include "wave/wave_io_base.h"
 
 #include <chrono>
+#include <memory>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -39,6 +42,7 @@ CWaveIOBase::~CWaveIOBase() {
 bool CWaveIOBase::Open(CWaveDataStore* store) {
     // After Shutdown no worker is left to move buffers: nothing can be played or recorded.
     if (m_terminated.load()) {
+        m_openFailure = {SoundResult::NotOpen, "the device has been shut down"};
         return false;
     }
     if (m_store != nullptr) {
@@ -48,18 +52,67 @@ bool CWaveIOBase::Open(CWaveDataStore* store) {
     if (store == nullptr) {
         return true;
     }
-    store->GetFormat(m_format.samplesPerSec, m_format.bitsPerSample, m_format.channels);
+    // Nothing is made for a format the device cannot take: the filler then finds no buffer.
+    if (!SetFormatFrom(*store) || !OpenDevice()) {
+        return false;
+    }
+    try {
+        MakeBuffers();
+    } catch (const std::bad_alloc&) {
+        DestroyBuffers();
+        CloseDevice();
+        m_store = nullptr;
+        throw;
+    }
+    return true;
+}
+
+// Takes the store's format; false when its buffers would be larger than kMaxBufferSize. Sizes
+// are worked out in 64 bits, so no header can make them wrap round to something small.
+bool CWaveIOBase::SetFormatFrom(CWaveDataStore& store) {
+    store.GetFormat(m_format.samplesPerSec, m_format.bitsPerSample, m_format.channels);
     m_format.extraSize = 0;
     m_format.formatTag = kWaveFormatPcm;
-    m_format.blockAlign =
-        static_cast<std::uint16_t>((m_format.bitsPerSample / 8) * m_format.channels);
-    m_format.avgBytesPerSec = m_format.blockAlign * m_format.samplesPerSec;
-
-    m_bufferSize = (m_format.avgBytesPerSec / 20) * 2;
-    for (int i = 0; i < kBufferCount; ++i) {
-        m_freeQueue.Append(new CWaveHdr(m_bufferSize));
+    const std::uint64_t frameBytes =
+        std::uint64_t{m_format.bitsPerSample} / 8 * std::uint64_t{m_format.channels};
+    const std::uint64_t bytesPerSec = frameBytes * m_format.samplesPerSec;
+    const std::uint64_t bufferSize = bytesPerSec / 20 * 2;
+    if (frameBytes > UINT16_MAX || bufferSize > kMaxBufferSize) {
+        m_bufferSize = 0;
+        m_openFailure = {SoundResult::BadFormat,
+                         "a tenth of a second of this format takes " + std::to_string(bufferSize) +
+                             " bytes, more than " + std::to_string(kMaxBufferSize)};
+        return false;
     }
-    return OpenDevice();
+    m_format.blockAlign = static_cast<std::uint16_t>(frameBytes);
+    m_format.avgBytesPerSec = static_cast<std::uint32_t>(bytesPerSec);
+    m_bufferSize = static_cast<std::uint32_t>(bufferSize);
+    return true;
+}
+
+void CWaveIOBase::MakeBuffers() {
+    for (int i = 0; i < kBufferCount; ++i) {
+        auto buffer = std::make_unique<CWaveHdr>(m_bufferSize);
+        m_freeQueue.Append(buffer.release());
+    }
+}
+
+// Only while both workers are parked: the free queue is used without its lock.
+void CWaveIOBase::DestroyBuffers() {
+    while (!m_freeQueue.Empty()) {
+        delete m_freeQueue.Front();
+        m_freeQueue.RemoveFront();
+    }
+}
+
+bool CWaveIOBase::OpenSoundDevice(CSoundDevice& device) {
+    if (device.Open(DeviceFormat(), WaveDeviceCallback, this) == SoundResult::Ok) {
+        m_device = &device;
+        return true;
+    }
+    m_device = nullptr;
+    m_openFailure = device.LastFailure();
+    return false;
 }
 
 bool CWaveIOBase::Start() {
@@ -135,10 +188,7 @@ bool CWaveIOBase::Close() {
     Stop();
     CloseDevice();
     m_store = nullptr;
-    while (!m_freeQueue.Empty()) {
-        delete m_freeQueue.Front();
-        m_freeQueue.RemoveFront();
-    }
+    DestroyBuffers();
     return true;
 }
 

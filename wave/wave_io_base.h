@@ -69,14 +69,19 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 class CWaveIOBase {
 public:
     static constexpr int kBufferCount = 8;
+    // The largest buffer a format may ask for: eight of them stay within a few megabytes,
+    // whatever a file's header says. A tenth of a second of 192 kHz, 32-bit, 6 channels fits.
+    static constexpr std::uint32_t kMaxBufferSize = 512 * 1024;
 
     CWaveIOBase();
     virtual ~CWaveIOBase();
     CWaveIOBase(const CWaveIOBase&) = delete;
     CWaveIOBase& operator=(const CWaveIOBase&) = delete;
 
-    // Attaches a store (closing the current one first), takes its format, makes the buffers
-    // and opens the device. A null store: true, nothing else. False when the device refused.
+    // Attaches a store (closing the current one first), takes its format, opens the device and
+    // makes the buffers. A null store: true, nothing else. False, with no buffer made, when the
+    // format asks for buffers beyond kMaxBufferSize or the device refused; OpenFailure tells
+    // why. Throws std::bad_alloc, with the store detached, when the buffers cannot be made.
     bool Open(CWaveDataStore* store);
     // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
     // When running already: wakes workers that have parked with nothing to move.
@@ -102,6 +107,8 @@ public:
     const WaveFormatEx& Format() const { return m_format; }
     std::uint32_t BufferSize() const { return m_bufferSize; }
     bool DeviceOpen() const { return m_device != nullptr; }
+    // Why the last Open returned false.
+    const SoundFailure& OpenFailure() const { return m_openFailure; }
 
 protected:
     // Gives a ready buffer to the device. False when the device refused it: the buffer was
@@ -123,6 +130,9 @@ protected:
         return SoundFormat{m_format.samplesPerSec, m_format.bitsPerSample, m_format.channels};
     }
 
+    // Opens `device` with the device format; on failure keeps its cause for OpenFailure.
+    bool OpenSoundDevice(CSoundDevice& device);
+
     // The open device; null until a device is open, and again after a failed open.
     CSoundDevice* m_device = nullptr;
     WaveFormatEx m_format;
@@ -130,6 +140,9 @@ protected:
     CWaveDataStore* m_store = nullptr;
 
 private:
+    bool SetFormatFrom(CWaveDataStore& store);
+    void MakeBuffers();
+    void DestroyBuffers();
     void FeederLoop();
     void FillerLoop();
     // Each pass moves at most one buffer. The filler's says whether it has nothing to move
@@ -151,6 +164,7 @@ private:
     std::atomic<bool> m_held{false}; // the device is held by Pause
     std::thread m_feeder;
     std::thread m_filler;
+    SoundFailure m_openFailure;
 };
 
 // The one callback of every wave device: counts finished buffers on the device object given

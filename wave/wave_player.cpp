@@ -36,12 +36,7 @@ void CWavePlayer::ReleaseBuffer(CWaveHdr* buffer) {
 }
 
 bool CWavePlayer::OpenDevice() {
-    if (m_output->Open(DeviceFormat(), WaveDeviceCallback, this) == SoundResult::Ok) {
-        m_device = m_output.get();
-        return true;
-    }
-    m_device = nullptr;
-    return false;
+    return OpenSoundDevice(*m_output);
 }
 
 bool CWavePlayer::CloseDevice() {

@@ -2,48 +2,56 @@
 
 #include "wave/wave_errors.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr std::int64_t kCanonicalDataOffset = 36;
 
-template <typename Record> bool ReadRecord(std::ifstream& file, Record& record) {
-    file.read(reinterpret_cast<char*>(&record), sizeof record);
-    return file.gcount() == static_cast<std::streamsize>(sizeof record);
-}
-
-// Only a regular file is opened: a FIFO would block the open, and a device could feed the header
-// search forever.
-bool IsRegularFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// The extensible format's subformat, a GUID at offset 24 of the fmt chunk's body (44 in the
+// file, since fmt stands at offset 12). The tag-based ones are the tag in the first two bytes,
+// two zero bytes, then these twelve.
+constexpr std::int64_t kSubformatOffset = 44;
+constexpr std::uint32_t kExtensibleFmtSize = 40;
+constexpr unsigned char kSubformatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                              0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 } // namespace
 
 CWaveReader::CWaveReader(const std::string& path) : m_path(path) {
-    if (IsRegularFile(m_path)) {
-        m_file.open(m_path, std::ios::in | std::ios::binary);
-    }
+    OpenRegularFile();
     // A file that did not open reads nothing, which leaves the zero-filled records failing here.
-    ReadRecord(m_file, m_riff);
+    ReadRecord(m_riff);
     if (!IdIs(m_riff.id, "RIFF")) {
+        Close();
         throw WaveErrors::RiffDoesntMatch();
     }
     if (!IdIs(m_riff.formType, "WAVE")) {
+        Close();
         throw WaveErrors::WaveDoesntMatch();
     }
     // Exactly 24 bytes whatever the fmt size says; a longer chunk is passed over by the search.
-    ReadRecord(m_file, m_fmt);
+    ReadRecord(m_fmt);
     if (!IdIs(m_fmt.id, "fmt ")) {
+        Close();
         throw WaveErrors::FmtDoesntMatch();
     }
-    FindDataHeader();
+    try {
+        FindDataHeader();
+        CheckEncoding();
+    } catch (...) {
+        Close();
+        throw;
+    }
     m_bytesLeft = m_data.size;
 }
 
@@ -52,21 +60,61 @@ CWaveReader::~CWaveReader() {
 }
 
 void CWaveReader::Close() {
-    if (m_file.is_open()) {
-        m_file.close();
+    if (m_file >= 0) {
+        ::close(m_file);
+        m_file = -1;
     }
 }
 
+// Opening never waits (a FIFO would wait for a writer), and the file checked is the one opened:
+// only a regular file is kept, since a device could feed the header search for ever.
+void CWaveReader::OpenRegularFile() {
+    const int file = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0) {
+        return;
+    }
+    struct stat status {};
+    const int flags = ::fcntl(file, F_GETFL);
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(file);
+        return;
+    }
+    m_file = file;
+}
+
+template <typename Record> bool CWaveReader::ReadRecord(Record& record) {
+    return ReadFully(&record, sizeof record) == sizeof record;
+}
+
+std::size_t CWaveReader::ReadFully(void* to, std::size_t length) {
+    if (m_file < 0) {
+        return 0;
+    }
+    auto* bytes = static_cast<char*>(to);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t count = ::read(m_file, bytes + got, length - got);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
 void CWaveReader::FindDataHeader() {
-    if (ReadRecord(m_file, m_data) && IdIs(m_data.id, "data")) {
+    if (ReadRecord(m_data) && IdIs(m_data.id, "data")) {
         m_dataStart = kCanonicalDataOffset + static_cast<std::int64_t>(sizeof m_data);
         return;
     }
     if (!ScanForDataHeader()) {
         throw WaveErrors::DataDoesntMatch();
     }
-    m_file.clear();
-    m_file.seekg(m_dataStart);
+    ::lseek(m_file, m_dataStart, SEEK_SET);
 }
 
 // Takes the first "data" at or after offset 36 that has four more bytes behind it, wherever it
@@ -79,11 +127,11 @@ bool CWaveReader::ScanForDataHeader() {
     std::size_t held = 0;
     std::int64_t heldStart = kCanonicalDataOffset;
 
-    m_file.clear();
-    m_file.seekg(kCanonicalDataOffset);
-    while (m_file) {
-        m_file.read(buffer.data() + held, kPiece);
-        const auto got = static_cast<std::size_t>(m_file.gcount());
+    if (m_file < 0 || ::lseek(m_file, kCanonicalDataOffset, SEEK_SET) < 0) {
+        return false;
+    }
+    for (;;) {
+        const std::size_t got = ReadFully(buffer.data() + held, kPiece);
         if (got == 0) {
             break;
         }
@@ -103,13 +151,39 @@ bool CWaveReader::ScanForDataHeader() {
     return false;
 }
 
+// Only integer PCM may reach a device, which plays every byte as PCM: the plain PCM tag, or the
+// extensible format with the PCM subformat.
+void CWaveReader::CheckEncoding() const {
+    WaveErrors::NotIntegerPcm error;
+    error.formatTag = m_fmt.formatTag;
+    if (m_fmt.formatTag == kFormatPcm) {
+        return;
+    }
+    if (m_fmt.formatTag == kFormatExtensible) {
+        error.extensible = true;
+        unsigned char subformat[16] = {};
+        const bool present = m_fmt.size >= kExtensibleFmtSize &&
+                             ::pread(m_file, subformat, sizeof subformat, kSubformatOffset) ==
+                                 static_cast<ssize_t>(sizeof subformat);
+        if (present && std::memcmp(subformat + 4, kSubformatTail, sizeof kSubformatTail) == 0 &&
+            subformat[2] == 0 && subformat[3] == 0) {
+            error.formatTag = static_cast<std::uint16_t>(subformat[0] | subformat[1] << 8);
+            if (error.formatTag == kFormatPcm) {
+                return;
+            }
+        } else {
+            error.unknownSubformat = true;
+        }
+    }
+    throw error;
+}
+
 void CWaveReader::Read(std::uint8_t* block, std::uint32_t& length) {
-    if (!m_file.is_open() || m_bytesLeft == 0) {
+    if (m_file < 0 || m_bytesLeft == 0) {
         length = 0;
         return;
     }
-    m_file.read(reinterpret_cast<char*>(block), std::min(length, m_bytesLeft));
-    length = static_cast<std::uint32_t>(m_file.gcount());
+    length = static_cast<std::uint32_t>(ReadFully(block, std::min(length, m_bytesLeft)));
     m_bytesLeft -= length;
 }
 
@@ -121,7 +195,7 @@ void CWaveReader::GetFormat(std::uint32_t& samplesPerSec, std::uint16_t& bitsPer
 }
 
 bool CWaveReader::Seek(std::int32_t offset, bool fromStart) {
-    if (!m_file.is_open()) {
+    if (m_file < 0) {
         return false;
     }
     const std::int64_t dataSize = m_data.size;
@@ -136,10 +210,9 @@ bool CWaveReader::Seek(std::int32_t offset, bool fromStart) {
     return true;
 }
 
-// Positions the stream `delivered` bytes into the data. The stream's error state is cleared so a
-// reader whose file ended early delivers again what is there after it is moved back.
+// Positions the file `delivered` bytes into the data; a reader whose file ended early delivers
+// again what is there after it is moved back.
 void CWaveReader::MoveTo(std::uint32_t delivered) {
-    m_file.clear();
-    m_file.seekg(m_dataStart + delivered);
+    ::lseek(m_file, m_dataStart + delivered, SEEK_SET);
     m_bytesLeft = m_data.size - delivered;
 }

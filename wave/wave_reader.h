@@ -4,16 +4,18 @@
 #include "wave/wave_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 // Opens a WAV file, checks its header and then delivers its sample bytes, block by block, to a
-// wave device. Lenient: only the four chunk identifiers are checked, the format is taken as it
-// stands, and the data chunk is searched for when it is not at its canonical place.
+// wave device. Lenient about the layout: only the four chunk identifiers are checked and the data
+// chunk is searched for when it is not at its canonical place. Strict about the encoding: only
+// integer PCM is accepted, since anything else played as PCM is noise.
 class CWaveReader : public CWaveFile, public CWaveDataStore {
 public:
-    // Throws one of WaveErrors' Riff/Wave/Fmt/DataDoesntMatch when the header is not acceptable;
-    // a file that cannot be opened (or is not a regular file) counts as RiffDoesntMatch.
+    // Throws one of WaveErrors' Riff/Wave/Fmt/DataDoesntMatch when the header is not acceptable,
+    // and NotIntegerPcm for any other encoding; a file that cannot be opened (or is not a regular
+    // file) counts as RiffDoesntMatch. Never blocks: the file is opened without waiting, and it
+    // is the opened file that is checked, not the name before it.
     explicit CWaveReader(const std::string& path);
     ~CWaveReader() override;
 
@@ -28,11 +30,17 @@ public:
     bool Seek(std::int32_t offset, bool fromStart) override;
 
 private:
+    void OpenRegularFile();
+    template <typename Record> bool ReadRecord(Record& record);
+    // Reads up to `length` bytes at the current position; fewer only at the end of the file.
+    std::size_t ReadFully(void* to, std::size_t length);
     void FindDataHeader();
     bool ScanForDataHeader();
+    void CheckEncoding() const;
     void MoveTo(std::uint32_t delivered);
 
-    std::ifstream m_file;
+    // The open file's descriptor, or -1.
+    int m_file = -1;
     std::string m_path;
     // File offset of the first sample byte, just past the data chunk header.
     std::int64_t m_dataStart = 0;

@@ -39,12 +39,7 @@ void CWaveRecorder::ReleaseBuffer(CWaveHdr* buffer) {
 }
 
 bool CWaveRecorder::OpenDevice() {
-    if (m_input->Open(DeviceFormat(), WaveDeviceCallback, this) == SoundResult::Ok) {
-        m_device = m_input.get();
-        return true;
-    }
-    m_device = nullptr;
-    return false;
+    return OpenSoundDevice(*m_input);
 }
 
 bool CWaveRecorder::CloseDevice() {

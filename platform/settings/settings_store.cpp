@@ -19,6 +19,19 @@ bool CSettingsStore::OpenKey() {
     return true;
 }
 
+bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& value) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromLatin1(kSettingsOrganization),
+                       QString::fromLatin1(kSettingsApplication));
+    settings.setFallbacksEnabled(false);
+    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings.setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                      QString::fromStdString(value));
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,
                                                       std::size_t bufferSize) {
     if (!m_settings) {

@@ -10,7 +10,8 @@ class QSettings;
 
 // Our form of the registry key that holds the program's settings. On Linux the key is
 // the group "Settings" of $XDG_CONFIG_HOME/Corvane/Audelo.conf, falling back to the machine-wide
-// file under $XDG_CONFIG_DIRS; on Windows the same code reads the registry. Read only.
+// file under $XDG_CONFIG_DIRS; on Windows the same code reads the registry. Read at start-up;
+// written only when the user chooses a recording set.
 inline constexpr char kSettingsOrganization[] = "Corvane";
 inline constexpr char kSettingsApplication[] = "Audelo";
 inline constexpr char kSettingsGroup[] = "Settings";
@@ -30,6 +31,10 @@ public:
     // The value as narrow UTF-8, or nothing when the key is not open, the value is missing or
     // not a single string, or it does not fit bufferSize bytes with its terminating zero.
     std::optional<std::string> QueryValue(std::string_view name, std::size_t bufferSize);
+
+    // Writes the value into the group "Settings" of the user's own settings (never the
+    // machine-wide ones), creating them if need be. False when they could not be written.
+    static bool WriteUserValue(std::string_view name, const std::string& value);
 
 private:
     std::unique_ptr<QSettings> m_settings; // set by a successful OpenKey

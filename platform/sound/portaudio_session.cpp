@@ -3,6 +3,8 @@
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
+#include <string>
+
 namespace {
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -31,6 +33,34 @@ SoundResult ToSoundResult(PaError error) {
     default:
         return SoundResult::DeviceFailure;
     }
+}
+
+// PortAudio's words for an error, with the host API's own text when it has one.
+std::string ErrorText(PaError error) {
+    std::string text = Pa_GetErrorText(error);
+    if (error == paUnanticipatedHostError) {
+        const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo();
+        if (host != nullptr && host->errorText != nullptr && host->errorText[0] != '\0') {
+            text += ": ";
+            text += host->errorText;
+        }
+    }
+    return text;
+}
+
+// PortAudio 19.6 aborts the process while it lists ALSA's devices when the ALSA configuration
+// is missing or defines no PCM devices, so the configuration is checked first. Empty when it
+// is usable, else what is wrong with it.
+std::string AlsaConfigurationFault() {
+    const int loaded = snd_config_update();
+    if (loaded < 0) {
+        return std::string("the ALSA configuration cannot be read: ") + snd_strerror(loaded);
+    }
+    snd_config_t* devices = nullptr;
+    if (snd_config == nullptr || snd_config_search(snd_config, "pcm", &devices) < 0) {
+        return "the ALSA configuration defines no sound devices";
+    }
+    return {};
 }
 
 } // namespace
@@ -62,9 +92,18 @@ CPortAudioSession::~CPortAudioSession() {
 }
 
 void CPortAudioSession::Initialize() {
+    if (m_initialized) {
+        return;
+    }
+    SilenceLibraryChatter();
+    m_initFault = AlsaConfigurationFault();
+    if (!m_initFault.empty()) {
+        return;
+    }
+    const PaError error = Pa_Initialize();
+    m_initialized = error == paNoError;
     if (!m_initialized) {
-        SilenceLibraryChatter();
-        m_initialized = Pa_Initialize() == paNoError;
+        m_initFault = ErrorText(error);
     }
 }
 
@@ -76,13 +115,16 @@ void CPortAudioSession::Reinitialize() {
     Initialize();
 }
 
-SoundResult CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
-                                                 const SoundFormat& format,
-                                                 PaStreamCallback* callback, void* userData) {
+SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
+                                                  const SoundFormat& format,
+                                                  PaStreamCallback* callback, void* userData) {
     stream = nullptr;
-    const PaSampleFormat sampleFormat = SampleFormatForBits(format.bitsPerSample);
-    if (sampleFormat == 0 || format.channels == 0 || format.samplesPerSec == 0) {
-        return SoundResult::BadFormat;
+    if (SampleFormatForBits(format.bitsPerSample) == 0) {
+        return {SoundResult::BadFormat,
+                std::to_string(format.bitsPerSample) + "-bit samples cannot be played"};
+    }
+    if (format.channels == 0 || format.samplesPerSec == 0) {
+        return {SoundResult::BadFormat, "a format without channels or samples"};
     }
     std::lock_guard lock(m_lock);
     Initialize();
@@ -94,10 +136,17 @@ SoundResult CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
     }
     if (error != paNoError) {
         stream = nullptr;
-        return ToSoundResult(error);
+        if (!m_initialized) {
+            return {SoundResult::NoDevice, m_initFault};
+        }
+        if (error == paDeviceUnavailable && m_noDefaultDevice) {
+            return {SoundResult::NoDevice,
+                    input ? "no default input device" : "no default output device"};
+        }
+        return {ToSoundResult(error), ErrorText(error)};
     }
     ++m_openStreams;
-    return SoundResult::Ok;
+    return {};
 }
 
 PaError CPortAudioSession::TryOpen(PaStream*& stream, bool input, const SoundFormat& format,
@@ -106,7 +155,8 @@ PaError CPortAudioSession::TryOpen(PaStream*& stream, bool input, const SoundFor
         return paNotInitialized;
     }
     const PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
-    if (device == paNoDevice) {
+    m_noDefaultDevice = device == paNoDevice;
+    if (m_noDefaultDevice) {
         return paDeviceUnavailable;
     }
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);

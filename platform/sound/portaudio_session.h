@@ -5,18 +5,22 @@
 #include <portaudio.h>
 
 #include <mutex>
+#include <string>
 
 // PortAudio for the whole process: initialised on the first open, after the ALSA and JACK
-// libraries' own error output has been silenced. PortAudio lists devices only when it is
-// initialised, so when no default device is found, or opening fails, while no stream of ours
-// is open, it is initialised afresh to see a sound server that has appeared since.
+// libraries' own error output has been silenced and the ALSA configuration has been checked
+// (without a usable one PortAudio aborts the process; then there is no sound output). PortAudio
+// lists devices only when it is initialised, so when no default device is found, or opening fails,
+// while no stream of ours is open, it is initialised afresh to see a sound server that has appeared
+// since.
 class CPortAudioSession {
 public:
     static CPortAudioSession& Instance();
 
-    // Opens a callback stream on the default input or output. On failure `stream` is null.
-    SoundResult OpenDefaultStream(PaStream*& stream, bool input, const SoundFormat& format,
-                                  PaStreamCallback* callback, void* userData);
+    // Opens a callback stream on the default input or output. On failure `stream` is null and
+    // the result tells why, in PortAudio's words where it has them.
+    SoundFailure OpenDefaultStream(PaStream*& stream, bool input, const SoundFormat& format,
+                                   PaStreamCallback* callback, void* userData);
     // Closes a stream opened here.
     void CloseStream(PaStream* stream);
 
@@ -30,6 +34,10 @@ private:
 
     std::mutex m_lock; // PortAudio's global calls are not safe from several threads at once
     bool m_initialized = false;
+    // Why PortAudio is not initialised.
+    std::string m_initFault;
+    // The last open found no default device.
+    bool m_noDefaultDevice = false;
     int m_openStreams = 0;
 };
 

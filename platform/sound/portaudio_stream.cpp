@@ -16,18 +16,18 @@ int CPortAudioStream::Callback(const void* input, void* output, unsigned long fr
     return self->Process(input, output, frames, *time);
 }
 
-SoundResult CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallback callback,
-                                         void* instance) {
+SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallback callback,
+                                          void* instance) {
     CloseStream();
     m_format = format;
     m_frameBytes = format.bitsPerSample / 8 * format.channels;
     m_underflows.store(0);
     m_overflows.store(0);
     PaStream* stream = nullptr;
-    const SoundResult result = CPortAudioSession::Instance().OpenDefaultStream(
+    SoundFailure failure = CPortAudioSession::Instance().OpenDefaultStream(
         stream, m_input, format, &CPortAudioStream::Callback, this);
-    if (result != SoundResult::Ok) {
-        return result;
+    if (failure.result != SoundResult::Ok) {
+        return failure;
     }
     m_stream = stream;
     m_callback = callback;
@@ -35,7 +35,7 @@ SoundResult CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallbac
     m_failed = false;
     m_stoppedItself.store(false);
     callback(m_messages.opened, instance, nullptr);
-    return SoundResult::Ok;
+    return {};
 }
 
 SoundResult CPortAudioStream::ResetStream() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 // The plumbing the PortAudio output and input share: one callback stream on the system's
 // default device, opened, started, aborted and closed here; the ring of buffers written or
@@ -40,8 +41,8 @@ protected:
     CPortAudioStream(bool input, Messages messages) : m_input(input), m_messages(messages) {}
     ~CPortAudioStream() = default;
 
-    // Closes what is open first. Anything but Ok leaves the stream closed.
-    SoundResult OpenStream(const SoundFormat& format, SoundCallback callback, void* instance);
+    // Closes what is open first. Anything but Ok leaves the stream closed, and says why.
+    SoundFailure OpenStream(const SoundFormat& format, SoundCallback callback, void* instance);
     // Aborts the stream and hands back every buffer held, each once, in the order given:
     // those the callback has finished with but not yet handed back first (HandBackTaken),
     // then the ring. The stream stays open and starts again with the next EnsureRunning.
@@ -137,7 +138,11 @@ private:
 template <class Api> class CPortAudioDevice : public Api, protected CPortAudioStream {
 public:
     SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override {
-        return OpenStream(format, callback, instance);
+        SoundFailure failure = OpenStream(format, callback, instance);
+        if (failure.result != SoundResult::Ok) {
+            return this->Failed(failure.result, std::move(failure.detail));
+        }
+        return SoundResult::Ok;
     }
     SoundResult Reset() override { return ResetStream(); }
     SoundResult Close() override { return CloseStream(); }

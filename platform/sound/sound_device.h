@@ -4,6 +4,8 @@
 #include "platform/sound/sound_types.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Underflows and overflows a device's stream has reported since the device was opened: blocks
@@ -19,7 +21,8 @@ class CSoundDevice {
 public:
     virtual ~CSoundDevice() = default;
 
-    // Opens the default device for the format. Anything but Ok leaves the device closed.
+    // Opens the default device for the format. Anything but Ok leaves the device closed, and
+    // LastFailure tells why.
     virtual SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) = 0;
     // Stops at once and hands back every buffer still held, each exactly once, in the order
     // given, also when the device has failed. The device stays open.
@@ -40,6 +43,19 @@ public:
         buffer.flags &= ~kSoundBufferPrepared;
         return SoundResult::Ok;
     }
+
+    // The cause of the last open that failed. Read on the thread that opens the device.
+    const SoundFailure& LastFailure() const { return m_lastFailure; }
+
+protected:
+    // Keeps the cause of a failed open and returns its result.
+    SoundResult Failed(SoundResult result, std::string detail) {
+        m_lastFailure = SoundFailure{result, std::move(detail)};
+        return result;
+    }
+
+private:
+    SoundFailure m_lastFailure;
 };
 
 // Hands a buffer back: it is marked done and no longer queued, then reported.

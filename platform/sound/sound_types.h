@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SoundBuffer;
 
@@ -18,6 +19,12 @@ enum class SoundResult {
     BadFormat,     // a format the library or the device refuses
     NotOpen,       // the device is not open
     DeviceFailure, // the library reported another error
+};
+
+// Why an operation failed: the layer's result and, where the library gave one, its own words.
+struct SoundFailure {
+    SoundResult result = SoundResult::Ok;
+    std::string detail;
 };
 
 // What a device tells its callback.

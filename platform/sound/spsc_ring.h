@@ -30,7 +30,9 @@ public:
         return &m_slots[head % Capacity];
     }
     // Consumer: removes the oldest value; only after Front has returned it.
-    void Pop() { m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+    void Pop() {
+        m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 
 private:
     std::array<T, Capacity> m_slots{};

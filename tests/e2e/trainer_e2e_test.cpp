@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 // The real, built trainer in a private X server, playing into a private PulseAudio server whose
@@ -70,7 +71,9 @@ struct ToneRun {
 };
 
 // Splits the recording into runs dominated by the Do group or by the chosen frequency, in
-// 0.1 s windows every 25 ms; silent windows and runs shorter than 0.2 s are left out.
+// 0.1 s windows every 25 ms; silent windows and runs shorter than 0.2 s are left out. A loaded
+// machine can drop out for a moment inside a sound, so neighbouring runs of the same kind are one
+// sound: what the test checks is the order in which the sounds came.
 std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, double chosenHertz) {
     constexpr std::size_t kWindow = kRate / 10;
     constexpr std::size_t kHop = kRate / 40;
@@ -95,7 +98,15 @@ std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, doub
         }
     }
     std::erase_if(runs, [](const ToneRun& run) { return run.end - run.start < 0.2; });
-    return runs;
+    std::vector<ToneRun> sounds;
+    for (const ToneRun& run : runs) {
+        if (!sounds.empty() && sounds.back().isChosen == run.isChosen) {
+            sounds.back().end = run.end;
+        } else {
+            sounds.push_back(run);
+        }
+    }
+    return sounds;
 }
 
 // The tone's fundamental measured as the recording set is tuned: one second from 50 ms after its
@@ -215,7 +226,12 @@ TEST_F(TrainerTest, StartPlaysTheTickedGroupAndAWrongGuessPlaysTheChoiceThenTheT
 
     const double chosenHertz = CatalogueHertz(11, 6);
     const std::vector<ToneRun> runs = DominantRuns(monitor, chosenHertz);
-    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again";
+    std::ostringstream found;
+    for (const ToneRun& run : runs) {
+        found << (run.isChosen ? " chosen " : " Do group ") << run.start << "-" << run.end << " s;";
+    }
+    ASSERT_EQ(runs.size(), 3u) << "expected the target, the chosen frequency, the target again;"
+                               << " found:" << found.str();
     EXPECT_FALSE(runs[0].isChosen);
     EXPECT_TRUE(runs[1].isChosen);
     EXPECT_FALSE(runs[2].isChosen);

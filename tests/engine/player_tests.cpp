@@ -101,6 +101,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlayerFormat,
                                     "bit_" + std::to_string(c.channels) + "ch";
                          });
 
+// Whatever a header says, the buffers stay within a few megabytes: a format that would need
+// larger ones is refused before the device is opened or a single buffer is made.
+TEST(PlayerBufferBound, FormatsAskingForHugeBuffersAreRefusedBeforeAnythingIsMade) {
+    struct Case {
+        std::uint32_t rate;
+        std::uint16_t bits;
+        std::uint16_t channels;
+    };
+    for (const Case& c : {Case{65537, 32, 16383}, Case{384000, 32, 32}, Case{4000000000u, 8, 1},
+                          Case{8000, 65535, 65535}}) {
+        auto device = std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
+        CWavePlayer player(device);
+        CMemorySource store(CountingBytes(100), c.rate, c.bits, c.channels);
+
+        EXPECT_FALSE(player.Open(&store)) << c.rate << " Hz " << c.bits << " bits " << c.channels;
+        EXPECT_EQ(player.OpenFailure().result, SoundResult::BadFormat);
+        EXPECT_EQ(device->GetCounts().opens, 0);
+        EXPECT_TRUE(player.Start());
+        EXPECT_TRUE(player.Close());
+        EXPECT_EQ(store.Reads(), 0);
+    }
+    // The largest formats in use still play: 192 kHz, 32 bits, 6 channels.
+    auto device = std::make_shared<CMemorySoundOutput>();
+    CWavePlayer player(device);
+    CMemorySource store({}, 192000, 32, 6);
+    EXPECT_TRUE(player.Open(&store));
+    EXPECT_LE(player.BufferSize(), CWaveIOBase::kMaxBufferSize);
+}
+
 TEST_F(InstantPlayer, PlaysAShortSoundInBufferSizedBlocksThenParksUntilWoken) {
     CMemorySource& store = Source(CountingBytes(280), 800, 8, 1);
     ASSERT_TRUE(player.Open(&store));
@@ -290,11 +319,12 @@ TEST_F(PlayerFixture, ADeviceThatFailedToOpenLetsEveryOperationFinish) {
 
     EXPECT_FALSE(player.Open(&store));
     EXPECT_FALSE(player.DeviceOpen());
-    EXPECT_EQ(player.BufferSize(), 80u) << "the store stays attached with its buffers made";
-    EXPECT_TRUE(player.Start());
-    ASSERT_TRUE(WaitUntil([&] { return store.Reads() >= 8; }));
+    EXPECT_EQ(player.OpenFailure().result, SoundResult::NoDevice);
+    EXPECT_EQ(player.OpenFailure().detail, "the test device refuses to open");
+    EXPECT_TRUE(player.Start()) << "the store stays attached";
 
     EXPECT_TRUE(player.Seek(0, true));
+    EXPECT_EQ(store.Reads(), 0) << "no buffer is made for a device that refused";
     EXPECT_TRUE(player.Start());
     EXPECT_TRUE(player.Close());
     player.Shutdown();

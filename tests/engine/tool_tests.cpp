@@ -49,6 +49,60 @@ bool WaitUntilRecording(const std::string& path) {
     });
 }
 
+void Append(std::vector<std::uint8_t>& bytes, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+void Append(std::vector<std::uint8_t>& bytes, const char* text) {
+    bytes.insert(bytes.end(), text, text + std::strlen(text));
+}
+
+// A WAV file: RIFF, a fmt chunk of the given tag and sizes followed by `extension` (its size
+// counted in the fmt size), a data chunk header claiming `dataSize` bytes, and `samples`.
+std::vector<std::uint8_t> WavFile(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                                  std::uint16_t bits, const std::vector<std::uint8_t>& extension,
+                                  std::uint32_t dataSize,
+                                  const std::vector<std::uint8_t>& samples) {
+    std::vector<std::uint8_t> bytes;
+    Append(bytes, "RIFF");
+    Append(bytes, static_cast<std::uint32_t>(36 + extension.size() + samples.size()), 4);
+    Append(bytes, "WAVEfmt ");
+    Append(bytes, static_cast<std::uint32_t>(16 + extension.size()), 4);
+    Append(bytes, tag, 2);
+    Append(bytes, channels, 2);
+    Append(bytes, rate, 4);
+    Append(bytes, rate * (bits / 8) * channels, 4);
+    Append(bytes, static_cast<std::uint32_t>(bits / 8 * channels), 2);
+    Append(bytes, bits, 2);
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
+    Append(bytes, "data");
+    Append(bytes, dataSize, 4);
+    bytes.insert(bytes.end(), samples.begin(), samples.end());
+    return bytes;
+}
+
+// The extension of an extensible fmt chunk whose subformat is the standard GUID of `tag`.
+std::vector<std::uint8_t> ExtensibleSubformat(std::uint16_t tag, std::uint16_t bits) {
+    std::vector<std::uint8_t> bytes;
+    Append(bytes, 22, 2);
+    Append(bytes, bits, 2);
+    Append(bytes, 0, 4);
+    Append(bytes, tag, 2);
+    for (const std::uint8_t byte :
+         {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}) {
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 struct Tools : ::testing::Test {
     Tools() { server.ApplyToThisProcess(); }
     void SetUp() override { ASSERT_TRUE(server.Start()); }
@@ -161,4 +215,86 @@ TEST_F(Tools, BadArgumentsShowTheUsage) {
                                  server.Environment(), 10s),
               1)
         << "a format the input refuses";
+}
+
+// Played as PCM, any other encoding is noise, loud whatever its level: it never reaches the
+// output, and the tool names it.
+TEST_F(Tools, PlayRefusesEveryEncodingButIntegerPcmAndNamesIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const char* encoding;
+    };
+    const std::vector<std::uint8_t> quiet(4000, 0x01);
+    const std::vector<Case> cases = {
+        {"float.wav", WavFile(3, 1, 44100, 32, {}, 4000, quiet), "IEEE float"},
+        {"alaw.wav", WavFile(6, 1, 8000, 8, {0, 0}, 4000, quiet), "A-law"},
+        {"extensible.wav", WavFile(0xFFFE, 2, 48000, 32, ExtensibleSubformat(3, 32), 4000, quiet),
+         "extensible format, subformat IEEE float"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path(c.name), c.file);
+        EXPECT_EQ(CChildProcess::Run({AUDELO_PLAY, Path(c.name)}, server.Environment(), 30s,
+                                     Path("play.log")),
+                  1)
+            << c.name;
+        EXPECT_EQ(ReadText(Path("play.log")), "audelo-play: " + Path(c.name) +
+                                                  ": the samples are " + c.encoding +
+                                                  ", not integer PCM: not played\n");
+    }
+}
+
+// A header asking for 16,383 channels of 32 bits at 65,537 Hz would need 3.4 GB of buffers; it
+// is refused before any is made, so under an address-space limit the tool still reports it
+// instead of aborting.
+TEST_F(Tools, PlayRefusesAFormatAskingForHugeBuffersUnderAnAddressSpaceLimit) {
+#if defined(AUDELO_SANITIZED)
+    GTEST_SKIP() << "a sanitizer reserves far more address space than the limit";
+#endif
+    const std::string path = Path("huge.wav");
+    WriteBytes(path, WavFile(1, 16383, 65537, 32, {}, 0xFFFFFF00u, {}));
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30); // sparse: samples of zeros
+
+    EXPECT_EQ(CChildProcess::Run(
+                  {"sh", "-c", "ulimit -v 1000000 && exec \"$0\" \"$@\"", AUDELO_PLAY, path},
+                  server.Environment(), 30s, Path("play.log")),
+              1);
+    EXPECT_EQ(ReadText(Path("play.log")),
+              "audelo-play: " + path +
+                  ": the sound output refuses this format (65537 Hz, 32 bits, 16383 channels): a "
+                  "tenth of a second of this format takes 429477068 bytes, more than 524288\n");
+}
+
+// Without a usable ALSA configuration PortAudio would abort the process: both tools say there
+// is no sound device and fail.
+TEST_F(Tools, AMissingOrBrokenAlsaConfigurationMeansNoSoundDevice) {
+    WriteTone("tone.wav", StereoTone(4410));
+    std::ofstream(Path("empty.conf")) << "\n";
+    std::ofstream(Path("broken.conf")) << "pcm.!default { type\n";
+    struct Case {
+        std::string configuration;
+        const char* fault;
+    };
+    for (const Case& c : {Case{Path("missing.conf"), "defines no sound devices"},
+                          Case{Path("empty.conf"), "defines no sound devices"},
+                          Case{Path("broken.conf"), "cannot be read"}}) {
+        CChildProcess::Environment environment = server.Environment();
+        environment["ALSA_CONFIG_PATH"] = c.configuration;
+        EXPECT_EQ(
+            CChildProcess::Run({AUDELO_PLAY, Path("tone.wav")}, environment, 30s, Path("play.log")),
+            1)
+            << c.configuration;
+        const std::string played = ReadText(Path("play.log"));
+        EXPECT_NE(played.find(": no sound output: the ALSA configuration "), std::string::npos)
+            << played;
+        EXPECT_NE(played.find(c.fault), std::string::npos) << played;
+
+        EXPECT_EQ(CChildProcess::Run({AUDELO_RECORD, "--seconds", "1", Path("out.wav")},
+                                     environment, 30s, Path("record.log")),
+                  1)
+            << c.configuration;
+        const std::string recorded = ReadText(Path("record.log"));
+        EXPECT_NE(recorded.find("no sound input: the ALSA configuration "), std::string::npos)
+            << recorded;
+    }
 }

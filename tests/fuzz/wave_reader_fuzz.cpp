@@ -40,7 +40,7 @@ private:
     std::string m_path = "/tmp/audelo-fuzz-XXXXXX";
 };
 
-enum class Opening { Ok, Riff, Wave, Fmt, Data };
+enum class Opening { Ok, Riff, Wave, Fmt, Data, NotPcm };
 
 // Where the header says the samples are, worked out byte by byte.
 struct Model {
@@ -51,6 +51,27 @@ struct Model {
 
 bool IdAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, const char* id) {
     return offset + 4 <= bytes.size() && std::memcmp(bytes.data() + offset, id, 4) == 0;
+}
+
+std::uint32_t Le(const std::uint8_t* at, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = width; i-- > 0;) {
+        value = value << 8 | at[i];
+    }
+    return value;
+}
+
+// The format tag at 20 is PCM, or the extensible tag with a fmt chunk of at least 40 bytes and
+// the PCM subformat's GUID at 44. Called only for a file of at least 44 bytes.
+bool IntegerPcm(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t kPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                  0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const std::uint32_t tag = Le(data + 20, 2);
+    if (tag == 1) {
+        return true;
+    }
+    return tag == 0xFFFE && Le(data + 16, 4) >= 40 && size >= 60 &&
+           std::memcmp(data + 44, kPcmGuid, sizeof kPcmGuid) == 0;
 }
 
 Model ModelHeader(const std::uint8_t* data, std::size_t size) {
@@ -70,6 +91,9 @@ Model ModelHeader(const std::uint8_t* data, std::size_t size) {
     }
     for (std::size_t at = 36; at + 8 <= size; ++at) {
         if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!IntegerPcm(data, size)) {
+                return {Opening::NotPcm};
+            }
             std::uint32_t dataSize = 0;
             std::memcpy(&dataSize, data + at + 4, 4);
             return {Opening::Ok, at + 8, dataSize};
@@ -90,6 +114,8 @@ std::optional<Opening> Construct(const std::string& path, std::optional<CWaveRea
         return Opening::Fmt;
     } catch (const WaveErrors::DataDoesntMatch&) {
         return Opening::Data;
+    } catch (const WaveErrors::NotIntegerPcm&) {
+        return Opening::NotPcm;
     }
 }
 

@@ -8,7 +8,7 @@ SoundResult CMemorySoundOutput::Open(const SoundFormat& format, SoundCallback ca
     {
         std::lock_guard lock(m_lock);
         if (m_openResult != SoundResult::Ok) {
-            return m_openResult;
+            return Failed(m_openResult, "the test device refuses to open");
         }
         ++m_counts.opens;
         m_open = true;

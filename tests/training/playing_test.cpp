@@ -11,6 +11,24 @@ using Pace = CMemorySoundOutput::Pace;
 
 const QString kWaveFileError = QStringLiteral("Error opening wave files!");
 
+QByteArray Le(std::uint32_t value, int width) {
+    QByteArray bytes;
+    for (int i = 0; i < width; ++i) {
+        bytes.append(static_cast<char>(value >> (8 * i)));
+    }
+    return bytes;
+}
+
+// A WAV file whose fmt chunk is `tag` with `extension` after its 16 bytes, then 800 samples.
+QByteArray EncodedWave(std::uint16_t tag, std::uint16_t bits, const QByteArray& extension) {
+    const QByteArray fmt = Le(tag, 2) + Le(1, 2) + Le(8000, 4) + Le(8000 * bits / 8, 4) +
+                           Le(bits / 8, 2) + Le(bits, 2) + extension;
+    const QByteArray data(800, '\x01');
+    const QByteArray body =
+        "WAVEfmt " + Le(fmt.size(), 4) + fmt + "data" + Le(data.size(), 4) + data;
+    return "RIFF" + Le(body.size(), 4) + body;
+}
+
 // The path is the folder, a separator and the name: the current directory plays no part.
 TEST_F(Playing, StartPlaysTheDrawnFileFromTheWaveFolder) {
     OpenWindow();
@@ -115,6 +133,34 @@ TEST_F(Playing, BoxTextFollowsTheLanguage) {
         EXPECT_EQ(Score(), QStringLiteral("1 / 1")) << "the question is open although unheard";
         window.reset();
     }
+}
+
+// Any encoding but integer PCM would reach the output as noise: the file is refused with the
+// wave-file error and nothing is played.
+TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
+    const QByteArray floatSubformat = Le(22, 2) + Le(32, 2) + Le(0, 4) + Le(3, 2) +
+                                      QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA"
+                                                 "\x00\x38\x9B\x71",
+                                                 14);
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"re1.wav", EncodedWave(3, 32, {})},
+        {"re2.wav", EncodedWave(6, 8, Le(0, 2))},
+        {"re3.wav", EncodedWave(0xFFFE, 32, floatSubformat)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile file(waveDir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    OpenWindow();
+    Click(1009);
+    for (int tone = 12; tone <= 14; ++tone) {
+        boxes.clear();
+        ClickFrequency(tone);
+        EXPECT_EQ(boxes, std::vector<QString>{kWaveFileError}) << tone;
+    }
+    EXPECT_TRUE(output->Written().empty());
+    EXPECT_EQ(output->GetCounts().opens, 0);
 }
 
 TEST_F(Playing, ClosingTheWindowStopsTheSound) {

@@ -64,6 +64,17 @@ Bytes Fmt(std::uint16_t channels, std::uint32_t samplesPerSec, std::uint16_t bit
                               Le16(bitsPerSample), Bytes(extra, 0)}));
 }
 
+Bytes ExtensibleFmt(std::uint16_t channels, std::uint32_t samplesPerSec,
+                    std::uint16_t bitsPerSample, std::uint16_t subformatTag) {
+    const auto blockAlign = static_cast<std::uint16_t>(bitsPerSample / 8 * channels);
+    return Chunk("fmt ",
+                 Cat({Le16(0xFFFE), Le16(channels), Le32(samplesPerSec),
+                      Le32(blockAlign * samplesPerSec), Le16(blockAlign), Le16(bitsPerSample),
+                      Le16(22), Le16(bitsPerSample), Le32(0), Le16(subformatTag),
+                      Bytes{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38,
+                            0x9B, 0x71}}));
+}
+
 Bytes Riff(const Bytes& body, std::string_view formType) {
     return Cat(
         {Text("RIFF"), Le32(static_cast<std::uint32_t>(body.size() + 4)), Text(formType), body});
@@ -119,6 +130,8 @@ std::string_view ToString(Opening opening) {
         return "FmtDoesntMatch";
     case Opening::DataDoesntMatch:
         return "DataDoesntMatch";
+    case Opening::NotIntegerPcm:
+        return "NotIntegerPcm";
     }
     return "?";
 }
@@ -135,6 +148,8 @@ Opening OpenOutcome(const std::string& path) {
         return Opening::FmtDoesntMatch;
     } catch (const WaveErrors::DataDoesntMatch&) {
         return Opening::DataDoesntMatch;
+    } catch (const WaveErrors::NotIntegerPcm&) {
+        return Opening::NotIntegerPcm;
     }
 }
 

@@ -38,6 +38,10 @@ Bytes ChunkWithSize(std::string_view id, std::uint32_t size, const Bytes& payloa
 // A PCM fmt chunk; `extra` bytes after the 16 standard ones make it longer (fmt size 16 + extra).
 Bytes Fmt(std::uint16_t channels, std::uint32_t samplesPerSec, std::uint16_t bitsPerSample,
           std::uint16_t extra = 0, std::uint16_t formatTag = 1);
+// A fmt chunk of the extensible format (tag 0xFFFE, 40 bytes) whose subformat is the standard
+// GUID of `subformatTag` (1 is integer PCM, 3 IEEE float).
+Bytes ExtensibleFmt(std::uint16_t channels, std::uint32_t samplesPerSec,
+                    std::uint16_t bitsPerSample, std::uint16_t subformatTag);
 // "RIFF", its size, the form type and the body.
 Bytes Riff(const Bytes& body, std::string_view formType = "WAVE");
 // `count` sample bytes in a pattern that shows where a run of them was taken from.
@@ -52,7 +56,14 @@ std::uint32_t Le32At(const Bytes& bytes, std::size_t offset);
 std::uint16_t Le16At(const Bytes& bytes, std::size_t offset);
 
 // What making a reader on a file gives: a reader, or which of the header exceptions.
-enum class Opening { Ok, RiffDoesntMatch, WaveDoesntMatch, FmtDoesntMatch, DataDoesntMatch };
+enum class Opening {
+    Ok,
+    RiffDoesntMatch,
+    WaveDoesntMatch,
+    FmtDoesntMatch,
+    DataDoesntMatch,
+    NotIntegerPcm
+};
 std::string_view ToString(Opening opening);
 Opening OpenOutcome(const std::string& path);
 

@@ -48,9 +48,28 @@ std::vector<HeaderCase> HeaderCases() {
         {"data size 0", CanonicalWav({}), Opening::Ok, {}},
         {"data size beyond the end of the file",
          Riff(Cat({kFmt, ChunkWithSize("data", 5000, kSamples)})), Opening::Ok, kSamples},
-        {"any format tag and format is accepted",
-         Riff(Cat({Fmt(6, 12345, 24, 22, 0xFFFE), Chunk("data", kSamples)})), Opening::Ok,
+        {"any rate, size and channel count is accepted",
+         Riff(Cat({Fmt(6, 12345, 12, 22), Chunk("data", kSamples)})), Opening::Ok, kSamples},
+        {"extensible with the PCM subformat",
+         Riff(Cat({ExtensibleFmt(2, 48000, 24, 1), Chunk("data", kSamples)})), Opening::Ok,
          kSamples},
+
+        // Any other encoding played as PCM is noise, loud whatever its level.
+        {"IEEE float", Riff(Cat({Fmt(1, 44100, 32, 0, 3), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"A-law", Riff(Cat({Fmt(1, 8000, 8, 2, 6), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"format tag 0", Riff(Cat({Fmt(1, 8000, 8, 0, 0), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible with the float subformat",
+         Riff(Cat({ExtensibleFmt(2, 48000, 32, 3), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible with a subformat of another kind",
+         Riff(Cat({Fmt(2, 48000, 16, 24, 0xFFFE), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible without room for its subformat",
+         Riff(Cat({Fmt(2, 48000, 16, 2, 0xFFFE), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
 
         {"empty file", {}, Opening::RiffDoesntMatch},
         {"three bytes", Text("RIF"), Opening::RiffDoesntMatch},
@@ -110,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReaderHeader, testing::ValuesIn(HeaderCases()),
 TEST(ReaderFormat, ReportsTheFmtValuesAsStored) {
     TempDir dir;
     const std::string path = dir.Path("format.wav");
-    WriteFile(path, Riff(Cat({Fmt(6, 96000, 24, 22, 0xFFFE), Chunk("data", Samples(12))})));
+    WriteFile(path, Riff(Cat({ExtensibleFmt(6, 96000, 24, 1), Chunk("data", Samples(12))})));
     CWaveReader reader(path);
 
     std::uint32_t samplesPerSec = 0;

@@ -2,6 +2,7 @@
 // exits once the last one has been heard.
 
 #include "platform/sound/default_sound_devices.h"
+#include "tools/messages/sound_failure_text.h"
 #include "tools/play/play_command_line.h"
 #include "tools/play/watched_output.h"
 #include "wave/wave_errors.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <variant>
@@ -40,9 +42,13 @@ private:
     std::atomic<std::uint64_t> m_delivered{0};
 };
 
-const char* Describe(const std::exception_ptr& error) {
+std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
+    } catch (const WaveErrors::NotIntegerPcm& notPcm) {
+        return "the samples are " + EncodingName(notPcm) + ", not integer PCM: not played";
+    } catch (const std::bad_alloc&) {
+        return "not enough memory to play it";
     } catch (const WaveErrors::RiffDoesntMatch&) {
         return "cannot be opened, or is not a RIFF file";
     } catch (const WaveErrors::WaveDoesntMatch&) {
@@ -56,33 +62,20 @@ const char* Describe(const std::exception_ptr& error) {
     }
 }
 
-// Plays one file to its end; false (with a message) when it cannot.
-bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::string& path) {
-    std::unique_ptr<CCountingReader> reader;
-    try {
-        reader = std::make_unique<CCountingReader>(path);
-    } catch (...) {
-        std::fprintf(stderr, "audelo-play: %s: %s\n", path.c_str(),
-                     Describe(std::current_exception()));
-        return false;
-    }
-    const std::uint64_t playedBefore = output.BytesPlayed();
-    if (!player.Open(reader.get())) {
-        std::fprintf(stderr, "audelo-play: %s: no sound output, or one that refuses this format\n",
-                     path.c_str());
-        player.Close();
-        return false;
-    }
-    player.Start();
+void Complain(const std::string& path, const std::string& cause) {
+    std::fprintf(stderr, "audelo-play: %s: %s\n", path.c_str(), cause.c_str());
+}
 
-    // Heard: the reader has run out and the output has played every byte it delivered. A
-    // device that stops handing buffers back must not keep the tool waiting for ever.
+// Heard: the reader has run out and the output has played every byte it delivered. A device
+// that stops handing buffers back must not keep the tool waiting for ever.
+bool AwaitHeard(CWavePlayer& player, const CWatchedOutput& output, const CCountingReader& reader,
+                std::uint64_t playedBefore, const std::string& path) {
     const auto patience = std::chrono::seconds(5);
     auto deadline = std::chrono::steady_clock::now() + patience;
     std::uint64_t playedSoFar = 0;
     for (;;) {
         const std::uint64_t played = output.BytesPlayed() - playedBefore;
-        if (reader->Exhausted() && played == reader->Delivered()) {
+        if (reader.Exhausted() && played == reader.Delivered()) {
             break;
         }
         if (played != playedSoFar) {
@@ -90,8 +83,7 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
             deadline = std::chrono::steady_clock::now() + patience;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "audelo-play: %s: the sound output stopped playing\n",
-                         path.c_str());
+            Complain(path, "the sound output stopped playing");
             player.Close();
             return false;
         }
@@ -99,6 +91,29 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
     }
     player.Close();
     return true;
+}
+
+// Plays one file to its end; false (with a message) when it cannot.
+bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::string& path) {
+    std::unique_ptr<CCountingReader> reader;
+    try {
+        reader = std::make_unique<CCountingReader>(path);
+        const std::uint64_t playedBefore = output.BytesPlayed();
+        if (!player.Open(reader.get())) {
+            const WaveFormatEx& format = player.Format();
+            Complain(path, DescribeOpenFailure(
+                               player.OpenFailure(), "output",
+                               {format.samplesPerSec, format.bitsPerSample, format.channels}));
+            player.Close();
+            return false;
+        }
+        player.Start();
+        return AwaitHeard(player, output, *reader, playedBefore, path);
+    } catch (...) {
+        Complain(path, Describe(std::current_exception()));
+        player.Close();
+        return false;
+    }
 }
 
 } // namespace

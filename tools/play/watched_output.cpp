@@ -4,7 +4,12 @@ SoundResult CWatchedOutput::Open(const SoundFormat& format, SoundCallback callba
                                  void* instance) {
     m_callback = callback;
     m_instance = instance;
-    return m_output->Open(format, Forward, this);
+    const SoundResult result = m_output->Open(format, Forward, this);
+    if (result != SoundResult::Ok) {
+        const SoundFailure& failure = m_output->LastFailure();
+        return Failed(failure.result, failure.detail);
+    }
+    return result;
 }
 
 SoundResult CWatchedOutput::Write(SoundBuffer& buffer) {

@@ -3,6 +3,7 @@
 // file with everything recorded so far.
 
 #include "platform/sound/default_sound_devices.h"
+#include "tools/messages/sound_failure_text.h"
 #include "tools/record/record_command_line.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_recorder.h"
@@ -50,10 +51,9 @@ int main(int argc, char** argv) {
 
     CWaveRecorder recorder(MakeDefaultSoundInput());
     if (!recorder.Open(&*writer)) {
-        std::fprintf(stderr,
-                     "audelo-record: the sound input cannot record %u Hz, %u bits, %u "
-                     "channel(s)\n",
-                     options->rate, options->bits, options->channels);
+        const std::string cause = DescribeOpenFailure(
+            recorder.OpenFailure(), "input", {options->rate, options->bits, options->channels});
+        std::fprintf(stderr, "audelo-record: %s: %s\n", options->path.c_str(), cause.c_str());
         recorder.Shutdown();
         writer->Close();
         return 1;

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/training/sound_fixture.h"
+
+#include "training/catalogue.h"
+#include "wave/wave_writer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// Recording sets side by side: "piano" (the settings' folder) and "strings" hold every file the
+// trainer plays, each file filled with a byte that tells the set and the file apart; "partial"
+// lacks one file and a plain file stands among them. Neither of the last two is a set.
+class SoundMenu : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        ASSERT_TRUE(setsDir.isValid());
+        WriteSet("piano", 0);
+        WriteSet("strings", 100);
+        WriteSet("partial", 0);
+        QFile::remove(SetPath("partial") + QStringLiteral("/si6.wav"));
+        QFile plain(setsDir.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        WriteWaveFolderSetting(SetPath("piano"));
+        settingsBefore = SettingsFileBytes();
+    }
+
+    QString SetPath(const char* name) const { return setsDir.filePath(QString::fromLatin1(name)); }
+
+    void WriteSet(const char* name, int offset) {
+        ASSERT_TRUE(QDir(setsDir.path()).mkpath(QString::fromLatin1(name)));
+        std::vector<std::string> names = kIntervalFiles;
+        for (int index = 0; index < kToneCount; ++index) {
+            names.push_back(CatalogueFileName(index));
+        }
+        for (const std::string& file : names) {
+            CWaveWriter writer((SetPath(name) + "/" + QString::fromStdString(file)).toStdString(),
+                               8000, 8, 1);
+            std::vector<std::uint8_t> samples(kOneBuffer,
+                                              static_cast<std::uint8_t>(ValueOf(file) + offset));
+            auto length = static_cast<std::uint32_t>(samples.size());
+            writer.Write(samples.data(), length);
+            writer.Close();
+        }
+    }
+
+    QByteArray SettingsFileBytes() const {
+        QFile file(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Opens the window's context menu with a right click, then its "Sound" submenu by clicking
+    // that entry, as a user does.
+    QMenu* OpenSoundMenu() {
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(5, 5));
+        QMenu* systemMenu = window->GetSystemMenu();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return systemMenu->isVisible(); }, 5000));
+        QAction* soundEntry = nullptr;
+        for (QAction* action : systemMenu->actions()) {
+            if (action->menu() != nullptr) {
+                soundEntry = action;
+            }
+        }
+        if (soundEntry == nullptr) {
+            ADD_FAILURE() << "no submenu in the context menu";
+            return nullptr;
+        }
+        QTest::mouseClick(systemMenu, Qt::LeftButton, {},
+                          systemMenu->actionGeometry(soundEntry).center());
+        QMenu* soundMenu = soundEntry->menu();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return soundMenu->isVisible(); }, 5000));
+        return soundMenu;
+    }
+
+    QTemporaryDir setsDir;
+    QByteArray settingsBefore;
+};
+
+TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
+    OpenWindow();
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    EXPECT_EQ(soundMenu->title(), QStringLiteral("&Sound"));
+    QStringList names;
+    QStringList checked;
+    for (const QAction* entry : soundMenu->actions()) {
+        names << entry->text();
+        if (entry->isChecked()) {
+            checked << entry->text();
+        }
+    }
+    EXPECT_EQ(names, (QStringList{"piano", "strings"}));
+    EXPECT_EQ(checked, QStringList{"piano"});
+    soundMenu->close();
+    window->GetSystemMenu()->close();
+
+    window->ApplyLanguage(LangPortuguese);
+    EXPECT_EQ(soundMenu->title(), QStringLiteral("&Som"));
+}
+
+TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(SettingsFileBytes(), settingsBefore) << "start-up or a play wrote the settings";
+
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    const QList<QAction*> entries = soundMenu->actions();
+    ASSERT_EQ(entries.size(), 2);
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
+                      soundMenu->actionGeometry(entries[1]).center());
+    EXPECT_FALSE(soundMenu->isVisible());
+
+    ClickFrequency(0);
+    ClickFrequency(71);
+    ASSERT_TRUE(WaitForBuffers(3));
+    EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("do1.wav") + 100,
+                                          ValueOf("si6.wav") + 100}));
+
+    QSettings written(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")),
+                      QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Settings/Path")).toString(), SetPath("strings"));
+
+    // The menu now checks the chosen set; choosing it again writes nothing.
+    const QByteArray settingsAfter = SettingsFileBytes();
+    QFile::remove(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
+    soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    ASSERT_EQ(soundMenu->actions().size(), 2);
+    EXPECT_TRUE(soundMenu->actions()[1]->isChecked());
+    EXPECT_FALSE(soundMenu->actions()[0]->isChecked());
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
+                      soundMenu->actionGeometry(soundMenu->actions()[1]).center());
+    EXPECT_TRUE(SettingsFileBytes().isEmpty());
+    EXPECT_FALSE(settingsAfter.isEmpty());
+}
+
+} // namespace
