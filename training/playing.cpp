@@ -13,7 +13,8 @@ void CAurisDlg::PlayFile() {
 }
 
 // Every play restarts the player on a fresh reader. The previous reader is let go only once the
-// new one exists, so a file that cannot be opened leaves whatever sounds playing on.
+// new one exists, so a file that cannot be opened leaves whatever sounds playing on. An output
+// that cannot open is told once per play, as a bad file is; the quiz goes on either way.
 void CAurisDlg::PlayPath(const std::string& path) {
     try {
         auto reader = std::make_unique<CWaveReader>(path);
@@ -27,7 +28,11 @@ void CAurisDlg::PlayPath(const std::string& path) {
             m_reader.reset();
         }
         m_reader = std::move(reader);
-        m_player.Open(m_reader.get());
+        if (!m_player.Open(m_reader.get())) {
+            ShowMessageBox(this, Message(m_player.OpenFailure().result == SoundResult::BadFormat
+                                             ? MsgFormatRefused
+                                             : MsgNoSoundOutput));
+        }
     } catch (...) {
         ShowMessageBox(this, Message(MsgWaveFileError));
     }

@@ -26,6 +26,8 @@ constexpr LanguageTexts kPortuguese{
         u"Certo! Prima \"Começar\" para ouvir a próxima frequência...",
         u"Errado! Ouça primeiro o que escolheu,",
         u"Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência...",
+        u"Não há saída de som: o som não pode ser tocado!",
+        u"A saída de som recusa o formato deste ficheiro!",
     },
 };
 
@@ -51,6 +53,8 @@ constexpr LanguageTexts kEnglish{
         u"Right! Press \"Start\" to hear a new frequency...",
         u"Wrong! Listen carefully to the chosen frequency,",
         u"Wrong! Listen carefully to the chosen frequency, and then to the new frequency...",
+        u"No sound output: the sound cannot be played!",
+        u"The sound output refuses this file's format!",
     },
 };
 

@@ -29,6 +29,8 @@ enum MessageId : int {
     MsgRight,
     MsgWrongChosen,
     MsgWrongThenNew,
+    MsgNoSoundOutput,
+    MsgFormatRefused,
     kMessageCount,
 };
 

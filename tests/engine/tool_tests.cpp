@@ -298,3 +298,91 @@ TEST_F(Tools, AMissingOrBrokenAlsaConfigurationMeansNoSoundDevice) {
             << recorded;
     }
 }
+
+// Whatever a terminal or a session sends to end a program ends a recording as Ctrl+C does; a
+// recording killed outright still leaves a file whose header counts everything but at most the
+// last buffer (a tenth of a second).
+TEST_F(Tools, RecordEndedBySignalsKeepsWhatWasRecorded) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGKILL}) {
+        const std::string path = Path("signal" + std::to_string(signal) + ".wav");
+        CChildProcess record;
+        ASSERT_TRUE(
+            record.Spawn({AUDELO_RECORD, "--seconds", "60", "--rate", "8000", "--bits", "8", path},
+                         server.Environment(), Path("record.log")));
+        ASSERT_TRUE(WaitUntilRecording(path)) << ReadText(Path("record.log"));
+        ASSERT_TRUE(WaitUntil([&] { return FileBytes(path).size() > 44 + 2400; }));
+        const int status = record.Signal(signal, 30s);
+
+        const auto bytes = FileBytes(path);
+        const std::uint32_t dataSize = Field32(bytes, 40);
+        EXPECT_EQ(Field32(bytes, 4), 36 + dataSize) << signal;
+        if (signal == SIGKILL) {
+            EXPECT_GE(dataSize, 2400u);
+            EXPECT_LE(bytes.size() - 44 - dataSize, 800u) << "at most the last buffer is lost";
+        } else {
+            EXPECT_EQ(status, 0) << signal << ReadText(Path("record.log"));
+            EXPECT_EQ(dataSize, bytes.size() - 44) << signal;
+        }
+    }
+}
+
+// With no sound server the recording never starts: an existing file stays as it was, byte for
+// byte, and the message says there is no input (not that the format is wrong).
+TEST_F(Tools, RecordThatCannotStartLeavesAnExistingFileUntouched) {
+    const std::vector<std::uint8_t> old(5000, 0x5A);
+    WriteBytes(Path("old.wav"), old);
+    server.Stop();
+    EXPECT_EQ(CChildProcess::Run({AUDELO_RECORD, "--seconds", "2", Path("old.wav")},
+                                 server.Environment(), 30s, Path("record.log")),
+              1);
+    EXPECT_EQ(FileBytes(Path("old.wav")), old);
+    EXPECT_NE(ReadText(Path("record.log")).find(Path("old.wav") + ": no sound input"),
+              std::string::npos)
+        << ReadText(Path("record.log"));
+}
+
+// The server dies mid-recording: the tool does not wait out its time but ends within seconds,
+// says why, fails, and keeps what it had with a true header.
+TEST_F(Tools, RecordWhoseServerDiesEndsSaysWhyAndKeepsTheSound) {
+    CChildProcess record;
+    ASSERT_TRUE(record.Spawn(
+        {AUDELO_RECORD, "--seconds", "600", "--rate", "8000", "--bits", "8", Path("out.wav")},
+        server.Environment(), Path("record.log")));
+    ASSERT_TRUE(WaitUntilRecording(Path("out.wav"))) << ReadText(Path("record.log"));
+    server.Kill();
+    EXPECT_EQ(record.Wait(60s), 1);
+
+    const std::string log = ReadText(Path("record.log"));
+    EXPECT_NE(log.find("no sound came from the input"), std::string::npos) << log;
+    const auto bytes = FileBytes(Path("out.wav"));
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
+}
+
+// A write that fails ends the recording at once with a message naming the cause and the file,
+// and the header counts exactly what reached the file.
+TEST_F(Tools, RecordThatCannotWriteEndsAtOnceAndSaysWhy) {
+    EXPECT_EQ(CChildProcess::Run({AUDELO_RECORD, "--seconds", "60", "/dev/full"},
+                                 server.Environment(), 30s, Path("full.log")),
+              1);
+    EXPECT_NE(ReadText(Path("full.log"))
+                  .find("/dev/full: writing failed after 0.00 s of sound: "
+                        "No space left on device"),
+              std::string::npos)
+        << ReadText(Path("full.log"));
+
+    // A file size limit of 50 blocks of 512 bytes: the tool ignores SIGXFSZ, so the write fails.
+    const std::string path = Path("limited.wav");
+    EXPECT_EQ(CChildProcess::Run({"sh", "-c", "ulimit -f 50 && exec \"$0\" \"$@\"", AUDELO_RECORD,
+                                  "--seconds", "60", path},
+                                 server.Environment(), 30s, Path("limited.log")),
+              1);
+    EXPECT_NE(ReadText(Path("limited.log")).find(path + ": writing failed after "),
+              std::string::npos)
+        << ReadText(Path("limited.log"));
+    EXPECT_NE(ReadText(Path("limited.log")).find("File too large"), std::string::npos);
+    const auto bytes = FileBytes(path);
+    EXPECT_EQ(bytes.size(), 50u * 512);
+    EXPECT_EQ(Field32(bytes, 40), bytes.size() - 44);
+    EXPECT_EQ(Field32(bytes, 4), bytes.size() - 8);
+}

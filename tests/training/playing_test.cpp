@@ -163,6 +163,37 @@ TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
     EXPECT_EQ(output->GetCounts().opens, 0);
 }
 
+// With no sound output, or one that refuses the file's format, every play says which, in the
+// window's language, and the quiz goes on as if the sound had been heard.
+TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
+    struct Case {
+        SoundResult failure;
+        bool portuguese;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{SoundResult::NoDevice, false, "No sound output: the sound cannot be played!"},
+          Case{SoundResult::BadFormat, false, "The sound output refuses this file's format!"},
+          Case{SoundResult::DeviceFailure, true, "Não há saída de som: o som não pode ser tocado!"},
+          Case{SoundResult::BadFormat, true, "A saída de som recusa o formato deste ficheiro!"}}) {
+        output->FailOpen(c.failure);
+        boxes.clear();
+        OpenWindow();
+        if (c.portuguese) {
+            window->RouteCommand(1105, ControlEvent::Clicked);
+        }
+        Tick(5);
+        Click(1007);
+        ClickFrequency(31);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(boxes, (std::vector<QString>{text, text, text}))
+            << c.text << ": the start, the wrong guess and the target again";
+        EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
+        EXPECT_TRUE(output->Written().empty());
+        window.reset();
+    }
+}
+
 TEST_F(Playing, ClosingTheWindowStopsTheSound) {
     output->SetPace(Pace::Manual);
     WriteWave("sol1.wav", ValueOf("sol1.wav"), 10 * kOneBuffer);

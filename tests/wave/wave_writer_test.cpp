@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -65,15 +66,51 @@ INSTANTIATE_TEST_SUITE_P(
                     WriterCase{"TwelveBitBlockAlignRoundsDown", 11025, 12, 1, {10}, 1, 11025}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WriterFile, BeforeCloseCarriesTheSizesOfAnEmptyFile) {
+// Whatever ends a recording (a signal, a crash), the file on disk is a whole WAV file with at
+// most the block being written missing from its header.
+TEST(WriterFile, TheHeaderIsUpToDateAfterEveryBlock) {
     TempDir dir;
     const std::string path = dir.Path("open.wav");
     CWaveWriter writer(path, 8000, 8, 1);
+    const Bytes samples = Samples(150);
+    writer.Write(samples.data(), 100);
+    Bytes file = ReadFile(path);
+    EXPECT_EQ(file.size(), 144u);
+    EXPECT_EQ(Le32At(file, 4), 136u);
+    EXPECT_EQ(Le32At(file, 40), 100u);
 
-    const Bytes header = ReadFile(path);
-    ASSERT_EQ(header.size(), 44u);
-    EXPECT_EQ(Le32At(header, 4), 36u);
-    EXPECT_EQ(Le32At(header, 40), 0u);
+    writer.Write(samples.data() + 100, 50);
+    file = ReadFile(path);
+    EXPECT_EQ(Le32At(file, 4), 186u);
+    EXPECT_EQ(Le32At(file, 40), 150u);
+    CWaveReader reader(path);
+    EXPECT_EQ(ReadToEnd(reader), samples);
+}
+
+// An existing file is emptied only once samples come: a recording that fails before then
+// leaves it byte for byte, and one that was never there is not left behind.
+TEST(WriterFile, TouchesAnExistingFileOnlyOnceSamplesCome) {
+    TempDir dir;
+    const std::string path = dir.Path("old.wav");
+    const Bytes old = Samples(5000);
+    WriteFile(path, old);
+    {
+        CWaveWriter writer(path, 8000, 8, 1);
+        const std::uint32_t none = 0;
+        writer.Write(old.data(), none);
+        EXPECT_EQ(ReadFile(path), old);
+        writer.Abandon();
+    }
+    EXPECT_EQ(ReadFile(path), old);
+
+    const std::string fresh = dir.Path("fresh.wav");
+    CWaveWriter(fresh, 8000, 8, 1).Abandon();
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    CWaveWriter writer(path, 8000, 8, 1);
+    writer.Write(old.data(), 10);
+    writer.Abandon();
+    EXPECT_EQ(ReadFile(path).size(), 54u) << "once started, abandoning keeps the recording";
 }
 
 TEST(WriterFile, ReportsItsFormatAndIsReadBackByTheReader) {
@@ -166,20 +203,25 @@ TEST(WriterClose, SecondCloseAndLaterCallsChangeNothing) {
 }
 
 // Writes two blocks under a file size limit that the second runs past, as a disk that fills
-// up mid-recording, then closes. Runs in a child process, where the limit holds.
+// up mid-recording, then a third, and closes. Runs in a child process, where the limit holds;
+// exits 0 when the writer reported the failed write.
 void RecordPastAFileSizeLimit(const std::string& path, const Bytes& first, const Bytes& second) {
     const rlimit limit{44 + 1000, 44 + 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_IGN);
     CWaveWriter writer(path, 8000, 8, 1);
     writer.Write(first.data(), static_cast<std::uint32_t>(first.size()));
+    const bool firstWent = writer.WriteFault() == CWaveWriter::Fault::None;
     writer.Write(second.data(), static_cast<std::uint32_t>(second.size()));
     writer.Write(first.data(), 10);
     writer.Close();
-    std::exit(0);
+    std::exit(firstWent && writer.WriteFault() == CWaveWriter::Fault::WriteFailed &&
+                      writer.WriteError() == EFBIG
+                  ? 0
+                  : 1);
 }
 
-TEST(WriterClose, AfterAFailedWriteCompletesTheHeaderWithWhatWasWritten) {
+TEST(WriterFailure, AtAFileSizeLimitTheHeaderTellsExactlyWhatReachedTheFile) {
     TempDir dir;
     const std::string path = dir.Path("full.wav");
     const Bytes first = Samples(600);
@@ -187,11 +229,37 @@ TEST(WriterClose, AfterAFailedWriteCompletesTheHeaderWithWhatWasWritten) {
     EXPECT_EXIT(RecordPastAFileSizeLimit(path, first, second), testing::ExitedWithCode(0), "");
 
     const Bytes file = ReadFile(path);
-    ASSERT_GE(file.size(), 44u + 600u);
-    EXPECT_EQ(Le32At(file, 4), 36u + 600u);
-    EXPECT_EQ(Le32At(file, 40), 600u);
+    ASSERT_EQ(file.size(), 44u + 1000u);
+    EXPECT_EQ(Le32At(file, 4), 36u + 1000u);
+    EXPECT_EQ(Le32At(file, 40), 1000u);
+    Bytes reached = first;
+    reached.insert(reached.end(), second.begin(), second.begin() + 400);
     CWaveReader reader(path);
-    EXPECT_EQ(ReadToEnd(reader), first);
+    EXPECT_EQ(ReadToEnd(reader), reached);
+}
+
+TEST(WriterFailure, ADeviceThatIsAlwaysFullFailsTheFirstWrite) {
+    CWaveWriter writer("/dev/full", 8000, 8, 1);
+    const Bytes samples = Samples(100);
+    writer.Write(samples.data(), 100);
+    EXPECT_EQ(writer.WriteFault(), CWaveWriter::Fault::WriteFailed);
+    EXPECT_EQ(writer.WriteError(), ENOSPC);
+    EXPECT_EQ(writer.DataBytes(), 0u);
+}
+
+// The sizes are 32-bit: past the limit they would wrap and the header would lie. The writer
+// stops at the last whole frame that fits instead.
+TEST(WriterFailure, StopsAtTheFormatsLimitOfFourGibibytes) {
+    CWaveWriter writer("/dev/null", 44100, 24, 2);
+    EXPECT_EQ(writer.MaxDataBytes() % 6, 0u);
+    EXPECT_GT(writer.MaxDataBytes(), 0xFFFFFFFFu - 36 - 6);
+    const Bytes block(1 << 20, 0);
+    const auto length = static_cast<std::uint32_t>(block.size());
+    while (writer.WriteFault() == CWaveWriter::Fault::None) {
+        writer.Write(block.data(), length);
+    }
+    EXPECT_EQ(writer.WriteFault(), CWaveWriter::Fault::LimitReached);
+    EXPECT_EQ(writer.DataBytes(), writer.MaxDataBytes());
 }
 
 TEST(WriterCreation, ThrowsFileOperationWhenTheFileCannotBeMade) {
