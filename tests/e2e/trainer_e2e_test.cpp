@@ -111,7 +111,9 @@ std::vector<ToneRun> DominantRuns(const std::vector<std::int16_t>& samples, doub
 
 // The tone's fundamental measured as the recording set is tuned: one second from 50 ms after its
 // onset, the first sample to reach 1 % of the tone's peak. A sampled note's estimate moves by
-// tenths of a hertz with the stretch it is taken over.
+// tenths of a hertz with the stretch it is taken over. On a loaded machine the server can play a
+// moment of digital silence inside a sound and then go on where the sound stopped, so the sound
+// is measured with such gaps taken out: a second across a gap would blur the peak.
 double RunFrequency(const std::vector<std::int16_t>& samples, const ToneRun& run, double low,
                     double high) {
     const auto from = static_cast<std::size_t>(std::max(0.0, run.start - 0.1) * kRate);
@@ -124,7 +126,22 @@ double RunFrequency(const std::vector<std::int16_t>& samples, const ToneRun& run
     while (onset < to && std::abs(static_cast<int>(samples[onset])) * 100 < peak) {
         ++onset;
     }
-    return tone_measure::PeakFrequency(samples, kRate, low, high, onset + kRate / 20, kRate);
+    constexpr std::size_t kGap = 32;          // zero samples in a row, which no sounding tone has
+    constexpr std::size_t kLead = kRate / 20; // the onset itself is left out
+    const std::size_t wanted = kLead + kRate;
+    std::vector<std::int16_t> sound;
+    std::size_t zeros = 0;
+    for (std::size_t n = onset; n < samples.size() && sound.size() < wanted; ++n) {
+        zeros = samples[n] == 0 ? zeros + 1 : 0;
+        sound.push_back(samples[n]);
+        if (zeros == kGap) {
+            sound.resize(sound.size() - kGap);
+        } else if (zeros > kGap) {
+            sound.pop_back();
+        }
+    }
+    return tone_measure::PeakFrequency(sound, kRate, low, high, kLead,
+                                       sound.size() - std::min(sound.size(), kLead));
 }
 
 class TrainerTest : public ::testing::Test {
