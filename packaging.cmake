@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian packages: the trainer and the three command-line tools with their
 # manual pages, the recording sets, the desktop entry, icon and AppStream metainfo, the copyright
 # and changelog, and the machine-wide settings file pointing at the piano set.

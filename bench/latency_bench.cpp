@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency of the real sound path: from the player's Start to the first sample arriving at the
 // monitor of a private PulseAudio server's null sink, beside the same tone played by paplay in
 // the same run; then the player again with both cores kept busy, with the underflows and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a 100 MB WAV file through CWaveReader::Read in blocks of a tenth of a second, as the
 // playback device does, and the same bytes with a plain std::ifstream, to show what the reader
 // costs over the stream it wraps. The file is written to a temporary folder and removed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/about_template.h"
 
 #include "res/joined_text.h"

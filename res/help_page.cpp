@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/help_page.h"
 
 #include "res/program_resources.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs from Debian's archive what Audelo needs: to build and run the trainer, or, with
 # --tests, also to run every test. Idempotent and quiet when all is already there.
 #

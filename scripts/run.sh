@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Audelo and its recording set, points the user's settings at the set when the user has
 # no settings file yet (an existing one is never touched), and launches the trainer. Installs
 # what it needs first.

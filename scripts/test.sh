@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Audelo and runs every test: the full suite, the wave engine under ThreadSanitizer,
 # and the WAV reader fuzzer for a bounded time. Installs what it needs first.
 set -euo pipefail
@@ -18,6 +19,10 @@ run_ctest() {
     passed=$((passed + $(sed -n 's/.* tests failed out of \([0-9][0-9]*\)$/\1/p' "$log")))
     rm -f "$log"
 }
+
+echo "== Licence lines"
+./scripts/check-spdx.sh
+passed=$((passed + 1))
 
 echo "== Full build and test suite"
 cmake --preset default >/dev/null

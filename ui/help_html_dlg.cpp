@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/help_html_dlg.h"
 
 #include "res/help_html_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_reader.h"
 
 #include "wave/wave_errors.h"

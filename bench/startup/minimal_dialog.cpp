@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the trainer's start-up: a Qt Widgets program of one dialog and nothing else.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the trainer beside a minimal Qt Widgets dialog, measured in the same run: the time
 // from launch until the window is mapped, and the resident memory once the program is idle.
 // Both run in a private X server; the trainer has its settings, its recording set and a private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ThreadSanitizer suppressions for the PulseAudio client libraries below PortAudio. They are
 // not built with ThreadSanitizer, so it cannot see their own locking and reports races inside
 // them (libpulse's threaded main loop against the threads that call into it through the ALSA

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time (cmake --install, cpack): writes the machine-wide settings file that points
 # the trainer at the installed piano recording set. The folders are worked out here, not at
 # configure time, because `cmake --install --prefix` and packaging choose the prefix only now.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a private DESTDIR as a /usr installation (as the Debian package does)
 # and checks the tree: programs with their manual pages, every recording set, desktop entry, icon,
 # metainfo, copyright files and changelogs, and the machine-wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/default_sound_devices.h"
 #include "tests/e2e/x_session.h"
 #include "tests/sounds/tone_measure.h"

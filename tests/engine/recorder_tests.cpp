@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/engine/memory_stores.h"
 #include "tests/support/memory_sound_input.h"
 #include "tests/support/wait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/default_sound_devices.h"
 #include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: run-fuzzers.sh BUILD_DIR SECONDS
 # For each fuzz target: replays its kept regression inputs, then fuzzes a temporary copy of its
 # seed corpus for SECONDS. Any crash, sanitizer report or hang fails the run; the input that caused

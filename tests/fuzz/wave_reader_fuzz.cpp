@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes reader construction and then Read, Seek and Close. The input is the file; a script of
 // operations is drawn from the same bytes. Every delivery is checked against a plain model of the
 // reader worked out on the input itself, so wrong bytes abort just like a memory fault.

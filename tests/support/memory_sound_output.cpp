@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/memory_sound_output.h"
 
 CMemorySoundOutput::CMemorySoundOutput(Pace pace) : m_pace(pace) {}

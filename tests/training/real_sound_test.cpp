@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
 #include "tests/engine/monitor_recording.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's widget tests run on Qt's offscreen platform, with private runtime and settings
 // folders so that they never read the machine's settings.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files the reader accepts, where it finds the samples, and which exception it throws.
 #include "tests/wave/wav_fixture.h"
 #include "wave/wave_reader.h"

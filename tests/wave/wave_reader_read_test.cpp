@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delivering sample bytes block by block, moving with Seek, and Close.
 #include "tests/wave/wav_fixture.h"
 #include "wave/wave_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader against files sox and ffmpeg write, and the writer's files as sox reads them.
 // The tools run at test time in a private folder; each raw decode is the tool's own reading of
 // the sample bytes, which the reader must deliver unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the writer makes: header fields, samples, restarting with Seek, and Close.
 #include "tests/wave/wav_fixture.h"
 #include "wave/wave_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // audelo-make-sounds [--timbre NAME] [--list-timbres] OUTDIR: writes the recording set the
 // trainer plays into OUTDIR.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 

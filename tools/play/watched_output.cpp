@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/play/watched_output.h"
 
 SoundResult CWatchedOutput::Open(const SoundFormat& format, SoundCallback callback,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // audelo-record --seconds N [--rate R] [--bits B] [--channels C] FILE: records from the default
 // input through the wave engine into a WAV file. Ctrl+C (or a hang-up or termination) stops early
 // and still leaves a valid file with everything recorded so far; a failed write, input that stops
