@@ -1,6 +1,7 @@
 // Latency of the real sound path: from the player's Start to the first sample arriving at the
 // monitor of a private PulseAudio server's null sink, beside the same tone played by paplay in
-// the same run. Also the CPU the process uses while a started player sits idle.
+// the same run; then the player again with both cores kept busy, with the underflows and
+// overflows its output reported. Also the CPU the process uses while a started player sits idle.
 //
 //     bench/latency_bench [TRIALS]
 //
@@ -192,9 +193,14 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    std::vector<double> engineStart, engineOpen, paplay;
-    CWavePlayer player(MakeDefaultSoundOutput());
-    for (int trial = 0; trial < trials; ++trial) {
+    std::vector<double> engineStart, engineOpen, paplay, busyStart;
+    const auto output = MakeDefaultSoundOutput();
+    CWavePlayer player(output);
+    SoundGlitches quiet, busy;
+    // One sound through the player: Open and Start to arrival, and its output's glitches,
+    // counted over the whole sound (the counts start afresh at each Open).
+    const auto playOnce = [&](std::vector<double>* open, std::vector<double>& start,
+                              SoundGlitches& glitches) {
         watch.WaitSilence(std::chrono::milliseconds(300));
         CWaveReader reader(tone);
         watch.Arm();
@@ -203,11 +209,20 @@ int main(int argc, char** argv) {
         const auto beforeStart = Clock::now();
         player.Start();
         if (const auto arrival = watch.WaitArrival(std::chrono::seconds(5))) {
-            engineStart.push_back(Milliseconds(*arrival - beforeStart));
-            engineOpen.push_back(Milliseconds(beforeStart - beforeOpen));
+            start.push_back(Milliseconds(*arrival - beforeStart));
+            if (open != nullptr) {
+                open->push_back(Milliseconds(beforeStart - beforeOpen));
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        watch.WaitSilence(std::chrono::milliseconds(300));
+        const SoundGlitches counted = output->Glitches();
+        glitches.underflows += counted.underflows;
+        glitches.overflows += counted.overflows;
         player.Close();
+    };
+    for (int trial = 0; trial < trials; ++trial) {
+        playOnce(&engineOpen, engineStart, quiet);
 
         watch.WaitSilence(std::chrono::milliseconds(300));
         watch.Arm();
@@ -224,6 +239,30 @@ int main(int argc, char** argv) {
     Report("CWavePlayer: Open", engineOpen);
     Report("CWavePlayer: Start to first sample", engineStart);
     Report("paplay: launch to first sample", paplay);
+    std::printf("CWavePlayer output, quiet: %llu underflows, %llu overflows\n",
+                static_cast<unsigned long long>(quiet.underflows),
+                static_cast<unsigned long long>(quiet.overflows));
+
+    // Both cores busy: one spinning thread a core, at the player's own priority.
+    std::atomic<bool> spinning{true};
+    std::vector<std::thread> spinners;
+    for (unsigned core = 0; core < std::max(2u, std::thread::hardware_concurrency()); ++core) {
+        spinners.emplace_back([&spinning] {
+            while (spinning.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    for (int trial = 0; trial < trials; ++trial) {
+        playOnce(nullptr, busyStart, busy);
+    }
+    spinning.store(false);
+    for (std::thread& spinner : spinners) {
+        spinner.join();
+    }
+    Report("CWavePlayer, cores busy: Start to first sample", busyStart);
+    std::printf("CWavePlayer output, cores busy: %llu underflows, %llu overflows\n",
+                static_cast<unsigned long long>(busy.underflows),
+                static_cast<unsigned long long>(busy.overflows));
 
     // A player started on a sound that has ended: the workers poll every 20 ms and the output
     // stops itself once idle. The monitor watch is stopped first, its polling would dominate.

@@ -36,6 +36,10 @@ void CAurisDlg::PlayPath(const std::string& path) {
     } catch (...) {
         ShowMessageBox(this, Message(MsgWaveFileError));
     }
+    // Returns after the filler's 100 ms head start. The sound itself begins later, on the
+    // player's feeder thread, when its first buffer is written to the output (which starts
+    // the output's stream); when the file ends the stream plays 0.5 s of silence and stops
+    // itself, and the player's workers park until the next play.
     m_player.Start();
 }
 

@@ -10,7 +10,8 @@ public:
     // Takes `length` bytes recorded by an input device. A pure source ignores them.
     virtual void Write(const std::uint8_t* block, const std::uint32_t& length);
     // `length` is the block's capacity on entry and the bytes delivered on return; 0 means
-    // nothing is available now. A pure sink delivers nothing.
+    // nothing is available now. A pure sink delivers nothing. A player that got 0 and has every
+    // buffer back asks again only after its next Start or Restart.
     virtual void Read(std::uint8_t* block, std::uint32_t& length);
     virtual void GetFormat(std::uint32_t& samplesPerSec, std::uint16_t& bitsPerSample,
                            std::uint16_t& channels) = 0;

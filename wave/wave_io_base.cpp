@@ -125,16 +125,32 @@ bool CWaveIOBase::Start() {
         std::this_thread::sleep_for(kFillerHeadStart);
         m_feederGate.Resume();
         StartDevice();
+    } else {
+        WakeIdleWorkers();
     }
     return true;
 }
 
 bool CWaveIOBase::Pause() {
-    return PauseDevice();
+    const bool result = PauseDevice();
+    // Set once the device has stopped: what it handed back while stopping is already counted.
+    m_held.store(true);
+    return result;
 }
 
 bool CWaveIOBase::Restart() {
-    return RestartDevice();
+    const bool result = RestartDevice();
+    m_held.store(false);
+    WakeIdleWorkers();
+    return result;
+}
+
+void CWaveIOBase::WakeIdleWorkers() {
+    // Stopped workers stay parked until Start.
+    if (!m_paused.load()) {
+        m_fillerGate.Wake();
+        m_feederGate.Wake();
+    }
 }
 
 void CWaveIOBase::Stop() {
@@ -147,19 +163,16 @@ void CWaveIOBase::Stop() {
     m_fillerGate.WaitParked();
     m_feederGate.WaitParked();
     ResetDevice();
+    m_held.store(false);
 
-    // Both workers are parked: the queues are used without their locks from here on.
+    // Both workers are parked and the device callback touches only the done count: the
+    // queues are used without their locks from here on.
     while (!m_readyQueue.Empty()) {
         m_freeQueue.Append(m_readyQueue.Front());
         m_readyQueue.RemoveFront();
     }
-    for (;;) {
-        m_deviceQueue.Lock();
-        const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
-        m_deviceQueue.Unlock();
-        if (m_doneCount.Value() >= given) {
-            break;
-        }
+    const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
+    while (m_doneCount.Value() < given) {
         std::this_thread::sleep_for(kHandBackPoll);
     }
     m_doneCount.Reset();
@@ -208,9 +221,12 @@ void CWaveIOBase::OnBufferDone() {
 void CWaveIOBase::FillerLoop() {
     m_fillerGate.AwaitFirstResume();
     while (!m_terminated.load()) {
-        FillerPass();
+        const std::uint32_t wakes = m_fillerGate.Wakes();
+        const bool idle = FillerPass();
         if (m_paused.load()) {
             m_fillerGate.Park();
+        } else if (idle) {
+            m_fillerGate.ParkIdle(wakes);
         }
         if (!m_terminated.load()) {
             std::this_thread::sleep_for(kPassInterval);
@@ -218,7 +234,9 @@ void CWaveIOBase::FillerLoop() {
     }
 }
 
-void CWaveIOBase::FillerPass() {
+bool CWaveIOBase::FillerPass() {
+    bool storeDry = false;
+    bool freeEmpty = false;
     m_freeQueue.Lock();
     if (!m_freeQueue.Empty()) {
         CWaveHdr* buffer = m_freeQueue.Front();
@@ -228,8 +246,11 @@ void CWaveIOBase::FillerPass() {
             m_readyQueue.Lock();
             m_readyQueue.Append(buffer);
             m_readyQueue.Unlock();
+        } else {
+            storeDry = true;
         }
     }
+    freeEmpty = m_freeQueue.Empty();
     m_freeQueue.Unlock();
 
     if (m_doneCount.Value() != 0) {
@@ -249,16 +270,38 @@ void CWaveIOBase::FillerPass() {
             m_freeQueue.Lock();
             m_freeQueue.Append(finished);
             m_freeQueue.Unlock();
+            return false;
         }
     }
+    return NothingToMove(storeDry, freeEmpty);
+}
+
+// Whether the filler has nothing to move until the controlling thread acts: nothing is
+// ready, nothing has come back, and nothing will. The device holds no buffer and the store
+// has no more (a sound that has ended), or the device is held by Pause with every buffer
+// (a recorder's stopped input hands back nothing). Ready is read before the device queue:
+// the feeder moves a buffer into the device queue before it leaves the ready queue's lock.
+bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
+    m_readyQueue.Lock();
+    const bool readyEmpty = m_readyQueue.Empty();
+    m_readyQueue.Unlock();
+    m_deviceQueue.Lock();
+    const bool deviceEmpty = m_deviceQueue.Empty();
+    m_deviceQueue.Unlock();
+    return readyEmpty && m_doneCount.Value() == 0 &&
+           ((storeDry && deviceEmpty) || (m_held.load() && freeEmpty));
 }
 
 void CWaveIOBase::FeederLoop() {
     m_feederGate.AwaitFirstResume();
     while (!m_terminated.load()) {
-        FeederPass();
+        const std::uint32_t wakes = m_feederGate.Wakes();
+        const bool handedOver = FeederPass();
         if (m_paused.load()) {
             m_feederGate.Park();
+        } else if (!handedOver && m_fillerGate.IdleParked()) {
+            // Only the filler makes buffers ready, and it has parked with none ready.
+            m_feederGate.ParkIdle(wakes);
         }
         if (!m_terminated.load()) {
             std::this_thread::sleep_for(kPassInterval);
@@ -266,7 +309,8 @@ void CWaveIOBase::FeederLoop() {
     }
 }
 
-void CWaveIOBase::FeederPass() {
+bool CWaveIOBase::FeederPass() {
+    bool handedOver = false;
     m_readyQueue.Lock();
     if (!m_readyQueue.Empty()) {
         CWaveHdr* buffer = m_readyQueue.Front();
@@ -277,7 +321,9 @@ void CWaveIOBase::FeederPass() {
             m_deviceQueue.Lock();
             m_deviceQueue.Append(buffer);
             m_deviceQueue.Unlock();
+            handedOver = true;
         }
     }
     m_readyQueue.Unlock();
+    return handedOver;
 }

@@ -27,14 +27,45 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // Streams sample blocks between a data store and a sound device through eight buffers that
 // circulate among the free, ready and device queues. The filler thread fills free buffers and
 // takes back the ones the device has finished; the feeder thread hands ready buffers to the
-// device. Both are created parked and park again whenever the device is stopped.
+// device. Both are created parked and park again whenever the device is stopped. They also
+// park while there is nothing to move (a sound has ended and every buffer is back, or the
+// device is held by Pause with every buffer), so an idle device costs no wakeups; the next
+// Start or Restart wakes them, and Open and Close stop them first anyway.
 //
-// Lock order: free then ready, device then done count (filler); ready then device (feeder);
-// the device callback takes only the done count's lock. No thread holds the device queue's
-// lock while taking the free queue's, so the three queue locks never form a cycle.
+// Threads and locks of a device and the sound layer below it
 //
-// The public operations are called from one controlling thread, never from the workers or the
-// device callback.
+// Threads:
+// - controlling thread (the trainer's window, a tool's main): every public operation; they are
+//   not reentrant and never called from the workers or the callback.
+// - filler: FillBuffer (the store's Read) and ReleaseBuffer (the store's Write); takes
+//   finished buffers back from the device queue.
+// - feeder: QueueBuffer, i.e. the sound layer's Write or AddBuffer. On the PortAudio output
+//   that Write starts the stream: the sound of a play begins on this thread.
+// - device callback (PortAudio's stream thread, or a test device's own): copies between the
+//   stream and the held buffers and hands each finished one back through WaveDeviceCallback,
+//   which counts it in the done counter. It takes no other lock and allocates nothing; the
+//   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
+//
+// Locks, and the only ways they are nested (left held while right is taken); a lock alone
+// on its line is never held while another is taken:
+//   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
+//   ready queue  -> stream control                 (feeder: Write or AddBuffer, under the
+//                                                   ready lock, may start the stream)
+//   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
+//   device queue -> done counter                   (filler: a finished buffer is taken back)
+//   done counter                                   (callback, alone, for one increment)
+//   stream control                                 (controlling thread: Restart, Start and
+//                                                   Stop of an input, reset and close)
+//   PortAudio session                              (controlling thread: opening and closing)
+//   parking gate, one per worker                   (alone: a worker and the controlling thread)
+// The filler never holds the device queue while taking the free queue, so the queue locks
+// form no cycle. Aborting a PortAudio stream under its control lock waits for the callback
+// to return, and the callback only ever waits for the done counter, whose holders wait for
+// nothing.
+//
+// Without a lock: the paused, held and terminated flags and the gates' parked flags (atomic),
+// the PortAudio rings (one producer, one consumer each), and the queues in Stop once both
+// workers have parked (the callback touches only the done counter).
 class CWaveIOBase {
 public:
     static constexpr int kBufferCount = 8;
@@ -53,8 +84,11 @@ public:
     // why. Throws std::bad_alloc, with the store detached, when the buffers cannot be made.
     bool Open(CWaveDataStore* store);
     // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
+    // When running already: wakes workers that have parked with nothing to move.
     bool Start();
+    // Holds the device; the workers go on until the device holds every buffer.
     bool Pause();
+    // Releases the device and wakes the workers.
     bool Restart();
     // Parks the workers, resets the device and brings every buffer back to the free queue.
     void Stop();
@@ -111,8 +145,13 @@ private:
     void DestroyBuffers();
     void FeederLoop();
     void FillerLoop();
-    void FillerPass();
-    void FeederPass();
+    // Each pass moves at most one buffer. The filler's says whether it has nothing to move
+    // until the controlling thread acts; the feeder's whether it handed a buffer over.
+    bool FillerPass();
+    bool NothingToMove(bool storeDry, bool freeEmpty);
+    bool FeederPass();
+    // Ends the workers' idle parks, unless they are stopped.
+    void WakeIdleWorkers();
 
     CWaveHdrQueue m_freeQueue;
     CWaveHdrQueue m_deviceQueue;
@@ -122,6 +161,7 @@ private:
     CParkingGate m_fillerGate;
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_paused{true};
+    std::atomic<bool> m_held{false}; // the device is held by Pause
     std::thread m_feeder;
     std::thread m_filler;
     SoundFailure m_openFailure;

@@ -45,6 +45,9 @@ bool CWavePlayer::CloseDevice() {
     return true;
 }
 
+// Nothing to start here: the output's stream starts when the feeder writes the first buffer
+// to it (CPortAudioOutput::Write), about 100 ms after Start, and stops itself after 0.5 s of
+// silence once everything written has been heard.
 bool CWavePlayer::StartDevice() {
     return true;
 }

@@ -5,10 +5,7 @@
 //
 // usage: audelo-startup-bench [RUNS]
 
-#include "tests/e2e/x_session.h"
-#include "tests/support/child_process.h"
-#include "tests/support/pulse_server.h"
-#include "tools/make_sounds/sound_set.h"
+#include "bench/startup/bench_desktop.h"
 
 #include <signal.h>
 
@@ -16,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -25,7 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct Program {
@@ -96,32 +91,12 @@ template <typename T> T Median(std::vector<T> values) {
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
-    std::string pattern = (fs::temp_directory_path() / "audelo-startup-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    CBenchDesktop desktop;
+    if (!desktop.Start("audelo-startup")) {
         return EXIT_FAILURE;
     }
-    const fs::path folder = pattern;
-    fs::create_directories(folder / "sounds");
-    fs::create_directories(folder / "config" / "Corvane");
-    fs::create_directories(folder / "no-machine-settings");
-    sound_set::WriteSoundSet(folder / "sounds", *timbres::Find("synth"), AUDELO_SOUNDFONT);
-    std::ofstream(folder / "config" / "Corvane" / "Audelo.conf")
-        << "[Settings]\nPath=\"" << (folder / "sounds").string() << "\"\n";
-
-    CPrivatePulseServer pulse;
-    CPrivateXServer x;
-    CXClient client;
-    if (!pulse.Start() || !x.Start() || !client.Connect(x.DisplayName())) {
-        std::fprintf(stderr, "could not start the private sound and X servers\n");
-        fs::remove_all(folder);
-        return EXIT_FAILURE;
-    }
-    CChildProcess::Environment environment = pulse.Environment();
-    environment["DISPLAY"] = x.DisplayName();
-    environment["QT_QPA_PLATFORM"] = "xcb";
-    environment["XDG_CONFIG_HOME"] = (folder / "config").string();
-    environment["XDG_CONFIG_DIRS"] = (folder / "no-machine-settings").string();
+    CXClient& client = desktop.Client();
+    const CChildProcess::Environment& environment = desktop.Environment();
 
     const std::vector<Program> programs = {
         {"minimal Qt dialog", AUDELO_MINIMAL_DIALOG, "Minimal dialog"},
@@ -157,6 +132,5 @@ int main(int argc, char* argv[]) {
                     shown.size(), Median(shown), *std::min_element(shown.begin(), shown.end()),
                     *std::max_element(shown.begin(), shown.end()), Median(resident) / 1024.0);
     }
-    fs::remove_all(folder);
     return EXIT_SUCCESS;
 }

@@ -1,31 +1,41 @@
 #pragma once
 
+#include "platform/sound/portaudio_stream.h"
 #include "platform/sound/sound_output.h"
 
-#include <memory>
-
-struct PortAudioOutputStream;
+#include <atomic>
+#include <cstdint>
 
 // The default output of the system through a PortAudio callback stream.
 //
 // A buffer counts as played once the stream's clock has passed the time its last byte reaches
 // the DAC. The stream is never stopped while anything written is unheard: it plays silence
-// until then, and stops itself once it has been idle for a while, so an idle device costs
-// next to nothing. Reset aborts the stream and hands back everything at once, also when the
-// stream has failed or the sound server is gone. A failed stream is not started again: the
-// device plays again once it is closed and opened.
-class CPortAudioOutput : public CSoundOutput {
+// until then, and stops itself once it has been idle for 0.5 s, so an idle device costs next
+// to nothing; the next Write starts it again. Reset aborts the stream and hands back
+// everything at once, also when the stream has failed or the sound server is gone. A failed
+// stream is not started again: the device plays again once it is closed and opened.
+class CPortAudioOutput : public CPortAudioDevice<CSoundOutput> {
 public:
     CPortAudioOutput();
     ~CPortAudioOutput() override;
 
-    SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;
     SoundResult Write(SoundBuffer& buffer) override;
     SoundResult Pause() override;
     SoundResult Restart() override;
-    SoundResult Reset() override;
-    SoundResult Close() override;
 
 private:
-    std::unique_ptr<PortAudioOutputStream> m_stream;
+    // Wholly copied to the stream, not yet heard.
+    struct Unheard {
+        SoundBuffer* buffer = nullptr;
+        double dacEndTime = 0.0; // stream time at which its last byte reaches the DAC
+    };
+
+    int Process(const void* input, void* output, unsigned long frames,
+                const PaStreamCallbackTimeInfo& time) override;
+    void HandBackTaken() override;
+
+    std::atomic<bool> m_paused{false};
+    // The callback's own; reset only with the stream aborted.
+    CSpscRing<Unheard, kMaxBuffers> m_unheard;
+    unsigned long m_idleFrames = 0;
 };

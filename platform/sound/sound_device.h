@@ -3,9 +3,17 @@
 #include "platform/sound/sound_buffer.h"
 #include "platform/sound/sound_types.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Underflows and overflows a device's stream has reported since the device was opened: blocks
+// the device had to play or record without the data being there in time.
+struct SoundGlitches {
+    std::uint64_t underflows = 0;
+    std::uint64_t overflows = 0;
+};
 
 // What output and input devices share: opening for a format with a callback, preparing
 // buffers, resetting and closing.
@@ -22,6 +30,9 @@ public:
     // Closes the device; it accepts a device that is not open. Buffers still held are
     // handed back first.
     virtual SoundResult Close() = 0;
+
+    // A device without a stream of its own reports none.
+    virtual SoundGlitches Glitches() const { return {}; }
 
     SoundResult Prepare(SoundBuffer& buffer) {
         buffer.flags |= kSoundBufferPrepared;
@@ -47,11 +58,17 @@ private:
     SoundFailure m_lastFailure;
 };
 
-// Hands buffers back, in order: each is marked done and no longer queued, then reported.
+// Hands a buffer back: it is marked done and no longer queued, then reported.
+inline void HandBack(SoundBuffer* buffer, SoundMessage message, SoundCallback callback,
+                     void* instance) {
+    buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
+    callback(message, instance, buffer);
+}
+
+// Hands buffers back, in order.
 inline void HandBack(const std::vector<SoundBuffer*>& done, SoundMessage message,
                      SoundCallback callback, void* instance) {
     for (SoundBuffer* buffer : done) {
-        buffer->flags = (buffer->flags & ~kSoundBufferQueued) | kSoundBufferDone;
-        callback(message, instance, buffer);
+        HandBack(buffer, message, callback, instance);
     }
 }

@@ -130,17 +130,27 @@ TEST(PlayerBufferBound, FormatsAskingForHugeBuffersAreRefusedBeforeAnythingIsMad
     EXPECT_LE(player.BufferSize(), CWaveIOBase::kMaxBufferSize);
 }
 
-TEST_F(InstantPlayer, PlaysAShortSoundInBufferSizedBlocksThenKeepsAskingTheStore) {
+TEST_F(InstantPlayer, PlaysAShortSoundInBufferSizedBlocksThenParksUntilWoken) {
     CMemorySource& store = Source(CountingBytes(280), 800, 8, 1);
     ASSERT_TRUE(player.Open(&store));
     ASSERT_TRUE(player.Start());
 
     ASSERT_TRUE(WaitUntil([&] { return device->Played().size() == 280; }));
-    const int readsAtEnd = store.Reads();
-    ASSERT_TRUE(WaitUntil([&] { return store.Reads() >= readsAtEnd + 3; }));
-
     EXPECT_EQ(BlockSizes(*device), (std::vector<std::size_t>{80, 80, 80, 40}));
     EXPECT_EQ(device->Played(), CountingBytes(280));
+
+    // The store has ended and every buffer is back: the workers park instead of asking it
+    // every 20 ms, and Start and Restart on the running player wake them to ask again.
+    ASSERT_TRUE(WaitUntil([&] {
+        const int reads = store.Reads();
+        std::this_thread::sleep_for(100ms);
+        return store.Reads() == reads;
+    }));
+    for (auto wake : {&CWavePlayer::Start, &CWavePlayer::Restart}) {
+        const int readsParked = store.Reads();
+        ASSERT_TRUE((player.*wake)());
+        EXPECT_TRUE(WaitUntil([&] { return store.Reads() > readsParked; }));
+    }
 }
 
 TEST_F(InstantPlayer, PlaysBlocksThatAreNotWholeFramesAsTheyAre) {
@@ -288,12 +298,14 @@ TEST_F(LateHandBackPlayer, SeveralBuffersAreFilledBeforeTheFirstReachesTheDevice
                                               "was written to the device";
 }
 
-TEST_F(PlayerFixture, AStoreThatNeverDeliversIsPolledUntilClosed) {
+TEST_F(PlayerFixture, AStoreThatNeverDeliversIsAskedAgainOnlyWhenWokenAndNotAfterClose) {
     CMemorySource& store = Source({}, 800, 8, 1);
     ASSERT_TRUE(player.Open(&store));
     ASSERT_TRUE(player.Start());
 
-    ASSERT_TRUE(WaitUntil([&] { return store.Reads() >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return store.Reads() >= 1; }));
+    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(WaitUntil([&] { return store.Reads() >= 2; }));
     EXPECT_TRUE(device->Written().empty());
     EXPECT_TRUE(player.Close());
     const int readsAfterClose = store.Reads();

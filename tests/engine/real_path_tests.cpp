@@ -79,14 +79,18 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     ASSERT_TRUE(recording.Start());
 
     CWaveReader reader(Path("tone.wav"));
-    CWavePlayer player(MakeDefaultSoundOutput());
+    const auto output = MakeDefaultSoundOutput();
+    CWavePlayer player(output);
     ASSERT_TRUE(player.Open(&reader));
     ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
+    const SoundGlitches glitches = output->Glitches();
     player.Shutdown();
 
     EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
+    EXPECT_EQ(glitches.underflows, 0u) << "the output starved while playing";
+    EXPECT_EQ(glitches.overflows, 0u);
 }
 
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
@@ -126,6 +130,8 @@ TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {
     // Three times the output's idle time before it stops itself.
     ASSERT_TRUE(recording.Sound().WaitForSilence(44100 * 3 / 2));
     source.OpenGate();
+    // With the store dry and every buffer back the workers have parked; Start wakes them.
+    ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
     player.Shutdown();

@@ -69,6 +69,9 @@ TEST_F(RecorderFixture, PauseStopsTheInputAndRestartGoesOn) {
     ASSERT_TRUE(recorder.Restart());
     ASSERT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
     device->Capture(Slice(bytes, 100, 300));
+    // Parked while the input was held, the workers must be awake again to take the full
+    // buffers back and return them to the input.
+    EXPECT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
     recorder.Stop();
     EXPECT_EQ(sink.Bytes(), bytes);
 }

@@ -103,7 +103,7 @@ void CLateSoundOutput::HandBackLater(std::vector<SoundBuffer*> buffers) {
                 callback = m_callback;
                 instance = m_instance;
             }
-            HandBack({buffer}, SoundMessage::OutputDone, callback, instance);
+            HandBack(buffer, SoundMessage::OutputDone, callback, instance);
         }
     });
 }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sound/portaudio_stream.h"
+
+#include "platform/sound/portaudio_session.h"
+
+int CPortAudioStream::Callback(const void* input, void* output, unsigned long frames,
+                               const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags status,
+                               void* userData) {
+    auto* self = static_cast<CPortAudioStream*>(userData);
+    if ((status & (paInputUnderflow | paOutputUnderflow)) != 0) {
+        self->m_underflows.fetch_add(1, std::memory_order_relaxed);
+    }
+    if ((status & (paInputOverflow | paOutputOverflow)) != 0) {
+        self->m_overflows.fetch_add(1, std::memory_order_relaxed);
+    }
+    return self->Process(input, output, frames, *time);
+}
+
+SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallback callback,
+                                          void* instance) {
+    CloseStream();
+    m_format = format;
+    m_frameBytes = format.bitsPerSample / 8 * format.channels;
+    m_underflows.store(0);
+    m_overflows.store(0);
+    PaStream* stream = nullptr;
+    SoundFailure failure = CPortAudioSession::Instance().OpenDefaultStream(
+        stream, m_input, format, &CPortAudioStream::Callback, this);
+    if (failure.result != SoundResult::Ok) {
+        return failure;
+    }
+    m_stream = stream;
+    m_callback = callback;
+    m_instance = instance;
+    m_failed = false;
+    m_stoppedItself.store(false);
+    callback(m_messages.opened, instance, nullptr);
+    return {};
+}
+
+SoundResult CPortAudioStream::ResetStream() {
+    if (m_stream == nullptr) {
+        return SoundResult::NotOpen;
+    }
+    AbortStream();
+    HandBackTaken();
+    while (const auto* buffer = m_ring.Front()) {
+        SoundBuffer* held = *buffer;
+        m_ring.Pop();
+        HandBack(held);
+    }
+    m_frontDone = 0;
+    m_stoppedItself.store(false);
+    return SoundResult::Ok;
+}
+
+SoundResult CPortAudioStream::CloseStream() {
+    if (m_stream == nullptr) {
+        return SoundResult::NotOpen;
+    }
+    ResetStream();
+    CPortAudioSession::Instance().CloseStream(m_stream);
+    m_stream = nullptr;
+    m_callback(m_messages.closed, m_instance, nullptr);
+    return SoundResult::Ok;
+}
+
+SoundGlitches CPortAudioStream::StreamGlitches() const {
+    return SoundGlitches{m_underflows.load(), m_overflows.load()};
+}
+
+SoundResult CPortAudioStream::Hold(SoundBuffer& buffer) {
+    if (m_stream == nullptr) {
+        return SoundResult::NotOpen;
+    }
+    if (m_held.load() == kMaxBuffers) {
+        return SoundResult::DeviceFailure;
+    }
+    m_held.fetch_add(1);
+    buffer.flags |= kSoundBufferQueued;
+    m_ring.Push(&buffer);
+    return SoundResult::Ok;
+}
+
+// With the control lock held: whether the running stream has ended though the callback did
+// not end it. The callback marks its end before its last return, so it is read after the
+// stream is seen inactive.
+bool CPortAudioStream::EndedByFailure() {
+    return m_running && Pa_IsStreamActive(m_stream) != 1 && !m_stoppedItself.load();
+}
+
+bool CPortAudioStream::EnsureRunning() {
+    std::atomic_thread_fence(std::memory_order_seq_cst); // pairs with TryStopItself's
+    std::lock_guard lock(m_control);
+    m_failed = m_failed || EndedByFailure();
+    const bool stoppedItself = m_stoppedItself.exchange(false);
+    if (m_failed || (m_running && !stoppedItself)) {
+        return m_running && !m_failed;
+    }
+    if (m_running) {
+        // Stopped by itself: PortAudio still counts it as started until it is stopped.
+        Pa_AbortStream(m_stream);
+    }
+    m_running = Pa_StartStream(m_stream) == paNoError;
+    return m_running;
+}
+
+void CPortAudioStream::AbortStream() {
+    std::lock_guard lock(m_control);
+    if (m_running) {
+        m_failed = m_failed || EndedByFailure();
+        Pa_AbortStream(m_stream);
+        m_running = false;
+    }
+}
+
+void CPortAudioStream::HandBack(SoundBuffer* buffer) {
+    m_held.fetch_sub(1);
+    ::HandBack(buffer, m_messages.done, m_callback, m_instance);
+}
+
+bool CPortAudioStream::TryStopItself() {
+    // Either this sees the buffer a writer has just put in the ring, or the writer's
+    // EnsureRunning sees the mark (both sides fence between their store and their load).
+    m_stoppedItself.store(true);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_ring.Front() == nullptr) {
+        return true;
+    }
+    // A buffer came: go on playing, unless the writer has taken the mark and restarts.
+    return !m_stoppedItself.exchange(false);
+}
