@@ -1,11 +1,49 @@
-# Installation and the Debian package: the trainer and the two command-line tools, the recording
-# set, the desktop entry and icon, and the machine-wide settings file pointing at the set.
+# Installation and the Debian packages: the trainer and the three command-line tools with their
+# manual pages, the recording sets, the desktop entry, icon and AppStream metainfo, the copyright
+# and changelog, and the machine-wide settings file pointing at the piano set.
 
-foreach(tool audelo-play audelo-record)
+foreach(tool audelo-play audelo-record audelo-make-sounds)
     if(TARGET ${tool})
         install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
 endforeach()
+
+# Manual pages and changelogs go in compressed with gzip -9n: no name or time stamp in the
+# header, so that the same sources give the same package.
+find_program(AUDELO_GZIP gzip REQUIRED)
+set(audelo_compressed_docs)
+function(audelo_gzip source output)
+    get_filename_component(uncompressed ${output} NAME_WLE)
+    get_filename_component(folder ${output} DIRECTORY)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${folder}/${uncompressed}
+        COMMAND ${AUDELO_GZIP} -9nf ${folder}/${uncompressed}
+        DEPENDS ${source}
+        VERBATIM
+    )
+    set(audelo_compressed_docs ${audelo_compressed_docs} ${output} PARENT_SCOPE)
+endfunction()
+
+foreach(program audelo audelo-play audelo-record audelo-make-sounds)
+    if(TARGET ${program})
+        set(page ${CMAKE_BINARY_DIR}/res-linux/man1/${program}.1.gz)
+        audelo_gzip(${CMAKE_CURRENT_SOURCE_DIR}/res/man/${program}.1 ${page})
+        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
+
+# Each package's documentation folder holds its copyright file and the changelog.
+set(audelo_changelog ${CMAKE_BINARY_DIR}/res-linux/doc/changelog.gz)
+audelo_gzip(${CMAKE_CURRENT_SOURCE_DIR}/res/linux/changelog ${audelo_changelog})
+install(FILES res/linux/copyright ${audelo_changelog}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audelo)
+install(FILES ${audelo_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audelo-data
+        COMPONENT data)
+install(FILES res/linux/copyright-data DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audelo-data
+        RENAME copyright COMPONENT data)
+add_custom_target(audelo-docs ALL DEPENDS ${audelo_compressed_docs})
 
 # Each recording set in a folder of its own under share/audelo/sounds; the machine-wide settings
 # name the piano set. The sets are the same on every architecture, so they go into a package of
@@ -30,6 +68,8 @@ endif()
 if(TARGET audelo)
     install(FILES res/linux/audelo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES res/audelo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES res/linux/example.corvane.audelo.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 set(CPACK_PACKAGE_NAME audelo)
@@ -41,13 +81,19 @@ set(CPACK_DEBIAN_DATA_PACKAGE_NAME audelo-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
+# A Debian description: the synopsis line, then the extended description in lines of at most
+# 80 characters.
 set(CPACK_DEBIAN_DATA_DESCRIPTION
-    "The 85 tones the trainer plays, in tune to a twentieth of a hertz, in several\ntimbres: piano, strings, flute, clarinet, guitar, a synthesized tone and a sine.")
+    "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays, in tune to a twentieth of a hertz, in several\ntimbres: piano, strings, flute, clarinet, guitar, a synthesized tone and a\nsine.")
+set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
+    "ear training for absolute pitch\nTick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard. Comes with tools that play, record and make recording sets.")
+# Both packages come from one source, whose changelog they carry.
+set(CPACK_DEBIAN_PACKAGE_SOURCE audelo)
 set(CPACK_PACKAGE_VENDOR Corvane)
-set(CPACK_PACKAGE_CONTACT "Corvane <audelo@corvane.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard.")
+set(CPACK_PACKAGE_CONTACT "Corvane <audelo@corvane.example>")
+# CPackDeb puts any summary but its own default in front of each description above, which
+# already starts with its package's synopsis.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
@@ -58,6 +104,9 @@ set(CPACK_STRIP_FILES ON)
 # route to the desktop's sound server that PortAudio plays through.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, audelo-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
+# audelo-make-sounds renders its sampled timbres from this SoundFont; its synthesized ones need
+# nothing.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fluid-soundfont-gm")
 # The package installs under /usr with its configuration in /etc. Installing through DESTDIR keeps
 # the prefix /usr while the files are staged, so that the settings file lands in etc/ of the
 # package and names /usr/share/audelo/sounds.

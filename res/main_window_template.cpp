@@ -106,7 +106,9 @@ constexpr std::array<DialogControl, 118> kControls{{
     {1043, ControlKind::CheckBox, u"Fa#/Solb", 411, 15, 41, 10, StyleTabStop},
     {1092, ControlKind::CheckBox, u"Mi", 411, 26, 21, 10, StyleTabStop},
     {1093, ControlKind::CheckBox, u"Re", 369, 26, 21, 10, StyleTabStop},
-    {1094, ControlKind::CheckBox, u"Sol#/Lab", 455, 15, 32, 10, StyleTabStop},
+    // One unit wider than the other sharps' boxes needed, so that "G#/Ab" shows whole in
+    // DejaVu Sans 8 pt, the dialog font on Debian's desktop.
+    {1094, ControlKind::CheckBox, u"Sol#/Lab", 455, 15, 33, 10, StyleTabStop},
     {1095, ControlKind::CheckBox, u"La#/Sib", 491, 15, 33, 10, StyleTabStop},
     {1096, ControlKind::CheckBox, u"Fa", 455, 26, 21, 10, StyleTabStop},
     {1097, ControlKind::CheckBox, u"Sol", 491, 26, 21, 10, StyleTabStop},

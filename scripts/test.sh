@@ -24,6 +24,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 run_ctest default 300
 
+echo "== Debian packages"
+./scripts/check-packages.sh build/default
+passed=$((passed + 1))
+
 echo "== Wave engine under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

@@ -73,7 +73,7 @@ private:
     QString Message(MessageId id) const;
     void SetStatus(MessageId id);
     void SetStatus(std::u16string_view text);
-    void NameFrequencyButtons(int language);
+    void NameToneControls(int language);
 
     // Quiz (quiz.cpp)
     void OnStart();

@@ -72,7 +72,7 @@ inline constexpr std::array<ToneGroup, kToneGroupCount> kToneGroups{{
     {"fa", u"Fa", u"F", 1096, 455, 26, 21, 1107, 278, 145, false, 3},
     {"fa#", u"Fa#/Solb", u"F#/Gb", 1043, 411, 15, 41, 1108, 332, 68, true, 3},
     {"sol", u"Sol", u"G", 1097, 491, 26, 21, 1109, 386, 145, false, 4},
-    {"sol#", u"Sol#/Lab", u"G#/Ab", 1094, 455, 15, 32, 1110, 440, 68, true, 4},
+    {"sol#", u"Sol#/Lab", u"G#/Ab", 1094, 455, 15, 33, 1110, 440, 68, true, 4},
     {"la", u"La", u"A", 1099, 525, 26, 21, 1111, 494, 145, false, 5},
     {"la#", u"La#/Sib", u"A#/Bb", 1095, 491, 15, 33, 1112, 548, 68, true, 5},
     {"si", u"Si", u"B", 1098, 525, 15, 21, 1101, 602, 145, false, 6},

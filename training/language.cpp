@@ -25,7 +25,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_soundMenu != nullptr) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
         }
-        NameFrequencyButtons(language);
+        NameToneControls(language);
         m_messages = texts->messages;
     }
     UpdateWindow();
@@ -33,8 +33,13 @@ int CAurisDlg::ApplyLanguage(int language) {
 }
 
 // The 72 buttons all show one digit; their accessible names ("C, 2") tell a screen reader
-// which tone and sub-step each one is.
-void CAurisDlg::NameFrequencyButtons(int language) {
+// which tone and sub-step each one is. A tone label box is named for its group ("Tone group
+// C#/Db"), in the words of the window's other fixed captions, which stay English.
+void CAurisDlg::NameToneControls(int language) {
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        m_toneLabels[group]->setAccessibleName(
+            QStringLiteral("Tone group %1").arg(TextRef(ToneName(language, group))));
+    }
     for (int index = 0; index < kToneCount; ++index) {
         m_freqButtons[index]->setAccessibleName(
             QStringLiteral("%1, %2")

@@ -1,5 +1,6 @@
 # Installs the build into a private DESTDIR as a /usr installation (as the Debian package does)
-# and checks the tree: programs, every recording set, desktop entry, icon, and the machine-wide
+# and checks the tree: programs with their manual pages, every recording set, desktop entry, icon,
+# metainfo, copyright files and changelogs, and the machine-wide
 # settings file in /etc pointing at the installed piano set.
 # Takes BUILD_DIR, WORK_DIR, PROGRAMS (the executables that must be in usr/bin) and TIMBRES (the
 # sets that must be in usr/share/audelo/sounds).
@@ -20,9 +21,17 @@ foreach(program IN LISTS PROGRAMS)
     if(NOT EXISTS "${WORK_DIR}/usr/bin/${program}" OR IS_DIRECTORY "${WORK_DIR}/usr/bin/${program}")
         list(APPEND failures "usr/bin/${program} missing")
     endif()
+    if(NOT EXISTS "${WORK_DIR}/usr/share/man/man1/${program}.1.gz")
+        list(APPEND failures "usr/share/man/man1/${program}.1.gz missing")
+    endif()
 endforeach()
 foreach(path usr/share/applications/audelo.desktop
-             usr/share/icons/hicolor/scalable/apps/audelo.svg)
+             usr/share/icons/hicolor/scalable/apps/audelo.svg
+             usr/share/metainfo/example.corvane.audelo.metainfo.xml
+             usr/share/doc/audelo/copyright
+             usr/share/doc/audelo/changelog.gz
+             usr/share/doc/audelo-data/copyright
+             usr/share/doc/audelo-data/changelog.gz)
     if(NOT EXISTS "${WORK_DIR}/${path}")
         list(APPEND failures "${path} missing")
     endif()

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +200,59 @@ TEST_F(CommandLine, ListTimbresAgreesWithHelp) {
     const Outcome help = Run(AUDELO_MAKE_SOUNDS, {"--help"});
     EXPECT_NE(help.out.find("(default: " + names.front() + ")"), std::string::npos) << help.out;
     EXPECT_TRUE(WorkFolderEntries().empty());
+}
+
+// "--name ARG" for each option an option list documents, sorted.
+using OptionList = std::set<std::string>;
+
+// The option lines of --help: indented, the option first, its argument after a space or "=",
+// in angle brackets or not.
+OptionList HelpOptions(const std::string& help) {
+    static const std::regex line(R"(^\s+(--[a-z][a-z-]*)(?:[ =]<?([A-Z]+)>?)?)");
+    OptionList options;
+    std::istringstream lines(help);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_search(text, match, line)) {
+            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+        }
+    }
+    return options;
+}
+
+// The tagged paragraphs of the man page's source whose tag is an option: ".TP" and then
+// ".B \-\-name" or ".BI \-\-name " ARG"".
+OptionList ManPageOptions(const fs::path& page) {
+    static const std::regex tag(R"re(^\.BI? (--[a-z][a-z-]*)(?: " ([A-Z]+)")?$)re");
+    OptionList options;
+    std::istringstream lines(ReadText(page));
+    bool tagFollows = false;
+    for (std::string text; std::getline(lines, text);) {
+        std::string plain;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\\-") == 0) {
+                ++i;
+            }
+            plain += text[i];
+        }
+        std::smatch match;
+        if (tagFollows && std::regex_match(plain, match, tag)) {
+            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+        }
+        tagFollows = plain == ".TP";
+    }
+    return options;
+}
+
+TEST_F(CommandLine, ManPagesDocumentTheOptionsOfHelp) {
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        const Outcome help = Run(program.path, {"--help"});
+        const OptionList helpOptions = HelpOptions(help.out);
+        EXPECT_TRUE(helpOptions.contains("--help")) << help.out;
+        EXPECT_EQ(ManPageOptions(fs::path(AUDELO_MAN_DIR) / (std::string(program.name) + ".1")),
+                  helpOptions);
+    }
 }
 
 } // namespace

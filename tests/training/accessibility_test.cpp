@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader and a reader of the window rely on: accessible names on the controls
+// whose text alone does not say what they are, and tone captions never cut off.
+
+#include "tests/training/trainer_window.h"
+#include "training/catalogue.h"
+#include "training/texts.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+
+namespace {
+
+using Accessibility = TrainerWindowTest;
+
+// The rectangle a line edit draws its text in, as QLineEdit's painting works it out: the style's
+// contents rectangle less the text margins and two pixels on either side.
+QRect TextArea(const QLineEdit& box) {
+    QStyleOptionFrame panel;
+    panel.initFrom(&box);
+    panel.rect = box.rect();
+    panel.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &box) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents = box.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, &box)
+                               .marginsRemoved(box.textMargins());
+    return contents.adjusted(2, 0, -2, 0);
+}
+
+TEST_F(Accessibility, StatusScoreAndToneBoxesHaveNames) {
+    OpenWindow();
+    EXPECT_EQ(Item<QLineEdit>(1008)->accessibleName(), QStringLiteral("Status"));
+    EXPECT_EQ(Item<QLineEdit>(1016)->accessibleName(), QStringLiteral("Score (Rights/Total)"));
+    EXPECT_EQ(Item<QLineEdit>(kToneGroups[1].labelBoxId)->accessibleName(),
+              QStringLiteral("Tone group C#/Db"));
+    window->ApplyLanguage(LangPortuguese);
+    EXPECT_EQ(Item<QLineEdit>(kToneGroups[8].labelBoxId)->accessibleName(),
+              QStringLiteral("Tone group Sol#/Lab"));
+}
+
+// Where a check box draws its caption: from the left of its contents, past the indicator.
+int CaptionRight(const QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
+}
+
+// A tone check box's caption is cut off where the box ends; a tone label box's scrolls inside
+// it. Measured with the window's own font, DejaVu Sans on Debian's desktop. The check boxes are
+// checked in English, the language the trainer starts in: in Portuguese "Sol#/Lab" and
+// "La#/Sib" need more room than the row of boxes has.
+TEST_F(Accessibility, NoToneCaptionIsClipped) {
+    OpenWindow();
+    for (const ToneGroup& group : kToneGroups) {
+        const QCheckBox* check = Item<QCheckBox>(group.checkBoxId);
+        EXPECT_LE(CaptionRight(*check), check->width()) << check->text().toStdString();
+    }
+    for (int language : {LangEnglish, LangPortuguese}) {
+        window->ApplyLanguage(language);
+        for (const ToneGroup& group : kToneGroups) {
+            const QLineEdit* label = Item<QLineEdit>(group.labelBoxId);
+            const QFontMetrics metrics(label->font());
+            const QRect area = TextArea(*label);
+            SCOPED_TRACE(label->text().toStdString());
+            // QLineEdit scrolls once the text, a pixel of slack and the cursor pass the width.
+            EXPECT_LE(metrics.horizontalAdvance(label->text()) + 2, area.width());
+            EXPECT_LE(metrics.height(), area.height());
+        }
+    }
+}
+
+} // namespace
