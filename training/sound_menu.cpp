@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/auris_dlg.h"
 
+#include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
 #include "training/catalogue.h"
 
@@ -94,6 +95,10 @@ void CAurisDlg::ChooseSoundSet(const std::string& folder) {
     m_waveFolder = folder;
     std::error_code ignored;
     fs::current_path(m_waveFolder, ignored);
-    // A settings file that cannot be written costs only the choice's surviving a restart.
-    CSettingsStore::WriteUserValue(kWaveFolderValueName, m_waveFolder);
+    // A settings file that cannot be written costs only the choice's surviving a restart; the
+    // user is told so, and where.
+    if (!CSettingsStore::WriteUserValue(kWaveFolderValueName, m_waveFolder)) {
+        ShowMessageBox(this, Message(MsgSoundNotSaved) + u'\n' +
+                                 QString::fromStdString(CSettingsStore::UserFileName()));
+    }
 }

@@ -29,6 +29,7 @@ constexpr LanguageTexts kPortuguese{
         u"Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência...",
         u"Não há saída de som: o som não pode ser tocado!",
         u"A saída de som recusa o formato deste ficheiro!",
+        u"A escolha do som vale até fechar o Audelo: não pôde ser guardada em",
     },
 };
 
@@ -56,6 +57,7 @@ constexpr LanguageTexts kEnglish{
         u"Wrong! Listen carefully to the chosen frequency, and then to the new frequency...",
         u"No sound output: the sound cannot be played!",
         u"The sound output refuses this file's format!",
+        u"The choice of sound holds until Audelo closes: it could not be saved in",
     },
 };
 

@@ -32,6 +32,7 @@ enum MessageId : int {
     MsgWrongThenNew,
     MsgNoSoundOutput,
     MsgFormatRefused,
+    MsgSoundNotSaved, // followed by the settings file's path
     kMessageCount,
 };
 

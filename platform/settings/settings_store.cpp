@@ -33,6 +33,13 @@ bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& va
     return settings.status() == QSettings::NoError;
 }
 
+std::string CSettingsStore::UserFileName() {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                             QString::fromLatin1(kSettingsOrganization),
+                             QString::fromLatin1(kSettingsApplication));
+    return settings.fileName().toStdString();
+}
+
 std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,
                                                       std::size_t bufferSize) {
     if (!m_settings) {

@@ -36,6 +36,8 @@ public:
     // Writes the value into the group "Settings" of the user's own settings (never the
     // machine-wide ones), creating them if need be. False when they could not be written.
     static bool WriteUserValue(std::string_view name, const std::string& value);
+    // The file that WriteUserValue writes.
+    static std::string UserFileName();
 
 private:
     std::unique_ptr<QSettings> m_settings; // set by a successful OpenKey

@@ -145,4 +145,28 @@ TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
     EXPECT_FALSE(settingsAfter.isEmpty());
 }
 
+TEST_F(SoundMenu, ASetChosenWhenTheSettingsCannotBeWrittenStillPlaysAndTheUserIsToldWhere) {
+    OpenWindow();
+    // A folder where the settings file should be: no one, root included, can write the file.
+    const QString settingsFile = settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf"));
+    ASSERT_TRUE(QFile::remove(settingsFile));
+    ASSERT_TRUE(QDir().mkpath(settingsFile));
+
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    ASSERT_EQ(soundMenu->actions().size(), 2);
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
+                      soundMenu->actionGeometry(soundMenu->actions()[1]).center());
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(
+        boxes[0].startsWith(QStringLiteral("The choice of sound holds until Audelo closes")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(settingsFile)) << boxes[0].toStdString();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav") + 100});
+}
+
 } // namespace
