@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Audelo and runs every test: the full suite, the wave engine under ThreadSanitizer,
-# and the WAV reader fuzzer for a bounded time. Installs what it needs first.
+# Builds Audelo and runs every test: the licence lines, the full suite, the checks of the Debian
+# packages, the wave engine under ThreadSanitizer, and the WAV reader fuzzer for a bounded time.
+# Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

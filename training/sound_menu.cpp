@@ -3,7 +3,6 @@
 
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
-#include "training/catalogue.h"
 
 #include <QAction>
 #include <QMenu>
@@ -59,11 +58,7 @@ void CAurisDlg::FillSoundMenu() {
     std::vector<fs::path> sets;
     if (current) {
         std::vector<std::string_view> names = IntervalFileNames();
-        std::vector<std::string> catalogue;
-        for (int index = 0; index < kToneCount; ++index) {
-            catalogue.push_back(CatalogueFileName(index));
-        }
-        names.insert(names.end(), catalogue.begin(), catalogue.end());
+        names.insert(names.end(), m_fileNames.begin(), m_fileNames.end());
         std::error_code error;
         for (fs::directory_iterator it(current->parent_path(), error), end; !error && it != end;
              it.increment(error)) {

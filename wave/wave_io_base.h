@@ -50,7 +50,7 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // Locks, and the only ways they are nested (left held while right is taken); a lock alone
 // on its line is never held while another is taken:
 //   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
-//   ready queue  -> stream control                 (feeder: Write or AddBuffer, under the
+//   ready queue  -> stream control                 (feeder: the output's Write, under the
 //                                                   ready lock, may start the stream)
 //   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
 //   device queue -> done counter                   (filler: a finished buffer is taken back)

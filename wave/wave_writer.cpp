@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -118,11 +120,18 @@ void CWaveWriter::UpdateSizes() {
     const std::uint32_t dataBytes = m_dataBytes.load();
     m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8) + dataBytes;
     m_data.size = dataBytes;
-    if (::pwrite(m_file, &m_riff.size, 4, kRiffSizeOffset) != 4 ||
-        ::pwrite(m_file, &m_data.size, 4, kDataSizeOffset) != 4) {
-        if (errno != ESPIPE) {
-            Fail(Fault::WriteFailed, errno);
+    for (const auto& [field, offset] :
+         {std::pair{&m_riff.size, kRiffSizeOffset}, std::pair{&m_data.size, kDataSizeOffset}}) {
+        const ssize_t count = ::pwrite(m_file, field, 4, offset);
+        if (count == 4) {
+            continue;
         }
+        // A short write that reports no error is a full device.
+        const int error = count < 0 ? errno : ENOSPC;
+        if (error != ESPIPE) {
+            Fail(Fault::WriteFailed, error);
+        }
+        return;
     }
 }
 

@@ -94,11 +94,11 @@ long long VoluntarySwitches(pid_t pid) {
     return total;
 }
 
-void ClickControl(CXClient& client, const XTopLevel& window, const DialogRect& rect,
+bool ClickControl(CXClient& client, const XTopLevel& window, const DialogRect& rect,
                   double alongX) {
     const double x = (rect.x + alongX * rect.width) * window.width / kTemplateWidth;
     const double y = (rect.y + 0.5 * rect.height) * window.height / kTemplateHeight;
-    client.Click(window, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    return client.Click(window, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
 std::optional<Cost> Measure(const Program& program, CXClient& client,
@@ -109,18 +109,16 @@ std::optional<Cost> Measure(const Program& program, CXClient& client,
         return std::nullopt;
     }
     const auto window = client.WaitForWindow(program.title, std::chrono::seconds(30));
-    if (!window) {
+    // The box itself sits at the checkbox's left edge; the minimal dialog is clicked in a corner,
+    // clear of its buttons.
+    const bool clicked =
+        window && (program.playsSound ? ClickControl(client, *window, kDoCheckbox, 0.15) &&
+                                            ClickControl(client, *window, kStartButton, 0.5)
+                                      : client.Click(*window, 2, 2));
+    if (!clicked) {
         child.Signal(SIGKILL);
         child.Wait(std::chrono::seconds(5));
         return std::nullopt;
-    }
-    if (program.playsSound) {
-        // The box itself sits at the checkbox's left edge.
-        ClickControl(client, *window, kDoCheckbox, 0.15);
-        ClickControl(client, *window, kStartButton, 0.5);
-    } else {
-        // A corner, clear of the dialog's buttons.
-        client.Click(*window, 2, 2);
     }
     std::this_thread::sleep_for(kSoundOver);
 
@@ -170,7 +168,7 @@ int main(int argc, char* argv[]) {
             std::printf("%-20s %10.2f %% %16.1f\n", program.label, cost->cpuPercent,
                         cost->wakeupsPerSecond);
         } else {
-            std::printf("%-20s no window appeared\n", program.label);
+            std::printf("%-20s no window appeared, or a click failed\n", program.label);
             status = EXIT_FAILURE;
         }
     }

@@ -5,13 +5,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The user's settings, falling back to the machine-wide ones unless told otherwise.
+std::unique_ptr<QSettings> UserSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QString::fromLatin1(kSettingsOrganization),
+                                       QString::fromLatin1(kSettingsApplication));
+}
+
+} // namespace
+
 CSettingsStore::CSettingsStore() = default;
 CSettingsStore::~CSettingsStore() = default;
 
 bool CSettingsStore::OpenKey() {
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QString::fromLatin1(kSettingsOrganization),
-                                                QString::fromLatin1(kSettingsApplication));
+    std::unique_ptr<QSettings> settings = UserSettings();
     if (!settings->childGroups().contains(QString::fromLatin1(kSettingsGroup))) {
         return false;
     }
@@ -21,23 +30,18 @@ bool CSettingsStore::OpenKey() {
 }
 
 bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLatin1(kSettingsOrganization),
-                       QString::fromLatin1(kSettingsApplication));
-    settings.setFallbacksEnabled(false);
-    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
-    settings.setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                      QString::fromStdString(value));
-    settings.endGroup();
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    const std::unique_ptr<QSettings> settings = UserSettings();
+    settings->setFallbacksEnabled(false);
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings->setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                       QString::fromStdString(value));
+    settings->endGroup();
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 std::string CSettingsStore::UserFileName() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QString::fromLatin1(kSettingsOrganization),
-                             QString::fromLatin1(kSettingsApplication));
-    return settings.fileName().toStdString();
+    return UserSettings()->fileName().toStdString();
 }
 
 std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,

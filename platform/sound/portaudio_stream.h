@@ -20,9 +20,10 @@
 //
 // The callback (Process) runs on PortAudio's thread. It takes no lock and allocates nothing:
 // it takes buffers from the ring, and hands finished ones straight back through the device's
-// callback, whose only lock in the engine is the done counter's. Every other member is called
-// from one thread at a time (the engine's feeder writes or adds buffers while running; its
-// controlling thread resets, restarts and closes only once the feeder has parked).
+// callback, whose only lock in the engine is the done counter's. The engine's feeder writes or
+// adds buffers; its controlling thread starts, stops, restarts, resets and closes. Restart, and
+// an input's Stop, may run while the feeder writes or adds: starting and aborting the stream are
+// serialised by the stream-control lock. Reset and Close come only once the feeder has parked.
 class CPortAudioStream {
 public:
     // At most this many buffers are held at once; more are refused. The engine has eight.

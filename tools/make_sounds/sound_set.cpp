@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -30,7 +31,6 @@ constexpr std::array<const char*, 12> kStems{"do",  "do#", "re",   "re#", "mi", 
 // The samples are written as they lie in memory, which must be the file's little-endian order.
 static_assert(std::endian::native == std::endian::little);
 
-constexpr std::uintmax_t kWaveHeaderBytes = 44;
 constexpr double kDoFrequency = 261.63;
 
 struct IntervalFile {
@@ -208,10 +208,10 @@ void WriteSoundSet(const std::filesystem::path& folder, const timbres::Timbre& t
         const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
         writer.Write(reinterpret_cast<const std::uint8_t*>(samples.data()), bytes);
         writer.Close();
-        // The writer does not report a failed write (a full disk); a short file would only be
-        // noticed as a tone cut off in training.
-        if (std::filesystem::file_size(path) != kWaveHeaderBytes + bytes) {
-            throw std::runtime_error("could not write all of " + path.string());
+        // A short file would only be noticed as a tone cut off in training.
+        if (writer.WriteFault() != CWaveWriter::Fault::None) {
+            throw std::runtime_error("could not write all of " + path.string() + ": " +
+                                     std::strerror(writer.WriteError()));
         }
     }
 }
