@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_player.h"
 
+#include "wave/sample_gain.h"
+
 #include <utility>
 
 CWavePlayer::CWavePlayer(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
 
 CWavePlayer::~CWavePlayer() {
     Shutdown();
+}
+
+void CWavePlayer::SetGainDb(double decibels) {
+    m_gainFactor.store(decibels == 0.0 ? 1.0 : sample_gain::Factor(decibels));
 }
 
 bool CWavePlayer::QueueBuffer(CWaveHdr* buffer) {
@@ -27,6 +33,8 @@ void CWavePlayer::FillBuffer(CWaveHdr* buffer) {
     buffer->bufferLength = m_bufferSize;
     if (m_store != nullptr) {
         m_store->Read(buffer->data, buffer->bufferLength);
+        sample_gain::Apply(buffer->data, buffer->bufferLength, m_format.bitsPerSample,
+                           m_gainFactor.load());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sound/sound_output.h"
 #include "wave/wave_io_base.h"
 
+#include <atomic>
 #include <memory>
 
 // The playback device: fills each buffer from the store and plays it on the sound output.
@@ -13,6 +14,14 @@ public:
     // (platform/sound/default_sound_devices.h), or one a test watches.
     explicit CWavePlayer(std::shared_ptr<CSoundOutput> output);
     ~CWavePlayer() override;
+
+    // Plays what follows `decibels` louder (quieter when negative): every sample the player
+    // hands to the device is the stored one times 10^(decibels / 20), rounded to the nearest
+    // (halves away from zero) and held within the format's range. 0 dB, the default, hands the
+    // samples over untouched. The filler thread applies it to each buffer as it fills it, so it
+    // takes effect from the next buffer filled: set it before Start for the whole of a sound.
+    // May be called from any thread.
+    void SetGainDb(double decibels);
 
 protected:
     bool QueueBuffer(CWaveHdr* buffer) override;
@@ -27,4 +36,5 @@ protected:
 
 private:
     std::shared_ptr<CSoundOutput> m_output;
+    std::atomic<double> m_gainFactor{1.0};
 };

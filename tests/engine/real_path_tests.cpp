@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -92,6 +93,39 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
     EXPECT_EQ(glitches.underflows, 0u) << "the output starved while playing";
     EXPECT_EQ(glitches.overflows, 0u);
+}
+
+// -6 dB is the factor 10^(-6/20) = 0.50119, not exactly a half: every sample arrives as the
+// stored one times that factor rounded to the nearest, halves away from zero.
+TEST_F(RealPath, AFilePlayedSixDecibelsDownArrivesAtHalfAmplitudeEverySampleScaledExactly) {
+    const auto tone = StereoTone(44100 / 2);
+    WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
+    const double factor = std::pow(10.0, -6.0 / 20.0);
+    std::vector<std::uint8_t> expected(tone.size());
+    for (std::size_t i = 0; i < tone.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(tone[i] | tone[i + 1] << 8);
+        const auto scaled = static_cast<std::int16_t>(std::lround(sample * factor));
+        expected[i] = static_cast<std::uint8_t>(scaled & 0xFF);
+        expected[i + 1] = static_cast<std::uint8_t>((scaled >> 8) & 0xFF);
+    }
+    expected = SoundingFrames(expected);
+
+    CMonitorRecording recording(Path("recording.wav"));
+    ASSERT_TRUE(recording.Start());
+    CWaveReader reader(Path("tone.wav"));
+    CWavePlayer player(MakeDefaultSoundOutput());
+    player.SetGainDb(-6.0);
+    ASSERT_TRUE(player.Open(&reader));
+    ASSERT_TRUE(player.Start());
+    EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
+    player.Shutdown();
+
+    const std::vector<std::uint8_t> heard = SoundingFrames(recording.Finish());
+    EXPECT_EQ(heard, expected);
+    // The loudest left sample: 9000 stored, 4511 heard.
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(static_cast<std::int16_t>(heard[0] | heard[1] << 8), 4511);
 }
 
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
