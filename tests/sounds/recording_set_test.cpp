@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <ebur128.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/sounds/set_measure.h"
 #include "tests/sounds/tone_measure.h"
 
 namespace fs = std::filesystem;
@@ -88,33 +87,25 @@ int MaxStep(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to
     return largest;
 }
 
-// The first sample that reaches 1 % of the tone's peak.
-std::size_t Onset(const std::vector<std::int16_t>& s) {
-    int peak = 0;
-    for (const std::int16_t v : s) {
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    std::size_t n = 0;
-    while (n < s.size() && std::abs(static_cast<int>(s[n])) * 100 < peak) {
-        ++n;
-    }
-    return n;
-}
-
 // The fundamental as the sets are tuned by it: one second from 50 ms after the onset.
 double Fundamental(const std::vector<std::int16_t>& samples, double nominal) {
     return tone_measure::PeakFrequency(samples, 44100, nominal - 3.0, nominal + 3.0,
-                                       Onset(samples) + 44100 / 20, 44100);
+                                       set_measure::Onset(samples) + 44100 / 20, 44100);
 }
 
-// ITU-R BS.1770 integrated loudness, through libebur128.
-double Lufs(const std::vector<std::int16_t>& samples) {
-    const std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
-        ebur128_init(1, 44100, EBUR128_MODE_I), [](ebur128_state* s) { ebur128_destroy(&s); });
-    ebur128_add_frames_short(state.get(), samples.data(), samples.size());
-    double lufs = 0.0;
-    ebur128_loudness_global(state.get(), &lufs);
-    return lufs;
+// A measure of every file of a set, in catalogue order (the 72 by rising frequency, then the
+// interval files).
+template <typename Measure> std::vector<double> MeasureSet(const fs::path& set, Measure measure) {
+    std::vector<double> values;
+    for (const ExpectedFile& file : ExpectedFiles()) {
+        values.push_back(measure(tone_measure::ReadTone(set / file.name).samples, file));
+    }
+    return values;
+}
+
+double Spread(const std::vector<double>& values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return *high - *low;
 }
 
 // The sets the build made into <build>/sounds, one for each timbre the tool lists.
@@ -141,7 +132,7 @@ protected:
 TEST_F(RecordingSetTest, PianoIsTheFirstTimbreBesideOtherInstrumentsTheSynthToneAndTheSine) {
     ASSERT_FALSE(timbres_.empty());
     EXPECT_EQ(timbres_.front(), "piano");
-    for (const char* name : {"strings", "flute", "clarinet", "guitar", "synth", "sine"}) {
+    for (const char* name : {"strings", "clarinet", "guitar", "synth", "sine"}) {
         EXPECT_NE(std::find(timbres_.begin(), timbres_.end(), name), timbres_.end()) << name;
     }
 }
@@ -173,19 +164,47 @@ TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixtee
     }
 }
 
-// A user training absolute pitch learns whatever the files sound like.
-TEST_F(RecordingSetTest, EveryFundamentalIsWithinFiveHundredthsOfAHertzOfItsNominal) {
+// A user training absolute pitch learns whatever the files sound like. A synthesized tone holds
+// one exact frequency, so its one-second estimate must hit it. A sampled note's estimate over
+// its first second moves by tenths of a hertz with the stretch it is taken over (beating,
+// decay); the sets are tuned by the windows through the whole held note (below), within which
+// its one-second estimate must also lie.
+TEST_F(RecordingSetTest,
+       OneSecondFundamentalsAreOnNominalExactForSynthesizedTonesWithinTwoCentsForSampled) {
+    const std::set<std::string> synthesized{"synth", "sine"};
     for (const std::string& timbre : timbres_) {
         double worst = 0.0;
         for (const ExpectedFile& file : ExpectedFiles()) {
             SCOPED_TRACE(SetFolder(timbre) / file.name);
             const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
             const double error = Fundamental(tone.samples, file.nominal) - file.nominal;
-            EXPECT_LE(std::abs(error), 0.05);
+            const double twoCents = file.nominal * (std::exp2(2.0 / 1200.0) - 1.0);
+            EXPECT_LE(std::abs(error), synthesized.contains(timbre) ? 0.05 : twoCents);
             worst = std::max(worst, std::abs(error));
         }
         RecordProperty(timbre + "_worst_pitch_error_hz", std::to_string(worst));
-        std::cout << timbre << ": worst fundamental error " << worst << " Hz\n";
+        std::cout << timbre << ": worst fundamental error over the first second " << worst
+                  << " Hz\n";
+    }
+}
+
+// A listener hears the pitch of the whole note, not of its first second: every 300 ms window
+// through the held note must lie within 2 cents of the file's frequency, a ninth of a sub-step.
+TEST_F(RecordingSetTest, EveryWindowOfEveryFileHoldsWithinTwoCentsOfItsFrequency) {
+    for (const std::string& timbre : timbres_) {
+        double worst = 0.0;
+        for (const ExpectedFile& file : ExpectedFiles()) {
+            SCOPED_TRACE(SetFolder(timbre) / file.name);
+            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
+            const std::vector<double> cents = set_measure::WindowCents(tone.samples, file.nominal);
+            ASSERT_GE(cents.size(), 8u) << "the note is held for less than a second";
+            for (const double c : cents) {
+                EXPECT_LE(std::abs(c), 2.0);
+                worst = std::max(worst, std::abs(c));
+            }
+        }
+        RecordProperty(timbre + "_worst_window_cents", std::to_string(worst));
+        std::cout << timbre << ": worst window " << worst << " cents from its frequency\n";
     }
 }
 
@@ -217,7 +236,7 @@ TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
             EXPECT_LE(std::abs(s.back()), 32);
             // The note comes in and goes out gentler than its own steepest slope: no step at the
             // onset or at either end.
-            const std::size_t onset = Onset(s);
+            const std::size_t onset = set_measure::Onset(s);
             const int bodyStep = MaxStep(s, onset + fiveMs, s.size() - fiveMs);
             EXPECT_LE(MaxStep(s, 0, onset + 44100 / 1000), bodyStep * 3 / 4);
             EXPECT_LE(MaxStep(s, s.size() - fiveMs, s.size()), bodyStep * 3 / 4);
@@ -230,19 +249,50 @@ TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
     }
 }
 
-// Loudness must give no cue to the pitch.
+// Loudness must give no cue to the pitch: neither the loudness of the whole note nor that of its
+// loudest 400 ms, which is what a listener hears of a short note.
 TEST_F(RecordingSetTest, EveryFileOfASetIsWithinOneDecibelOfTheOthersInLoudness) {
     for (const std::string& timbre : timbres_) {
-        double quietest = 0.0;
-        double loudest = -100.0;
-        for (const ExpectedFile& file : ExpectedFiles()) {
-            const double lufs = Lufs(tone_measure::ReadTone(SetFolder(timbre) / file.name).samples);
-            quietest = std::min(quietest, lufs);
-            loudest = std::max(loudest, lufs);
+        const auto integrated = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
+            return set_measure::IntegratedLufs(samples);
+        });
+        const auto momentary = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
+            return set_measure::LoudestMomentaryLufs(samples);
+        });
+        EXPECT_LE(Spread(integrated), 1.0) << timbre << " integrated";
+        EXPECT_LE(Spread(momentary), 1.0) << timbre << " loudest 400 ms";
+        RecordProperty(timbre + "_integrated_spread_db", std::to_string(Spread(integrated)));
+        RecordProperty(timbre + "_momentary_spread_db", std::to_string(Spread(momentary)));
+        std::cout << timbre << ": integrated loudness spread " << Spread(integrated)
+                  << " dB, loudest 400 ms spread " << Spread(momentary) << " dB\n";
+    }
+}
+
+// A sampled instrument changes sample zone every few keys; where it does inside the octave, the
+// neighbouring files must not step in loudness or brightness, or the step names the note.
+TEST_F(RecordingSetTest, NeighbouringTonesStepByLessThanADecibelAndATenthInBrightness) {
+    constexpr std::size_t kCatalogue = 72;
+    for (const std::string& timbre : timbres_) {
+        const auto momentary = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
+            return set_measure::LoudestMomentaryLufs(samples);
+        });
+        const auto centroid = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
+            return set_measure::SpectralCentroid(samples);
+        });
+        double loudnessStep = 0.0;
+        double brightnessStep = 0.0;
+        for (std::size_t i = 1; i < kCatalogue; ++i) {
+            SCOPED_TRACE(timbre + " " + ExpectedFiles()[i].name);
+            loudnessStep = std::max(loudnessStep, std::abs(momentary[i] - momentary[i - 1]));
+            brightnessStep =
+                std::max(brightnessStep, std::abs(centroid[i] / centroid[i - 1] - 1.0));
+            EXPECT_LT(std::abs(momentary[i] - momentary[i - 1]), 1.0);
+            EXPECT_LT(std::abs(centroid[i] / centroid[i - 1] - 1.0), 0.1);
         }
-        EXPECT_LE(loudest - quietest, 1.0) << timbre;
-        RecordProperty(timbre + "_loudness_spread_db", std::to_string(loudest - quietest));
-        std::cout << timbre << ": loudness " << quietest << " to " << loudest << " LUFS\n";
+        RecordProperty(timbre + "_loudness_step_db", std::to_string(loudnessStep));
+        RecordProperty(timbre + "_centroid_step", std::to_string(brightnessStep));
+        std::cout << timbre << ": largest step between neighbours " << loudnessStep << " dB, "
+                  << 100.0 * brightnessStep << " % of the spectral centroid\n";
     }
 }
 
@@ -294,8 +344,8 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
     const struct {
         std::string arguments;
         int status;
-        const char* inOutput;
-        const char* inErrors;
+        std::string inOutput;
+        std::string inErrors;
     } cases[] = {
         {"", 2, "", "Try 'audelo-make-sounds --help'"},
         {"--timbre", 2, "", "Try 'audelo-make-sounds --help'"},
@@ -307,12 +357,26 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
         {"--version", 0, "audelo-make-sounds", ""},
         {"--timbre sine " + (folder / "plain-file" / "sounds").string(), 1, "",
          "audelo-make-sounds:"},
+        {"--soundfont", 2, "", "Try 'audelo-make-sounds --help'"},
+        {"--soundfont '' " + (folder / "out").string(), 2, "", "--soundfont needs a file name"},
+        {"--soundfont " + (folder / "missing.sf2").string() + " " + (folder / "out").string(), 1,
+         "", "cannot load the SoundFont " + (folder / "missing.sf2").string()},
+        {"--soundfont " + (folder / "plain-file").string() + " " +
+             (folder / "out" / "deep").string(),
+         1, "", "cannot load the SoundFont"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(RunTool(c.arguments, folder / "out.txt", folder / "err"), c.status);
         EXPECT_NE(ReadText(folder / "out.txt").find(c.inOutput), std::string::npos);
-        EXPECT_NE(ReadText(folder / "err").find(c.inErrors), std::string::npos);
+        const std::string errors = ReadText(folder / "err");
+        EXPECT_NE(errors.find(c.inErrors), std::string::npos) << errors;
+        // One line of the tool's own, nothing of FluidSynth's or its libraries'.
+        EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+        if (c.status == 1) {
+            EXPECT_EQ(errors.rfind("audelo-make-sounds: ", 0), 0u) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
         EXPECT_FALSE(fs::exists(folder / "out"));
     }
     fs::remove_all(folder);

@@ -124,9 +124,8 @@ double SpectralCentroid(const std::vector<std::int16_t>& samples) {
     const std::size_t count = std::min(samples.size(), Samples(kReleaseSeconds)) - first;
     std::vector<std::complex<double>> values(std::bit_ceil(count));
     for (std::size_t n = 0; n < count; ++n) {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi *
-                                                    static_cast<double>(n) /
-                                                    static_cast<double>(count - 1));
+        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) /
+                                                   static_cast<double>(count - 1));
         values[n] = window * samples[first + n];
     }
     Transform(values);

@@ -1,16 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// audelo-make-sounds [--timbre NAME] [--list-timbres] OUTDIR: writes the recording set the
-// trainer plays into OUTDIR.
+// audelo-make-sounds [--timbre NAME] [--soundfont FILE] [--list-timbres] OUTDIR: writes the
+// recording set the trainer plays into OUTDIR.
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "tools/cli/tool_cli.h"
 #include "tools/make_sounds/make_sounds_command_line.h"
 #include "tools/make_sounds/sound_set.h"
+#include "tools/make_sounds/soundfont_search.h"
 #include "wave/wave_errors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(const std::string& message) {
+    std::cerr << "audelo-make-sounds: " << message << "\n";
+    return tool_cli::kFailed;
+}
+
+// The outermost folder of `folder` that does not exist yet, which creating it will make.
+std::optional<fs::path> FirstMissing(const fs::path& folder) {
+    std::optional<fs::path> missing;
+    for (fs::path path = fs::absolute(folder); !path.empty() && !fs::exists(path);
+         path = path.parent_path()) {
+        missing = path;
+        if (path == path.parent_path()) {
+            break;
+        }
+    }
+    return missing;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     const std::variant<MakeSoundsCommand, int> parsed = ParseMakeSoundsCommandLine(argc, argv);
@@ -19,16 +47,44 @@ int main(int argc, char* argv[]) {
     }
     const MakeSoundsCommand& command = std::get<MakeSoundsCommand>(parsed);
 
+    std::string soundFont;
+    if (command.timbre->source == timbres::Source::SoundFont) {
+        if (command.soundFont) {
+            soundFont = command.soundFont->string();
+        } else {
+            const std::vector<fs::path> candidates = soundfont_search::DebianSoundFonts();
+            const std::optional<fs::path> found = soundfont_search::Find(candidates);
+            if (!found) {
+                return Fail(soundfont_search::NotFoundMessage(candidates));
+            }
+            soundFont = found->string();
+        }
+    }
+
+    // The whole set is made before anything is written, and a folder this run created is
+    // removed again when writing fails: a failure leaves nothing behind.
+    std::vector<sound_set::RenderedFile> files;
     try {
-        std::filesystem::create_directories(command.folder);
-        sound_set::WriteSoundSet(command.folder, *command.timbre, AUDELO_SOUNDFONT);
-    } catch (const WaveErrors::FileOperation&) {
-        std::cerr << "audelo-make-sounds: cannot create the WAV files in " << command.folder
-                  << "\n";
-        return tool_cli::kFailed;
+        files = sound_set::RenderSoundSet(*command.timbre, soundFont);
     } catch (const std::exception& error) {
-        std::cerr << "audelo-make-sounds: " << error.what() << "\n";
-        return tool_cli::kFailed;
+        return Fail(error.what());
+    }
+    std::optional<fs::path> created;
+    const auto failWriting = [&](const std::string& message) {
+        if (created) {
+            std::error_code ignored;
+            fs::remove_all(*created, ignored);
+        }
+        return Fail(message);
+    };
+    try {
+        created = FirstMissing(command.folder);
+        fs::create_directories(command.folder);
+        sound_set::WriteSoundSet(command.folder, files);
+    } catch (const WaveErrors::FileOperation&) {
+        return failWriting("cannot create the WAV files in " + command.folder.string());
+    } catch (const std::exception& error) {
+        return failWriting(error.what());
     }
     return tool_cli::kDone;
 }

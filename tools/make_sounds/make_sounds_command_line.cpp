@@ -2,6 +2,7 @@
 #include "tools/make_sounds/make_sounds_command_line.h"
 
 #include "tools/cli/tool_cli.h"
+#include "tools/make_sounds/soundfont_search.h"
 
 #include <getopt.h>
 
@@ -12,6 +13,10 @@ namespace {
 constexpr char kProgram[] = "audelo-make-sounds";
 
 std::string HelpText() {
+    std::string searched;
+    for (const std::filesystem::path& path : soundfont_search::DebianSoundFonts()) {
+        searched += "                        " + path.string() + "\n";
+    }
     return "Usage: audelo-make-sounds [OPTION]... OUTDIR\n"
            "Write the recording set the trainer plays into OUTDIR (created if missing): the 72\n"
            "catalogue tones do1.wav .. si6.wav and the 13 interval tones, as 16-bit mono WAV\n"
@@ -21,6 +26,9 @@ std::string HelpText() {
            std::string(timbres::kDefaultTimbre) +
            ")\n"
            "      --list-timbres  list the timbres, one a line, and exit\n"
+           "      --soundfont FILE  the General MIDI SoundFont of the sampled timbres (default:\n"
+           "                        the first of these that exists)\n" +
+           searched +
            "      --help          display this help and exit\n"
            "      --version       output version information and exit\n"
            "\n"
@@ -40,6 +48,7 @@ std::string TimbreList() {
 enum : int {
     kTimbreOption = tool_cli::kFirstLongOption,
     kListTimbresOption,
+    kSoundFontOption,
     kHelpOption,
     kVersionOption,
 };
@@ -47,6 +56,7 @@ enum : int {
 const option kOptions[] = {
     {"timbre", required_argument, nullptr, kTimbreOption},
     {"list-timbres", no_argument, nullptr, kListTimbresOption},
+    {"soundfont", required_argument, nullptr, kSoundFontOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {},
@@ -55,7 +65,7 @@ const option kOptions[] = {
 } // namespace
 
 std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* argv[]) {
-    MakeSoundsCommand command{{}, timbres::Find(timbres::kDefaultTimbre)};
+    MakeSoundsCommand command{{}, timbres::Find(timbres::kDefaultTimbre), std::nullopt};
     bool list = false;
     optind = 0;
     opterr = 0;
@@ -70,6 +80,12 @@ std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* 
             break;
         case kListTimbresOption:
             list = true;
+            break;
+        case kSoundFontOption:
+            if (*optarg == '\0') {
+                return tool_cli::UsageError(kProgram, "--soundfont needs a file name");
+            }
+            command.soundFont = optarg;
             break;
         case kHelpOption:
             return tool_cli::ShowHelp(HelpText());

@@ -4,12 +4,15 @@
 #include "tools/make_sounds/timbres.h"
 
 #include <filesystem>
+#include <optional>
 #include <variant>
 
-// What audelo-make-sounds' command line asks for: the folder and the timbre of the set.
+// What audelo-make-sounds' command line asks for: the folder and the timbre of the set, and the
+// SoundFont when one is named.
 struct MakeSoundsCommand {
     std::filesystem::path folder;
     const timbres::Timbre* timbre = nullptr;
+    std::optional<std::filesystem::path> soundFont;
 };
 
 // The command, or the exit status to end with at once after answering --help, --version or

@@ -26,28 +26,9 @@ double BinMagnitude(const std::vector<double>& windowed, long bin) {
     return std::sqrt(std::max(power, 0.0));
 }
 
-} // namespace
-
-std::size_t Onset(const std::vector<double>& samples) {
-    double peak = 0.0;
-    for (const double s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    if (peak == 0.0) {
-        return 0;
-    }
-    const auto first = std::find_if(samples.begin(), samples.end(),
-                                    [&](double s) { return std::abs(s) >= kOnsetFraction * peak; });
-    return static_cast<std::size_t>(first - samples.begin());
-}
-
-double Fundamental(const std::vector<double>& samples, double sampleRate, double nominal) {
-    const auto first =
-        Onset(samples) + static_cast<std::size_t>(std::lround(kSettleSeconds * sampleRate));
-    const auto length = static_cast<std::size_t>(std::lround(kWindowSeconds * sampleRate));
-    if (first + length > samples.size()) {
-        throw std::runtime_error("note too short to measure its fundamental");
-    }
+// The peak of the Hann-windowed stretch `length` samples long from `first`.
+double PeakNear(const std::vector<double>& samples, std::size_t first, std::size_t length,
+                double sampleRate, double nominal) {
     std::vector<double> windowed(length);
     for (std::size_t n = 0; n < length; ++n) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) /
@@ -57,7 +38,8 @@ double Fundamental(const std::vector<double>& samples, double sampleRate, double
 
     // Only the bins near the nominal frequency of the zero-padded transform are needed; each is
     // a Goertzel pass over the windowed samples (the padding adds nothing to the sums). A coarse
-    // pass every 8 bins lands inside the peak's main lobe (4 Hz wide), the fine pass finds its top.
+    // pass every 8 bins lands inside the peak's main lobe (13 Hz wide for 300 ms), the fine pass
+    // finds its top.
     const double binHz = sampleRate / static_cast<double>(kPaddedLength);
     const auto lowBin = static_cast<long>(std::floor((nominal - 5.0) / binHz));
     const auto highBin = static_cast<long>(std::ceil((nominal + 5.0) / binHz));
@@ -85,6 +67,36 @@ double Fundamental(const std::vector<double>& samples, double sampleRate, double
     const double curvature = left - 2.0 * centre + right;
     const double offset = curvature < 0.0 ? 0.5 * (left - right) / curvature : 0.0;
     return (static_cast<double>(peak) + offset) * binHz;
+}
+
+} // namespace
+
+std::size_t Onset(const std::vector<double>& samples) {
+    double peak = 0.0;
+    for (const double s : samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    if (peak == 0.0) {
+        return 0;
+    }
+    const auto first = std::find_if(samples.begin(), samples.end(),
+                                    [&](double s) { return std::abs(s) >= kOnsetFraction * peak; });
+    return static_cast<std::size_t>(first - samples.begin());
+}
+
+std::vector<double> HeldFundamentals(const std::vector<double>& samples, double sampleRate,
+                                     double nominal, std::size_t release) {
+    const auto seconds = [&](double s) {
+        return static_cast<std::size_t>(std::lround(s * sampleRate));
+    };
+    const std::size_t length = seconds(kHeldWindowSeconds);
+    release = std::min(release, samples.size());
+    std::vector<double> fundamentals;
+    for (std::size_t first = Onset(samples) + seconds(kHeldFirstSeconds); first + length <= release;
+         first += seconds(kHeldStepSeconds)) {
+        fundamentals.push_back(PeakNear(samples, first, length, sampleRate, nominal));
+    }
+    return fundamentals;
 }
 
 } // namespace pitch_estimate

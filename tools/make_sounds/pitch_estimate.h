@@ -4,23 +4,25 @@
 #include <cstddef>
 #include <vector>
 
-// The fundamental of a rendered note as the set is tuned by it: one second of the note, from
-// 50 ms after its onset, Hann-windowed and zero-padded to 2^20 points; the magnitude peak of
-// that spectrum near the nominal frequency, refined by a parabola through the peak bin and its
-// two neighbours. A sampled note's estimate moves by tenths of a hertz with the stretch it is
-// taken over (beating unisons, decay), so the stretch is fixed here and the tests take the same.
+// The pitch of a rendered note through the whole time its key is held, as a listener hears it:
+// 300 ms windows every 100 ms from 0.1 s after the onset, each Hann-windowed and zero-padded to
+// 2^20 points; the magnitude peak of each window's spectrum near the nominal frequency, refined
+// by a parabola through the peak bin and its two neighbours. One estimate over a longer stretch
+// would hide a note that beats or wobbles (detuned layers, vibrato).
 namespace pitch_estimate {
 
 inline constexpr double kOnsetFraction = 0.01; // of the note's peak
-inline constexpr double kSettleSeconds = 0.05;
-inline constexpr double kWindowSeconds = 1.0;
 inline constexpr std::size_t kPaddedLength = std::size_t{1} << 20;
+inline constexpr double kHeldWindowSeconds = 0.3;
+inline constexpr double kHeldStepSeconds = 0.1;
+inline constexpr double kHeldFirstSeconds = 0.1;
 
 // The first sample whose magnitude reaches kOnsetFraction of the largest; 0 for silence.
 std::size_t Onset(const std::vector<double>& samples);
 
-// The estimated fundamental in Hz, searched within 5 Hz of `nominal`. Throws std::runtime_error
-// when the note is shorter than onset, settling time and window together.
-double Fundamental(const std::vector<double>& samples, double sampleRate, double nominal);
+// The estimated fundamental in Hz of every window through the held note that ends by sample
+// `release`, searched within 5 Hz of `nominal`; none when the note is too short.
+std::vector<double> HeldFundamentals(const std::vector<double>& samples, double sampleRate,
+                                     double nominal, std::size_t release);
 
 } // namespace pitch_estimate

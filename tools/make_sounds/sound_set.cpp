@@ -66,10 +66,17 @@ constexpr std::size_t kLeadSamples = kSampleRate / 100;
 constexpr std::size_t kHoldSamples = kSampleRate * 12 / 10 - kLeadSamples;
 constexpr std::size_t kFadeInSamples = kSampleRate / 500;
 constexpr std::size_t kFadeOutSamples = kSampleRate / 4;
+constexpr std::size_t kReleaseSample = kLeadSamples + kHoldSamples;
 constexpr double kLoudnessToleranceDb = 0.1;
 constexpr int kMaxLoudnessPasses = 4;
 // Tuning converges in one or two stretches; a note that does not has no clear fundamental.
 constexpr int kMaxTuningPasses = 6;
+// A note is tuned until its windows through the held note centre on nominal within this.
+constexpr double kCentringCents = 0.05;
+
+double Cents(double hertz, double nominal) {
+    return 1200.0 * std::log2(hertz / nominal);
+}
 
 double RaisedCosine(std::size_t n, std::size_t length) {
     return 0.5 -
@@ -87,7 +94,8 @@ std::vector<double> RenderNote(const timbres::Timbre& timbre, CSampledInstrument
                        [](std::int16_t s) { return s / 32767.0; });
         return samples;
     }
-    return instrument->Play(frequency, kLeadSamples, kHoldSamples, tone_synth::kToneSamples);
+    return instrument->Play(frequency, timbre.key, kLeadSamples, kHoldSamples,
+                            tone_synth::kToneSamples);
 }
 
 void FadeEdges(std::vector<double>& samples) {
@@ -99,23 +107,37 @@ void FadeEdges(std::vector<double>& samples) {
     }
 }
 
-// Renders the note and stretches it by the ratio of nominal to measured fundamental until that
-// is within tolerance. The stretch, not the synthesiser, does the fine tuning: FluidSynth sets a
-// voice's pitch in whole cents, steps of 0.15 to 0.3 Hz here.
+// Renders the note and stretches it until the fundamentals of its windows through the held
+// note centre on nominal; a note whose windows then spread beyond kMaxHeldCents either side is
+// refused. The stretch, not the synthesiser, does the fine tuning: FluidSynth sets a voice's
+// pitch in whole cents, steps of 0.15 to 0.3 Hz here.
 std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument* instrument,
                               const SoundFile& file) {
     const std::vector<double> rendered = RenderNote(timbre, instrument, file.frequency);
     std::vector<double> samples = rendered;
     double ratio = 1.0;
     for (int pass = 0; pass < kMaxTuningPasses; ++pass) {
-        const double measured = pitch_estimate::Fundamental(samples, kSampleRate, file.frequency);
-        if (std::abs(measured - file.frequency) <= kTuningToleranceHz) {
+        const std::vector<double> held =
+            pitch_estimate::HeldFundamentals(samples, kSampleRate, file.frequency, kReleaseSample);
+        if (held.empty()) {
+            throw std::runtime_error("note too short to measure its pitch");
+        }
+        const auto [low, high] = std::minmax_element(held.begin(), held.end());
+        const double lowCents = Cents(*low, file.frequency);
+        const double highCents = Cents(*high, file.frequency);
+        const double centre = (lowCents + highCents) / 2.0;
+        if (std::abs(centre) <= kCentringCents) {
+            if (highCents - centre > kMaxHeldCents) {
+                throw std::runtime_error(std::string(timbre.name) + " " + file.fileName +
+                                         " does not hold its pitch: it moves by " +
+                                         std::to_string(highCents - lowCents) + " cents");
+            }
             if (instrument != nullptr) {
                 FadeEdges(samples);
             }
             return samples;
         }
-        ratio *= file.frequency / measured;
+        ratio *= std::exp2(-centre / 1200.0);
         samples = resample::Stretch(rendered, ratio);
     }
     throw std::runtime_error(std::string(timbre.name) + " " + file.fileName +
@@ -142,22 +164,22 @@ double Peak(const std::vector<double>& samples) {
 double SetLoudness(const std::vector<std::vector<double>>& notes) {
     double target = kTargetLufs;
     for (const std::vector<double>& note : notes) {
-        target = std::min(target, loudness::IntegratedLufs(note, kSampleRate) +
+        target = std::min(target, loudness::HeardLufs(note, kSampleRate) +
                                       20.0 * std::log10(kPeakCeiling / Peak(note)));
     }
     return target;
 }
 
-// The note in 16 bits at `lufs`. The measure gates out 400 ms blocks more than 10 LU below the
-// rest, so a decaying note's last block can fall on either side of the gate with rounding, a
-// jump of half a decibel; the note is measured as stored and its gain corrected until it is
-// within kLoudnessToleranceDb.
+// The note in 16 bits at `lufs` as loudness::HeardLufs measures it. The integrated measure
+// gates out 400 ms blocks more than 10 LU below the rest, so a decaying note's last block can
+// fall on either side of the gate with rounding, a jump of half a decibel; the note is measured
+// as stored and its gain corrected until it is within kLoudnessToleranceDb.
 std::vector<std::int16_t> AtLoudness(const std::vector<double>& note, double lufs) {
-    double gain = std::pow(10.0, (lufs - loudness::IntegratedLufs(note, kSampleRate)) / 20.0);
+    double gain = std::pow(10.0, (lufs - loudness::HeardLufs(note, kSampleRate)) / 20.0);
     std::vector<std::int16_t> samples;
     for (int pass = 0; pass < kMaxLoudnessPasses; ++pass) {
         samples = ToSixteenBit(note, gain);
-        const double stored = loudness::IntegratedLufs(samples, kSampleRate);
+        const double stored = loudness::HeardLufs(samples, kSampleRate);
         if (std::abs(stored - lufs) <= kLoudnessToleranceDb) {
             break;
         }
@@ -188,11 +210,12 @@ std::vector<SoundFile> AllSoundFiles() {
     return files;
 }
 
-void WriteSoundSet(const std::filesystem::path& folder, const timbres::Timbre& timbre,
-                   const std::string& soundFont) {
+std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
+                                         const std::string& soundFont) {
     std::unique_ptr<CSampledInstrument> instrument;
     if (timbre.source == timbres::Source::SoundFont) {
-        instrument = std::make_unique<CSampledInstrument>(soundFont, timbre.program);
+        instrument =
+            std::make_unique<CSampledInstrument>(soundFont, timbre.program, timbre.velocity);
     }
     const std::vector<SoundFile> files = AllSoundFiles();
     std::vector<std::vector<double>> notes;
@@ -200,13 +223,19 @@ void WriteSoundSet(const std::filesystem::path& folder, const timbres::Timbre& t
         notes.push_back(TunedNote(timbre, instrument.get(), file));
     }
     const double lufs = SetLoudness(notes);
-
+    std::vector<RenderedFile> rendered;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::vector<std::int16_t> samples = AtLoudness(notes[i], lufs);
-        const std::filesystem::path path = folder / files[i].fileName;
+        rendered.push_back({files[i].fileName, AtLoudness(notes[i], lufs)});
+    }
+    return rendered;
+}
+
+void WriteSoundSet(const std::filesystem::path& folder, const std::vector<RenderedFile>& files) {
+    for (const RenderedFile& file : files) {
+        const std::filesystem::path path = folder / file.fileName;
         CWaveWriter writer(path.string(), kSampleRate, kBitsPerSample, kChannels);
-        const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
-        writer.Write(reinterpret_cast<const std::uint8_t*>(samples.data()), bytes);
+        const auto bytes = static_cast<std::uint32_t>(file.samples.size() * sizeof(std::int16_t));
+        writer.Write(reinterpret_cast<const std::uint8_t*>(file.samples.data()), bytes);
         writer.Close();
         // A short file would only be noticed as a tone cut off in training.
         if (writer.WriteFault() != CWaveWriter::Fault::None) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,17 +24,26 @@ double CatalogueFrequency(int group, int subStep);
 // All 85 files, the catalogue first in tone-index order, then the interval files.
 std::vector<SoundFile> AllSoundFiles();
 
-// Writes every file of the set in `timbre` into `folder`, which must exist, as 16-bit mono
-// 44100 Hz WAV: each note retuned until its fundamental (as pitch_estimate measures it) is within
-// kTuningToleranceHz of nominal, its edges faded to silence, and the whole set brought to one
-// integrated loudness. Sampled timbres come from the General MIDI SoundFont `soundFont`.
-// Throws WaveErrors::FileOperation when a file cannot be created, std::runtime_error when the
-// SoundFont cannot be used, a note cannot be tuned or a file cannot be written whole, and
-// std::filesystem::filesystem_error.
-void WriteSoundSet(const std::filesystem::path& folder, const timbres::Timbre& timbre,
-                   const std::string& soundFont);
+struct RenderedFile {
+    std::string fileName;
+    std::vector<std::int16_t> samples; // 16-bit mono at 44100 Hz
+};
 
-inline constexpr double kTuningToleranceHz = 0.01;
+// Every file of the set in `timbre`: each note retuned until its pitch through the held note (in
+// pitch_estimate's windows) centres on nominal, its edges faded to silence, and the whole set
+// brought to one loudness as heard (loudness::HeardLufs). Sampled timbres come from the General
+// MIDI SoundFont `soundFont`. Throws std::runtime_error when the SoundFont cannot be used, or a
+// note cannot be tuned or moves by more than kMaxHeldCents either side of nominal.
+std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
+                                         const std::string& soundFont);
+
+// Writes the files into `folder`, which must exist, as 16-bit mono 44100 Hz WAV. Throws
+// WaveErrors::FileOperation when a file cannot be created and std::runtime_error when one cannot
+// be written whole.
+void WriteSoundSet(const std::filesystem::path& folder, const std::vector<RenderedFile>& files);
+
+// Every window's fundamental lies within this of nominal, or the note is not shipped.
+inline constexpr double kMaxHeldCents = 1.8;
 // Integrated loudness of every file, unless the loudest peak of the set would then pass
 // kPeakCeiling of full scale: then the whole set is quieter by the same amount.
 inline constexpr double kTargetLufs = -20.0;

@@ -7,13 +7,17 @@
 namespace timbres {
 namespace {
 
+// FluidR3's programs whose chosen zone holds its pitch within 2 cents through the held note.
+// Its string ensembles, bowed strings (violin, viola, cello), synth strings, flute, piccolo,
+// recorder and ocarina all move by 5 to 40 cents (ensemble layers and vibrato recorded into the
+// samples) and are not offered; "strings" is the harp.
 constexpr std::array kTimbres{
-    Timbre{"piano", Source::SoundFont, 0},     // Acoustic Grand Piano
-    Timbre{"strings", Source::SoundFont, 48},  // String Ensemble 1
-    Timbre{"flute", Source::SoundFont, 73},    // Flute
-    Timbre{"clarinet", Source::SoundFont, 71}, // Clarinet
-    Timbre{"guitar", Source::SoundFont, 24},   // Acoustic Guitar (nylon)
-    Timbre{"synth", Source::Synth, 0},         Timbre{"sine", Source::Sine, 0},
+    Timbre{"piano", Source::SoundFont, 0, 68, 96},     // Acoustic Grand Piano, zone of G#4
+    Timbre{"strings", Source::SoundFont, 46, 71, 96},  // Orchestral Harp, zone of B4
+    Timbre{"clarinet", Source::SoundFont, 71, 66, 96}, // Clarinet, zone of F#4
+    Timbre{"guitar", Source::SoundFont, 24, 70, 96},   // Acoustic Guitar (nylon), zone of A#4
+    Timbre{"synth", Source::Synth},
+    Timbre{"sine", Source::Sine},
 };
 static_assert(kTimbres[0].name == kDefaultTimbre);
 

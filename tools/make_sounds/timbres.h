@@ -17,7 +17,12 @@ enum class Source {
 struct Timbre {
     std::string_view name; // also the set's folder name when installed
     Source source;
-    int program; // General MIDI program (0-based) for Source::SoundFont
+    int program = 0; // General MIDI program (0-based) for Source::SoundFont
+    // The MIDI key every note of a SoundFont set is played on, retuned to the note: one sample
+    // zone for the whole set, so that neither loudness nor brightness steps where the preset
+    // would change zone inside the octave.
+    int key = 0;
+    int velocity = 0;
 };
 
 inline constexpr std::string_view kDefaultTimbre = "piano";
