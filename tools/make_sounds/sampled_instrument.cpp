@@ -26,8 +26,8 @@ constexpr int kMaxVoices = 64;
 
 // Leaves one voice of the note sounding, with no pitch modulation. A preset may stack voices
 // (the two channels of a stereo sample, detuned ensemble layers) whose sum beats; one of them
-// holds its pitch as the sample does. The others are silenced rather than stopped, which
-// FluidSynth offers no call for.
+// holds its pitch as the sample does. FluidSynth has no call that stops one voice of a note, so
+// the others are silenced instead.
 void KeepOneVoice(fluid_synth_t* synth) {
     std::array<fluid_voice_t*, kMaxVoices> voices{};
     fluid_synth_get_voicelist(synth, voices.data(), kMaxVoices, -1);

@@ -42,9 +42,10 @@ std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
 // be written whole.
 void WriteSoundSet(const std::filesystem::path& folder, const std::vector<RenderedFile>& files);
 
-// Every window's fundamental lies within this of nominal, or the note is not shipped.
+// Every window's fundamental lies within this of nominal once the windows are centred on it, or
+// the note is not shipped; a little inside the 2 cents the sets are held to.
 inline constexpr double kMaxHeldCents = 1.8;
-// Integrated loudness of every file, unless the loudest peak of the set would then pass
+// The loudness as heard (loudness::HeardLufs) of every file, unless the loudest peak of the set would then pass
 // kPeakCeiling of full scale: then the whole set is quieter by the same amount.
 inline constexpr double kTargetLufs = -20.0;
 inline constexpr double kPeakCeiling = 0.85;
