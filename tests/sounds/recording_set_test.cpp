@@ -382,4 +382,21 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
     fs::remove_all(folder);
 }
 
+// A write that fails half way (here the file size limit, with its signal ignored so that the
+// write returns EFBIG) removes the folders the run created, and says why.
+TEST(MakeSoundsToolTest, AFailedWriteLeavesNoFolderItCreatedBehind) {
+    const fs::path folder = MakeTempFolder();
+    const std::string command = "trap '' XFSZ; ulimit -f 64; " + std::string(AUDELO_MAKE_SOUNDS) +
+                                " --timbre sine " + (folder / "new" / "sine").string() + " 2>" +
+                                (folder / "err").string();
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = ReadText(folder / "err");
+    EXPECT_NE(errors.find("audelo-make-sounds: could not write all of"), std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(folder / "new"));
+    fs::remove_all(folder);
+}
+
 } // namespace
