@@ -99,7 +99,9 @@ double SqliteCountSeconds(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen("/dev/null", "w", stdout)) {
+            _exit(127);
+        }
         execlp("sqlite3", "sqlite3", path.c_str(), "SELECT count(*) FROM trials", nullptr);
         _exit(127);
     }

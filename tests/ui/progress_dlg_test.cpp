@@ -86,15 +86,16 @@ TEST_F(ProgressWindowTest, ShowsEveryToneGroupOfTheChosenPeriodAndSet) {
     EXPECT_EQ(Cell(1, 1), "0");
     EXPECT_EQ(Cell(1, 2), QStringLiteral("\u2013"));
 
-    // The histogram's bars run from -5 to +5 and hold the five first answers.
+    // The histogram's bars run from -5 to +5, widened to +6 by the answer a group too high.
     auto* series = qobject_cast<QBarSeries*>(
         m_window->findChildren<QChartView*>().value(0)->chart()->series().value(0));
     ASSERT_TRUE(series);
     const QBarSet* bars = series->barSets().value(0);
-    ASSERT_EQ(bars->count(), 11);
-    EXPECT_EQ(bars->at(5), 2); // no error
-    EXPECT_EQ(bars->at(3), 1); // two sub-steps flat
-    EXPECT_EQ(bars->at(7), 1); // two sub-steps sharp
+    ASSERT_EQ(bars->count(), 12);
+    EXPECT_EQ(bars->at(5), 2);  // no error
+    EXPECT_EQ(bars->at(3), 1);  // two sub-steps flat
+    EXPECT_EQ(bars->at(7), 1);  // two sub-steps sharp
+    EXPECT_EQ(bars->at(11), 1); // a whole group sharp
 
     m_period->setCurrentIndex(m_period->findText("This session"));
     EXPECT_EQ(Cell(0, 1), "3");
