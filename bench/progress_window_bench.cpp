@@ -96,6 +96,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 // Wall time of `sqlite3 FILE "SELECT count(*) FROM trials"`, its output discarded.
 double SqliteCountSeconds(const std::string& path) {
+    std::fflush(stdout); // or the child's freopen would write it a second time
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {

@@ -3,6 +3,7 @@
 
 #include "training/progress/statistics.h"
 
+#include <array>
 #include <string>
 
 struct sqlite3;
@@ -16,7 +17,8 @@ class Statement;
 std::string FilterSql(const Filter& filter);
 void BindFilter(Statement& statement, const Filter& filter);
 
-// Throws SqliteFailure.
-Statistics QueryStatistics(sqlite3* db, const Filter& filter);
+// Runs the statistics' three queries at once, one on each connection to the log. Throws
+// SqliteFailure.
+Statistics QueryStatistics(const std::array<sqlite3*, 3>& connections, const Filter& filter);
 
 } // namespace progress

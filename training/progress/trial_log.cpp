@@ -95,6 +95,26 @@ void MedianFinal(sqlite3_context* context) {
     sqlite3_result_double(context, median);
 }
 
+void RegisterMedian(sqlite3* db) {
+    Check(db, sqlite3_create_function_v2(db, "audelo_median", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                         nullptr, nullptr, MedianStep, MedianFinal, nullptr));
+}
+
+// A further connection for the statistics queries that run beside the main one.
+sqlite3* OpenReader(const std::string& path, int busyTimeoutMs) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    try {
+        Check(db, code);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        RegisterMedian(db);
+    } catch (const SqliteFailure&) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
 std::int64_t ReadInt(sqlite3* db, const char* sql) {
     Statement statement(db, sql);
     return statement.Step() ? statement.Int(0) : 0;
@@ -161,7 +181,7 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
         sqlite3_close(db);
         return failure;
     }
-    std::unique_ptr<TrialLog> log(new TrialLog(path, db));
+    std::unique_ptr<TrialLog> log(new TrialLog(path, db, options.busyTimeoutMs));
     try {
         // SQLite opens a file it may not write read-only without a word; a log must be written.
         if (sqlite3_db_readonly(db, "main") == 1) {
@@ -177,18 +197,20 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
         // not only a killed process, for one fsync a second at the pace anyone answers.
         Execute(db, "PRAGMA synchronous = FULL");
         CreateSchemaIfNew(db);
-        Check(db,
-              sqlite3_create_function_v2(db, "audelo_median", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                         nullptr, nullptr, MedianStep, MedianFinal, nullptr));
+        RegisterMedian(db);
     } catch (const SqliteFailure& failure) {
         return LogError{path, failure.what()};
     }
     return log;
 }
 
-TrialLog::TrialLog(std::string path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+TrialLog::TrialLog(std::string path, sqlite3* db, int busyTimeoutMs)
+    : m_path(std::move(path)), m_db(db), m_busyTimeoutMs(busyTimeoutMs) {}
 
 TrialLog::~TrialLog() {
+    for (sqlite3* reader : m_readers) {
+        sqlite3_close_v2(reader);
+    }
     sqlite3_close_v2(m_db);
 }
 
@@ -276,7 +298,12 @@ Result<std::vector<std::string>> TrialLog::Sets() {
 
 Result<Statistics> TrialLog::Compute(const Filter& filter) {
     try {
-        return QueryStatistics(m_db, filter);
+        for (sqlite3*& reader : m_readers) {
+            if (!reader) {
+                reader = OpenReader(m_path, m_busyTimeoutMs);
+            }
+        }
+        return QueryStatistics({m_db, m_readers[0], m_readers[1]}, filter);
     } catch (const SqliteFailure& failure) {
         return Failure(failure.what());
     }

@@ -5,6 +5,7 @@
 #include "training/progress/statistics.h"
 #include "training/progress/trial.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,11 +64,14 @@ public:
     Status ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit);
 
 private:
-    TrialLog(std::string path, sqlite3* db);
+    TrialLog(std::string path, sqlite3* db, int busyTimeoutMs);
     LogError Failure(const std::string& cause) const { return {m_path, cause}; }
 
     std::string m_path;
     sqlite3* m_db;
+    int m_busyTimeoutMs;
+    // Opened at the first Compute, for the queries that run beside the main connection's.
+    std::array<sqlite3*, 2> m_readers{};
 };
 
 } // namespace progress
