@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +93,14 @@ double Median(std::vector<double> values) {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// User and system time of the process, every thread included, or of its waited-for children.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Wall time of `sqlite3 FILE "SELECT count(*) FROM trials"`, its output discarded.
@@ -183,20 +192,27 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
-    std::vector<double> counts, queries, windows;
+    // Wall time, and CPU time, which the load of other programs on the machine hardly moves.
+    std::vector<double> counts, countsCpu, queries, queriesCpu, windows, windowsCpu;
     for (int run = 0; run < runs; ++run) {
+        double cpu = CpuSeconds(RUSAGE_CHILDREN);
         counts.push_back(SqliteCountSeconds(logPath));
+        countsCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
         auto start = std::chrono::steady_clock::now();
+        cpu = CpuSeconds(RUSAGE_SELF);
         if (!log.Compute(progress::MakeFilter(progress::Period::AllTime, nowMs))) {
             return 1;
         }
         queries.push_back(SecondsSince(start));
+        queriesCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
         start = std::chrono::steady_clock::now();
+        cpu = CpuSeconds(RUSAGE_SELF);
         {
             CProgressDlg window(log, options);
             window.show();
             window.grab(); // lays out and paints every part once
             windows.push_back(SecondsSince(start));
+            windowsCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
         }
     }
     // One answer at a time, as the trainer logs them.
@@ -209,10 +225,13 @@ int main(int argc, char** argv) {
         }
         appends.push_back(SecondsSince(start));
     }
-    std::printf("Medians of %d runs (all time, all sets):\n", runs);
-    std::printf("  sqlite3 count(*) over the file       %7.1f ms\n", Median(counts) * 1e3);
-    std::printf("  statistics queries alone             %7.1f ms\n", Median(queries) * 1e3);
-    std::printf("  progress window open (query + fill)  %7.1f ms\n", Median(windows) * 1e3);
+    std::printf("Medians of %d runs (all time, all sets), wall and CPU time:\n", runs);
+    std::printf("  sqlite3 count(*) over the file       %7.1f ms  %7.1f ms\n", Median(counts) * 1e3,
+                Median(countsCpu) * 1e3);
+    std::printf("  statistics queries alone             %7.1f ms  %7.1f ms\n",
+                Median(queries) * 1e3, Median(queriesCpu) * 1e3);
+    std::printf("  progress window open (query + fill)  %7.1f ms  %7.1f ms\n",
+                Median(windows) * 1e3, Median(windowsCpu) * 1e3);
     std::printf("  one answer appended (50 answers)     %7.2f ms\n", Median(appends) * 1e3);
     if (!folder.empty()) {
         opened.value().reset();
