@@ -4,17 +4,19 @@
 // plain `sqlite3 FILE "SELECT count(*) FROM trials"` over the same file, and the cost of
 // appending one answer (each its own synced transaction).
 //
-//   progress_window_bench [--rows N] [--log FILE] [--runs R] [--show]
+//   progress_window_bench [--rows N] [--log FILE] [--runs R] [--show] [--screenshot PNG]
 //
 // The log is made in a temporary folder unless --log names one (made there when missing, and
 // kept, so that later runs skip the minutes it takes). The answers are those of a made-up learner
 // over a year: first-answer accuracy rising from 40 % to 90 %, reaction times falling, wrong
-// answers mostly a sub-step or two off. --show leaves the window open (for a screenshot).
+// answers mostly a sub-step or two off. --show leaves the window open; --screenshot PNG shows it
+// and saves what the display shows of it.
 #include "training/progress/trial_log.h"
 #include "ui/progress_dlg.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     std::int64_t rows = 1000000;
     int runs = 5;
     bool show = false;
+    QString screenshot;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -141,6 +144,9 @@ int main(int argc, char** argv) {
             logPath = argv[++i];
         } else if (argument == "--show") {
             show = true;
+        } else if (argument == "--screenshot" && i + 1 < argc) {
+            show = true;
+            screenshot = QString::fromLocal8Bit(argv[++i]);
         } else {
             std::fprintf(stderr, "Usage: progress_window_bench [--rows N] [--log FILE] [--runs R] "
                                  "[--show]\n");
@@ -189,6 +195,14 @@ int main(int argc, char** argv) {
     if (show) {
         CProgressDlg window(log, options);
         window.show();
+        if (!screenshot.isEmpty()) {
+            // Taken from the display server once the window has been drawn there.
+            QTimer::singleShot(1500, &window, [&] {
+                const bool saved =
+                    window.screen()->grabWindow(window.winId()).save(screenshot, "PNG");
+                app.exit(saved ? 0 : 1);
+            });
+        }
         return app.exec();
     }
 

@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 using progress::kGroupCount;
@@ -98,10 +99,12 @@ void CConfusionMap::paintEvent(QPaintEvent*) {
         for (int answer = 0; answer < kGroupCount; ++answer) {
             const double share =
                 total ? static_cast<double>(row[static_cast<std::size_t>(answer)]) / total : 0;
-            // Right answers in green, confusions in red, both deeper the larger their share.
+            // Right answers in green, confusions in red, both deeper the larger their share; the
+            // square root lets a confusion of a few percent show beside a diagonal of ninety.
             const QColor full = target == answer ? QColor(30, 140, 60) : QColor(200, 40, 40);
-            const auto mix = [share](int from, int to) {
-                return static_cast<int>(from + (to - from) * share);
+            const double depth = std::sqrt(share);
+            const auto mix = [depth](int from, int to) {
+                return static_cast<int>(from + (to - from) * depth);
             };
             const QColor color(mix(250, full.red()), mix(250, full.green()), mix(250, full.blue()));
             const QRect cell = CellRect(target, answer);

@@ -133,6 +133,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     for (int group = 0; group < kGroupCount; ++group) {
         m_table->setItem(group, ColumnTone,
                          new QTableWidgetItem(m_options.toneNames[std::size_t(group)]));
