@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +203,63 @@ TEST_F(ProgressTest, AKilledWriterLosesNoRowItHadAppended) {
     sqlite3_exec(db, "PRAGMA integrity_check", check, &integrity, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(integrity, "ok");
+}
+
+TEST_F(ProgressTest, AFullDiskAndAReadOnlyFolderFailWithTheirCause) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const std::string folder = PathOf("small");
+    const std::string path = folder + "/progress.sqlite";
+    const std::string causes = PathOf("causes");
+    std::filesystem::create_directory(folder);
+    // In a child with a mount table of its own, so that the mounts go when it ends.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            _exit(3);
+        }
+        std::ofstream out(causes);
+        std::int64_t appended = 0;
+        {
+            auto log = TrialLog::Open(path);
+            if (!log) {
+                _exit(4);
+            }
+            for (; appended < 100000; ++appended) {
+                const Status status = log.value()->Append(Answer(1, kNowMs + appended));
+                if (!status) {
+                    out << status.error().cause << "\n";
+                    break;
+                }
+            }
+        }
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m") != 0) {
+            _exit(5);
+        }
+        const auto readOnly = TrialLog::Open(path);
+        out << (readOnly ? std::string("opened") : readOnly.error().cause) << "\n";
+        out << appended << "\n";
+        out.close(); // _exit runs no destructor
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "this machine lets no process mount a tmpfs";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(causes);
+    std::string full, readOnly;
+    std::int64_t appended = 0;
+    std::getline(in, full);
+    std::getline(in, readOnly);
+    in >> appended;
+    EXPECT_EQ(full, "database or disk is full");
+    EXPECT_EQ(readOnly, "attempt to write a readonly database");
+    EXPECT_GT(appended, 0); // the disk filled up only after some rows
 }
 
 } // namespace
