@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -19,22 +20,25 @@ int Fail(const progress::LogError& error) {
 } // namespace
 
 int ExportProgress(const QString& csvFile, const std::string& logPath) {
+    // The log is opened first, so that a log that cannot be read leaves the file untouched.
+    std::unique_ptr<progress::TrialLog> log;
+    std::error_code ignored;
+    if (std::filesystem::exists(logPath, ignored)) {
+        auto opened = progress::TrialLog::Open(logPath);
+        if (!opened) {
+            return Fail(opened.error());
+        }
+        log = std::move(opened.value());
+    }
     const bool toStandardOutput = csvFile == QLatin1String("-");
     const std::string name = toStandardOutput ? "standard output" : csvFile.toStdString();
     std::FILE* out = toStandardOutput ? stdout : std::fopen(name.c_str(), "wb");
     if (!out) {
         return Fail({name, std::strerror(errno)});
     }
-    progress::Status written = progress::Done{};
-    std::error_code ignored;
-    if (!std::filesystem::exists(logPath, ignored)) {
-        // Nothing logged yet: the header alone, and no log made for it.
-        written = progress::ExportNoTrialsCsv(out, name);
-    } else if (auto log = progress::TrialLog::Open(logPath)) {
-        written = progress::ExportTrialsCsv(*log.value(), progress::Filter{}, out, name);
-    } else {
-        written = log.error();
-    }
+    // Nothing logged yet: the header alone, and no log made for it.
+    progress::Status written = log ? progress::ExportTrialsCsv(*log, progress::Filter{}, out, name)
+                                   : progress::ExportNoTrialsCsv(out, name);
     if (!toStandardOutput && std::fclose(out) != 0 && written) {
         written = progress::LogError{name, std::strerror(errno)};
     }
