@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "app/progress_command.h"
 #include "training/language_code.h"
+#include "training/progress/progress_location.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -23,7 +25,9 @@ QString HelpText(const QCommandLineParser& parser) {
     const QString text = parser.helpText();
     return QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram)) +
            text.mid(text.indexOf(QLatin1Char('\n'))) +
-           QStringLiteral("\nExit status: 0 when the window was closed, 2 for a usage error.\n");
+           QStringLiteral(
+               "\nExit status: 0 when the window was closed or the progress was exported or\n"
+               "imported, 1 when that failed, 2 for a usage error.\n");
 }
 
 TrainerCommandLine UsageError(const QString& message) {
@@ -46,7 +50,18 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         QStringLiteral("Show the interface in LANG: en (English, the default) or pt "
                        "(Portuguese)."),
         QStringLiteral("LANG"));
+    const QCommandLineOption exportProgress(
+        QStringList{QStringLiteral("export-progress")},
+        QStringLiteral("Write every answer of the progress log to FILE as CSV (- for standard "
+                       "output) and exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption importProgress(
+        QStringList{QStringLiteral("import-progress")},
+        QStringLiteral("Add the answers of the CSV FILE to the progress log and exit."),
+        QStringLiteral("FILE"));
     parser.addOption(language);
+    parser.addOption(exportProgress);
+    parser.addOption(importProgress);
     parser.addOption(help);
     parser.addOption(version);
 
@@ -71,6 +86,18 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         return UsageError(QStringLiteral("unexpected argument '%1'")
                               .arg(parser.positionalArguments().constFirst()));
     }
+    if (parser.isSet(exportProgress) && parser.isSet(importProgress)) {
+        return UsageError(
+            QStringLiteral("--export-progress and --import-progress exclude each other"));
+    }
+    if (parser.isSet(exportProgress)) {
+        return {TrainerCommandLine::Action::ExportProgress, std::nullopt,
+                parser.value(exportProgress)};
+    }
+    if (parser.isSet(importProgress)) {
+        return {TrainerCommandLine::Action::ImportProgress, std::nullopt,
+                parser.value(importProgress)};
+    }
     TrainerCommandLine commandLine;
     if (parser.isSet(language)) {
         const QString code = parser.value(language);
@@ -92,6 +119,10 @@ int AnswerCommandLine(const TrainerCommandLine& commandLine) {
         Write(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
                           .arg(QLatin1String(kProgram), commandLine.text));
         return 2;
+    case TrainerCommandLine::Action::ExportProgress:
+        return ExportProgress(commandLine.text, ProgressLogPath());
+    case TrainerCommandLine::Action::ImportProgress:
+        return ImportProgress(commandLine.text, ProgressLogPath());
     case TrainerCommandLine::Action::Run:
         break;
     }

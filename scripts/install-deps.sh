@@ -11,6 +11,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6svg6 libx11-dev portaudio19-dev libasound2-dev libasound2-plugins
+  qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
   libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -18,7 +19,7 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     clang libclang-rt-14-dev llvm clang-format
-    pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg
+    pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
     dpkg-dev file lintian appstream desktop-file-utils
   )
 fi

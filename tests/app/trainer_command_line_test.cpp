@@ -28,6 +28,11 @@ TEST(TrainerCommandLine, ParsesTheLanguageAndRejectsWhatItDoesNotKnow) {
         {{"-platform", "offscreen"}, Action::UsageError, std::nullopt},
         {{"--language", "fr", "--help"}, Action::ShowHelp, std::nullopt},
         {{"--version", "stray"}, Action::ShowVersion, std::nullopt},
+        {{"--export-progress", "-"}, Action::ExportProgress, std::nullopt},
+        {{"--import-progress=in.csv"}, Action::ImportProgress, std::nullopt},
+        {{"--import-progress"}, Action::UsageError, std::nullopt},
+        {{"--export-progress", "a.csv", "--import-progress", "b.csv"}, Action::UsageError,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/progress_command.h"
+
+#include "training/progress/trial_csv.h"
+#include "training/progress/trial_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+int Fail(const progress::LogError& error) {
+    std::fprintf(stderr, "audelo: %s: %s\n", error.file.c_str(), error.cause.c_str());
+    return 1;
+}
+
+} // namespace
+
+int ExportProgress(const QString& csvFile, const std::string& logPath) {
+    // The log is opened first, so that a log that cannot be read leaves the file untouched.
+    std::unique_ptr<progress::TrialLog> log;
+    std::error_code ignored;
+    if (std::filesystem::exists(logPath, ignored)) {
+        auto opened = progress::TrialLog::Open(logPath);
+        if (!opened) {
+            return Fail(opened.error());
+        }
+        log = std::move(opened.value());
+    }
+    const bool toStandardOutput = csvFile == QLatin1String("-");
+    const std::string name = toStandardOutput ? "standard output" : csvFile.toStdString();
+    std::FILE* out = toStandardOutput ? stdout : std::fopen(name.c_str(), "wb");
+    if (!out) {
+        return Fail({name, std::strerror(errno)});
+    }
+    // Nothing logged yet: the header alone, and no log made for it.
+    progress::Status written = log ? progress::ExportTrialsCsv(*log, progress::Filter{}, out, name)
+                                   : progress::ExportNoTrialsCsv(out, name);
+    if (!toStandardOutput && std::fclose(out) != 0 && written) {
+        written = progress::LogError{name, std::strerror(errno)};
+    }
+    return written ? 0 : Fail(written.error());
+}
+
+int ImportProgress(const QString& csvFile, const std::string& logPath) {
+    auto log = progress::TrialLog::Open(logPath);
+    if (!log) {
+        return Fail(log.error());
+    }
+    const auto imported = progress::ImportTrialsCsv(*log.value(), csvFile.toStdString());
+    if (!imported) {
+        return Fail(imported.error());
+    }
+    std::printf("audelo: %lld answers added to %s, %lld already there\n",
+                static_cast<long long>(imported.value().added), logPath.c_str(),
+                static_cast<long long>(imported.value().alreadyPresent));
+    return 0;
+}

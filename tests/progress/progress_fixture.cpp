@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/progress/progress_fixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+using progress::Trial;
+
+ProgressTest::ProgressTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    std::string folder =
+        std::filesystem::temp_directory_path().string() + "/audelo-progress-XXXXXX";
+    if (mkdtemp(folder.data())) {
+        m_folder = folder;
+    }
+}
+
+ProgressTest::~ProgressTest() {
+    std::error_code ignored;
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+std::unique_ptr<progress::TrialLog> ProgressTest::OpenLog(const std::string& name) {
+    auto opened = progress::TrialLog::Open(PathOf(name));
+    if (!opened) {
+        ADD_FAILURE() << opened.error().file << ": " << opened.error().cause;
+        return nullptr;
+    }
+    return std::move(opened.value());
+}
+
+std::vector<Trial> FixtureTrials() {
+    const auto at = [](int dayOffset, int seconds) {
+        return kNowMs + dayOffset * kDayMs + seconds * 1000;
+    };
+    return {
+        // Ten days ago, session 1.
+        {at(-10, 0), 1, "piano", "quiz", "do1", "do1", 1, true, 1000, false},
+        {at(-10, 5), 1, "piano", "quiz", "re3", "re5", 1, false, 2000, false},
+        {at(-10, 9), 1, "piano", "quiz", "re3", "re3", 2, true, 500, false},
+        // Three days ago and today, session 2.
+        {at(-3, 0), 2, "piano", "quiz", "si6", "si4", 1, false, 1200, false},
+        {at(-3, 4), 2, "piano", "quiz", "si6", "si6", 2, true, 300, false},
+        {at(0, 0), 2, "piano", "quiz", "do2", "do#2", 1, false, 1500, false},
+        {at(0, 4), 2, "piano", "quiz", "do2", "do2", 2, true, 700, false},
+        {at(0, 9), 2, "my, \"own\" flute", "quiz", "do3", "do3", 1, true, 800, false},
+    };
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "training/progress/trial_log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A temporary folder for each test, removed afterwards, and the local time zone set to UTC so
+// that days are the same on every machine.
+class ProgressTest : public ::testing::Test {
+protected:
+    ProgressTest();
+    ~ProgressTest() override;
+
+    std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
+    // Opens (creating) a log in the folder, failing the test when it cannot.
+    std::unique_ptr<progress::TrialLog> OpenLog(const std::string& name = "progress.sqlite");
+
+    std::string m_folder;
+};
+
+// 2026-12-16T10:00:00Z, the "now" of the fixture rows.
+inline constexpr std::int64_t kNowMs = 1797415200000;
+inline constexpr std::int64_t kDayMs = 86400000;
+
+// Eight answers in two sessions over three days and two sets; the tests state what they add
+// up to.
+std::vector<progress::Trial> FixtureTrials();

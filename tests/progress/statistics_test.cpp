@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Statistics of the fixture log, worked out by hand from its eight rows.
+#include "tests/progress/progress_fixture.h"
+
+#include "training/progress/statistics.h"
+
+using namespace progress;
+
+namespace {
+
+constexpr std::int64_t kToday = 20803; // 2026-12-16
+constexpr int kDo = 0, kDoSharp = 1, kRe = 2, kSi = 11;
+
+class StatisticsTest : public ProgressTest {
+protected:
+    void SetUp() override {
+        m_log = OpenLog();
+        ASSERT_TRUE(m_log);
+        ASSERT_TRUE(m_log->Import(FixtureTrials()));
+    }
+
+    Statistics Compute(Period period, std::int64_t session = 0,
+                       std::optional<std::string> set = std::nullopt) {
+        auto statistics = m_log->Compute(MakeFilter(period, kNowMs, session, std::move(set)));
+        EXPECT_TRUE(statistics.ok());
+        return statistics.ok() ? statistics.value() : Statistics{};
+    }
+
+    std::unique_ptr<TrialLog> m_log;
+};
+
+TEST_F(StatisticsTest, AllTimeGivesEveryFigureOfTheFixture) {
+    const Statistics all = Compute(Period::AllTime);
+
+    // Do: first answers do1 right (1000 ms), do2 as do#2 (+6 sub-steps, 1500 ms), do3 right
+    // (800 ms); do2's second answer counts only among the answers.
+    const GroupStatistics& doGroup = all.groups[kDo];
+    EXPECT_EQ(doGroup.answers, 4);
+    EXPECT_EQ(doGroup.firstAnswers, 3);
+    EXPECT_EQ(doGroup.firstCorrect, 2);
+    EXPECT_DOUBLE_EQ(*doGroup.Accuracy(), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(*doGroup.medianReactionMs, 1000);
+    EXPECT_DOUBLE_EQ(*doGroup.meanErrorCents, 2 * 100.0 / 6); // (0 + 6 + 0) / 3 sub-steps
+
+    const GroupStatistics& re = all.groups[kRe];
+    EXPECT_EQ(re.answers, 2);
+    EXPECT_EQ(re.firstAnswers, 1);
+    EXPECT_DOUBLE_EQ(*re.Accuracy(), 0);
+    EXPECT_DOUBLE_EQ(*re.medianReactionMs, 2000);
+    EXPECT_DOUBLE_EQ(*re.meanErrorCents, 2 * 100.0 / 6); // re5 for re3: sharp
+
+    const GroupStatistics& si = all.groups[kSi];
+    EXPECT_EQ(si.answers, 2);
+    EXPECT_DOUBLE_EQ(*si.meanErrorCents, -2 * 100.0 / 6); // si4 for si6: flat
+
+    const GroupStatistics& untouched = all.groups[kDoSharp];
+    EXPECT_EQ(untouched.answers, 0);
+    EXPECT_FALSE(untouched.Accuracy());
+    EXPECT_FALSE(untouched.medianReactionMs);
+    EXPECT_FALSE(untouched.meanErrorCents);
+
+    std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
+    confusion[kDo][kDo] = 2;
+    confusion[kDo][kDoSharp] = 1;
+    confusion[kRe][kRe] = 1;
+    confusion[kSi][kSi] = 1;
+    EXPECT_EQ(all.confusion, confusion);
+
+    EXPECT_EQ(all.errorHistogram, (std::map<int, std::int64_t>{{-2, 1}, {0, 2}, {2, 1}, {6, 1}}));
+
+    // Medians of an even count are the mean of the middle two.
+    EXPECT_EQ(all.days,
+              (std::vector<DayStatistics>{
+                  {kToday - 10, 2, 1, 1500}, {kToday - 3, 1, 0, 1200}, {kToday, 2, 1, 1150}}));
+}
+
+TEST_F(StatisticsTest, PeriodsAndSetsChooseTheirRows) {
+    struct Case {
+        const char* name;
+        Period period;
+        std::int64_t session;
+        std::optional<std::string> set;
+        std::int64_t rows, doAnswers;
+        std::vector<std::int64_t> days;
+    };
+    const Case cases[] = {
+        {"today", Period::Today, 0, std::nullopt, 3, 3, {kToday}},
+        {"last 7 days", Period::Last7Days, 0, std::nullopt, 5, 3, {kToday - 3, kToday}},
+        {"last 30 days",
+         Period::Last30Days,
+         0,
+         std::nullopt,
+         8,
+         4,
+         {kToday - 10, kToday - 3, kToday}},
+        {"session 1", Period::Session, 1, std::nullopt, 3, 1, {kToday - 10}},
+        {"session 2", Period::Session, 2, std::nullopt, 5, 3, {kToday - 3, kToday}},
+        {"one set", Period::AllTime, 0, "my, \"own\" flute", 1, 1, {kToday}},
+        {"a set today", Period::Today, 0, "piano", 2, 2, {kToday}},
+        {"a set with no rows", Period::AllTime, 0, "strings", 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Filter filter = MakeFilter(c.period, kNowMs, c.session, c.set);
+        EXPECT_EQ(m_log->Count(filter).value(), c.rows);
+        const Statistics statistics = Compute(c.period, c.session, c.set);
+        EXPECT_EQ(statistics.groups[kDo].answers, c.doAnswers);
+        std::vector<std::int64_t> days;
+        for (const DayStatistics& day : statistics.days) {
+            days.push_back(day.day);
+        }
+        EXPECT_EQ(days, c.days);
+    }
+}
+
+TEST_F(StatisticsTest, TodayFollowsTheLocalCalendar) {
+    // 02:00 UTC on the 16th is still the 15th three hours west of Greenwich.
+    setenv("TZ", "XYZ3", 1);
+    tzset();
+    EXPECT_EQ(LocalDay(kNowMs - 8 * 3600 * 1000), kToday - 1);
+    EXPECT_EQ(LocalDay(kNowMs), kToday);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The log as a file: failures as values, two writers at once, a killed writer, forgetting.
+#include "tests/progress/progress_fixture.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace progress;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+Trial Answer(std::int64_t session, std::int64_t timeMs) {
+    return {timeMs, session, "piano", "quiz", "la4", "la4", 1, true, 900, false};
+}
+
+TEST_F(ProgressTest, RowsComeBackAsTheyWereAppended) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    const std::int64_t first = log->StartSession(kNowMs).value();
+    const std::int64_t second = log->StartSession(kNowMs).value();
+    EXPECT_GT(second, first);
+    Trial late = Answer(second, kNowMs + 1);
+    late.late = true;
+    late.attempt = 3;
+    late.answer = "sol#2";
+    late.correct = false;
+    ASSERT_TRUE(log->Append(Answer(first, kNowMs)));
+    ASSERT_TRUE(log->Append(late));
+
+    std::vector<Trial> rows;
+    ASSERT_TRUE(log->ForEach(Filter{}, [&](const Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(rows, (std::vector<Trial>{Answer(first, kNowMs), late}));
+}
+
+TEST_F(ProgressTest, ForgetDeletesEveryRowButNeverReusesASession) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(log->Import(FixtureTrials()));
+    EXPECT_EQ(log->Sets().value(), (std::vector<std::string>{"my, \"own\" flute", "piano"}));
+    ASSERT_TRUE(log->Forget());
+    EXPECT_EQ(log->Count(Filter{}).value(), 0);
+    EXPECT_TRUE(log->Sets().value().empty());
+    // The imported sessions 1 and 2 stay taken.
+    EXPECT_EQ(log->StartSession(kNowMs).value(), 3);
+}
+
+TEST_F(ProgressTest, RowsThatCannotBeRightAreRefused) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    Trial badStem = Answer(1, kNowMs);
+    badStem.target = "do7";
+    Trial noSet = Answer(1, kNowMs);
+    noSet.set.clear();
+    for (const Trial& trial : {badStem, noSet}) {
+        const Status appended = log->Append(trial);
+        ASSERT_FALSE(appended);
+        EXPECT_EQ(appended.error().file, log->Path());
+        EXPECT_NE(appended.error().cause.find("row not kept"), std::string::npos);
+    }
+    EXPECT_EQ(log->Count(Filter{}).value(), 0);
+}
+
+TEST_F(ProgressTest, FilesThatCannotBeALogAreRefusedAndLeftAlone) {
+    const std::string garbage(5000, 'x');
+    WriteFile(PathOf("garbage.sqlite"), garbage);
+    WriteFile(PathOf("a-file"), "not a folder");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(PathOf("newer.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(sqlite3_open(PathOf("other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const struct {
+        std::string path;
+        std::string cause;
+    } cases[] = {
+        {PathOf("garbage.sqlite"), "file is not a database"},
+        {PathOf("a-file/progress.sqlite"), "cannot create its folder"},
+        {PathOf("newer.sqlite"), "made by a newer release (log version 99)"},
+        {PathOf("other.sqlite"), "a database of another program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = ReadFile(c.path);
+        const auto opened = TrialLog::Open(c.path);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().file, c.path);
+        EXPECT_NE(opened.error().cause.find(c.cause), std::string::npos) << opened.error().cause;
+        EXPECT_TRUE(ReadFile(c.path) == before) << "the file was changed";
+        EXPECT_FALSE(std::filesystem::exists(c.path + "-wal"));
+    }
+    EXPECT_TRUE(ReadFile(PathOf("garbage.sqlite")) == garbage);
+}
+
+TEST_F(ProgressTest, ALockHeldPastTheTimeoutFailsWithItsCause) {
+    auto log = TrialLog::Open(PathOf("progress.sqlite"), {.busyTimeoutMs = 200});
+    ASSERT_TRUE(log);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("progress.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const Status appended = log.value()->Append(Answer(1, kNowMs));
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().cause, "database is locked");
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // Once the lock is gone the log works again.
+    EXPECT_TRUE(log.value()->Append(Answer(1, kNowMs)));
+}
+
+TEST_F(ProgressTest, TwoProcessesLoggingAtOnceBothKeepEveryRow) {
+    constexpr int kRows = 200;
+    const std::string path = PathOf("progress.sqlite");
+    const auto writer = [&](std::int64_t session) {
+        auto log = TrialLog::Open(path);
+        if (!log) {
+            return 1;
+        }
+        for (int i = 0; i < kRows; ++i) {
+            if (!log.value()->Append(Answer(session, kNowMs + i))) {
+                return 2;
+            }
+        }
+        return 0;
+    };
+    const pid_t other = fork();
+    if (other == 0) {
+        _exit(writer(1));
+    }
+    EXPECT_EQ(writer(2), 0);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(OpenLog()->Count(Filter{}).value(), 2 * kRows);
+}
+
+TEST_F(ProgressTest, AKilledWriterLosesNoRowItHadAppended) {
+    const std::string path = PathOf("progress.sqlite");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        auto log = TrialLog::Open(path);
+        for (int i = 0; log; ++i) {
+            if (!log.value()->Append(Answer(1, kNowMs + i))) {
+                _exit(1);
+            }
+            const char appended = 1;
+            if (write(pipeEnds[1], &appended, 1) != 1) {
+                _exit(1);
+            }
+        }
+        _exit(1);
+    }
+    close(pipeEnds[1]);
+    int acknowledged = 0;
+    char byte = 0;
+    while (acknowledged < 100 && read(pipeEnds[0], &byte, 1) == 1) {
+        ++acknowledged;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeEnds[0]);
+
+    ASSERT_EQ(acknowledged, 100);
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    // Every acknowledged row is there; one more may have been committed before the kill.
+    EXPECT_GE(log->Count(Filter{}).value(), acknowledged);
+    EXPECT_LE(log->Count(Filter{}).value(), acknowledged + 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const auto check = [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0];
+        return 0;
+    };
+    std::string integrity;
+    sqlite3_exec(db, "PRAGMA integrity_check", check, &integrity, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(integrity, "ok");
+}
+
+TEST_F(ProgressTest, AFullDiskAndAReadOnlyFolderFailWithTheirCause) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const std::string folder = PathOf("small");
+    const std::string path = folder + "/progress.sqlite";
+    const std::string causes = PathOf("causes");
+    std::filesystem::create_directory(folder);
+    // In a child with a mount table of its own, so that the mounts go when it ends.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            _exit(3);
+        }
+        std::ofstream out(causes);
+        std::int64_t appended = 0;
+        {
+            auto log = TrialLog::Open(path);
+            if (!log) {
+                _exit(4);
+            }
+            for (; appended < 100000; ++appended) {
+                const Status status = log.value()->Append(Answer(1, kNowMs + appended));
+                if (!status) {
+                    out << status.error().cause << "\n";
+                    break;
+                }
+            }
+        }
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m") != 0) {
+            _exit(5);
+        }
+        const auto readOnly = TrialLog::Open(path);
+        out << (readOnly ? std::string("opened") : readOnly.error().cause) << "\n";
+        out << appended << "\n";
+        out.close(); // _exit runs no destructor
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "this machine lets no process mount a tmpfs";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(causes);
+    std::string full, readOnly;
+    std::int64_t appended = 0;
+    std::getline(in, full);
+    std::getline(in, readOnly);
+    in >> appended;
+    EXPECT_EQ(full, "database or disk is full");
+    EXPECT_EQ(readOnly, "attempt to write a readonly database");
+    EXPECT_GT(appended, 0); // the disk filled up only after some rows
+}
+
+} // namespace

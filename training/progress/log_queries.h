@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "training/progress/statistics.h"
+
+#include <array>
+#include <string>
+
+struct sqlite3;
+
+namespace progress {
+
+class Statement;
+
+// The WHERE condition of a filter, made of fixed text only; its values (":session", ":today",
+// ":set") are bound by BindFilter.
+std::string FilterSql(const Filter& filter);
+void BindFilter(Statement& statement, const Filter& filter);
+
+// Runs the statistics' three queries at once, one on each connection to the log. Throws
+// SqliteFailure.
+Statistics QueryStatistics(const std::array<sqlite3*, 3>& connections, const Filter& filter);
+
+} // namespace progress

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace progress {
+
+// One counted answer.
+struct Trial {
+    std::int64_t timeMs = 0;  // when it was given: UTC, milliseconds since 1970
+    std::int64_t session = 0; // the run of the trainer it belongs to
+    std::string set;          // the recording set's folder name
+    std::string mode = "quiz";
+    std::string target; // file stems, "do1" .. "si6"
+    std::string answer;
+    int attempt = 1; // 1 for the first answer to a question
+    bool correct = false;
+    std::int64_t reactionMs = 0; // from the target's sound at the output to the answer
+    bool late = false;           // the answer came after the answer window closed
+
+    bool operator==(const Trial&) const = default;
+};
+
+inline constexpr int kGroupCount = 12;
+inline constexpr int kSubStepsPerGroup = 6;
+inline constexpr double kCentsPerSubStep = 100.0 / kSubStepsPerGroup;
+
+// The stems of the recording files without their sub-step digit, Do to Si.
+inline constexpr std::array<std::string_view, kGroupCount> kGroupStems{
+    "do", "do#", "re", "re#", "mi", "fa", "fa#", "sol", "sol#", "la", "la#", "si"};
+
+// The position of a stem among the 72 tones (6 * group + sub-step - 1), rising in pitch.
+std::optional<int> ToneOfStem(std::string_view stem);
+std::string StemOfTone(int tone);
+
+// Why a row cannot be kept, or nothing when it can.
+std::optional<std::string> TrialProblem(const Trial& trial);
+
+// The day of the local calendar a moment falls on, counted from 1970-01-01.
+std::int64_t LocalDay(std::int64_t timeMs);
+
+} // namespace progress

@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/progress_dlg.h"
+
+#include "training/progress/trial_csv.h"
+#include "ui/confusion_map.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using progress::kGroupCount;
+using progress::Period;
+
+namespace {
+
+enum Column { ColumnTone, ColumnAnswers, ColumnAccuracy, ColumnReaction, ColumnError };
+
+std::int64_t ClockNow() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+QString DefaultChooseFile(QWidget* parent, CProgressDlg::FileChoice choice) {
+    const QString filter = CProgressDlg::tr("CSV files (*.csv);;All files (*)");
+    return choice == CProgressDlg::FileChoice::Export
+               ? QFileDialog::getSaveFileName(parent, CProgressDlg::tr("Export progress"),
+                                              QStringLiteral("progress.csv"), filter)
+               : QFileDialog::getOpenFileName(parent, CProgressDlg::tr("Import progress"),
+                                              QString(), filter);
+}
+
+QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setVisible(false);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 240);
+    grid->addWidget(view, row, column);
+    return chart;
+}
+
+void ClearChart(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+QString Dash() {
+    return QStringLiteral("\u2013");
+}
+
+QString FileAndCause(const progress::LogError& error) {
+    return QStringLiteral("%1: %2").arg(QString::fromStdString(error.file),
+                                        QString::fromStdString(error.cause));
+}
+
+} // namespace
+
+QString ProgressFailureText(const progress::LogError& error) {
+    return CProgressDlg::tr("The progress log %1 cannot be used: %2")
+        .arg(QString::fromStdString(error.file), QString::fromStdString(error.cause));
+}
+
+CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* parent)
+    : QDialog(parent), m_log(log), m_options(std::move(options)) {
+    if (!m_options.now) {
+        m_options.now = ClockNow;
+    }
+    if (!m_options.chooseFile) {
+        m_options.chooseFile = DefaultChooseFile;
+    }
+    setWindowTitle(tr("Progress"));
+
+    m_period = new QComboBox;
+    if (m_options.session) {
+        m_period->addItem(tr("This session"), int(Period::Session));
+    }
+    m_period->addItem(tr("Today"), int(Period::Today));
+    m_period->addItem(tr("Last 7 days"), int(Period::Last7Days));
+    m_period->addItem(tr("Last 30 days"), int(Period::Last30Days));
+    m_period->addItem(tr("All time"), int(Period::AllTime));
+    m_period->setCurrentIndex(m_period->count() - 1);
+    m_set = new QComboBox;
+    m_export = new QPushButton(tr("Export..."));
+    m_import = new QPushButton(tr("Import..."));
+    auto* close = new QPushButton(tr("Close"));
+    close->setDefault(true);
+
+    auto* bar = new QHBoxLayout;
+    auto* periodLabel = new QLabel(tr("&Period:"));
+    periodLabel->setBuddy(m_period);
+    auto* setLabel = new QLabel(tr("&Recording set:"));
+    setLabel->setBuddy(m_set);
+    bar->addWidget(periodLabel);
+    bar->addWidget(m_period);
+    bar->addSpacing(12);
+    bar->addWidget(setLabel);
+    bar->addWidget(m_set);
+    bar->addStretch();
+    bar->addWidget(m_export);
+    bar->addWidget(m_import);
+    bar->addWidget(close);
+
+    m_table = new QTableWidget(kGroupCount, 5);
+    m_table->setHorizontalHeaderLabels(
+        {tr("Tone"), tr("Answers"), tr("Right at first"), tr("Median reaction"), tr("Mean error")});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    for (int group = 0; group < kGroupCount; ++group) {
+        m_table->setItem(group, ColumnTone,
+                         new QTableWidgetItem(m_options.toneNames[std::size_t(group)]));
+        for (int column = ColumnAnswers; column <= ColumnError; ++column) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table->setItem(group, column, item);
+        }
+    }
+    m_confusion = new CConfusionMap(m_options.toneNames);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_table, 0, 0);
+    auto* confusionBox = new QVBoxLayout;
+    confusionBox->addWidget(new QLabel(tr("Tone played (down) against tone answered (across), "
+                                          "first answers:")));
+    confusionBox->addWidget(m_confusion, 1);
+    grid->addLayout(confusionBox, 0, 1);
+    m_histogram = AddChart(grid, 1, 0, tr("Error of first answers in sub-steps (1/6 semitone)"));
+    m_days = AddChart(grid, 1, 1, tr("Each day: right at first (%) and median reaction (s)"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(grid, 1);
+    layout->addWidget(m_status);
+    resize(1120, 760);
+
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_export, &QPushButton::clicked, this, &CProgressDlg::OnExport);
+    connect(m_import, &QPushButton::clicked, this, &CProgressDlg::OnImport);
+    FillSets();
+    Refresh();
+    connect(m_period, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
+    connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
+}
+
+CProgressDlg::~CProgressDlg() = default;
+
+void CProgressDlg::FillSets() {
+    const QSignalBlocker blocker(m_set);
+    const QString chosen = m_set->currentData().toString();
+    m_set->clear();
+    m_set->addItem(tr("All sets"));
+    if (auto sets = m_log.Sets()) {
+        for (const std::string& set : sets.value()) {
+            const QString name = QString::fromStdString(set);
+            m_set->addItem(name, name);
+        }
+    } else {
+        ShowStatus(ProgressFailureText(sets.error()), true);
+    }
+    m_set->setCurrentIndex(std::max(0, m_set->findData(chosen)));
+}
+
+progress::Filter CProgressDlg::CurrentFilter() const {
+    std::optional<std::string> set;
+    if (m_set->currentIndex() > 0) {
+        set = m_set->currentData().toString().toStdString();
+    }
+    return progress::MakeFilter(static_cast<Period>(m_period->currentData().toInt()),
+                                m_options.now(), m_options.session.value_or(0), std::move(set));
+}
+
+bool CProgressDlg::Refresh() {
+    auto statistics = m_log.Compute(CurrentFilter());
+    if (!statistics) {
+        m_statistics = {};
+        ShowStatus(ProgressFailureText(statistics.error()), true);
+    } else {
+        m_statistics = std::move(statistics.value());
+        std::int64_t answers = 0;
+        for (const auto& group : m_statistics.groups) {
+            answers += group.answers;
+        }
+        ShowStatus(tr("Answers in this period: %1").arg(answers), false);
+    }
+    FillTable();
+    m_confusion->SetCounts(m_statistics.confusion);
+    FillHistogram();
+    FillDays();
+    return statistics.ok();
+}
+
+void CProgressDlg::FillTable() {
+    for (int row = 0; row < kGroupCount; ++row) {
+        const progress::GroupStatistics& group = m_statistics.groups[std::size_t(row)];
+        m_table->item(row, ColumnAnswers)->setText(QString::number(group.answers));
+        const auto accuracy = group.Accuracy();
+        m_table->item(row, ColumnAccuracy)
+            ->setText(accuracy ? tr("%1 %").arg(*accuracy * 100, 0, 'f', 0) : Dash());
+        m_table->item(row, ColumnReaction)
+            ->setText(group.medianReactionMs
+                          ? tr("%1 s").arg(*group.medianReactionMs / 1000, 0, 'f', 2)
+                          : Dash());
+        QString error = Dash();
+        if (group.meanErrorCents) {
+            const double cents = *group.meanErrorCents;
+            error = (cents > 0.05    ? tr("%1 cents sharp")
+                     : cents < -0.05 ? tr("%1 cents flat")
+                                     : tr("%1 cents"))
+                        .arg(std::abs(cents), 0, 'f', 1);
+        }
+        m_table->item(row, ColumnError)->setText(error);
+    }
+}
+
+void CProgressDlg::FillHistogram() {
+    ClearChart(m_histogram);
+    const auto& histogram = m_statistics.errorHistogram;
+    // Always -5 .. +5, wider when an error crossed more.
+    const int low = std::min(-5, histogram.empty() ? 0 : histogram.begin()->first);
+    const int high = std::max(5, histogram.empty() ? 0 : histogram.rbegin()->first);
+    auto* bars = new QBarSet(tr("First answers"));
+    bars->setColor(QColor(70, 110, 190));
+    QStringList categories;
+    std::int64_t most = 0;
+    for (int steps = low; steps <= high; ++steps) {
+        const auto found = histogram.find(steps);
+        const std::int64_t count = found == histogram.end() ? 0 : found->second;
+        *bars << static_cast<qreal>(count);
+        most = std::max(most, count);
+        categories << (steps > 0 ? QStringLiteral("+%1").arg(steps) : QString::number(steps));
+    }
+    auto* series = new QBarSeries;
+    series->append(bars);
+    series->setBarWidth(0.9);
+    m_histogram->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    if (high - low > 20) {
+        x->setLabelsAngle(-90);
+    }
+    auto* y = new QValueAxis;
+    y->setRange(0, std::max<std::int64_t>(most, 1));
+    y->setLabelFormat(QStringLiteral("%d"));
+    m_histogram->addAxis(x, Qt::AlignBottom);
+    m_histogram->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+void CProgressDlg::FillDays() {
+    ClearChart(m_days);
+    auto* accuracy = new QLineSeries;
+    accuracy->setName(tr("Right at first (%)"));
+    accuracy->setPointsVisible(true);
+    auto* reaction = new QLineSeries;
+    reaction->setName(tr("Median reaction (s)"));
+    reaction->setPointsVisible(true);
+    double slowest = 1;
+    const QDate epoch(1970, 1, 1);
+    for (const progress::DayStatistics& day : m_statistics.days) {
+        const qreal x =
+            static_cast<qreal>(QDateTime(epoch.addDays(day.day), QTime(12, 0)).toMSecsSinceEpoch());
+        accuracy->append(x, 100.0 * static_cast<double>(day.firstCorrect) /
+                                static_cast<double>(day.firstAnswers));
+        reaction->append(x, day.medianReactionMs / 1000);
+        slowest = std::max(slowest, day.medianReactionMs / 1000);
+    }
+    m_days->addSeries(accuracy);
+    m_days->addSeries(reaction);
+    m_days->legend()->setVisible(true);
+    auto* x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("dd/MM"));
+    const std::int64_t today = progress::LocalDay(m_options.now());
+    const std::int64_t first =
+        m_statistics.days.empty() ? today - 6 : std::min(m_statistics.days.front().day, today - 6);
+    x->setRange(QDateTime(epoch.addDays(first), QTime(0, 0)),
+                QDateTime(epoch.addDays(today + 1), QTime(0, 0)));
+    auto* percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setLabelFormat(QStringLiteral("%d %%"));
+    percent->setLinePenColor(accuracy->color());
+    auto* seconds = new QValueAxis;
+    seconds->setRange(0, std::ceil(slowest));
+    seconds->setLabelFormat(QStringLiteral("%.1f s"));
+    seconds->setLinePenColor(reaction->color());
+    m_days->addAxis(x, Qt::AlignBottom);
+    m_days->addAxis(percent, Qt::AlignLeft);
+    m_days->addAxis(seconds, Qt::AlignRight);
+    accuracy->attachAxis(x);
+    accuracy->attachAxis(percent);
+    reaction->attachAxis(x);
+    reaction->attachAxis(seconds);
+}
+
+void CProgressDlg::ShowStatus(const QString& text, bool failure) {
+    m_status->setText(text);
+    m_status->setStyleSheet(failure ? QStringLiteral("color: #b00000") : QString());
+}
+
+void CProgressDlg::OnExport() {
+    const QString path = m_options.chooseFile(this, FileChoice::Export);
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string name = path.toStdString();
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    progress::Status written =
+        out ? progress::ExportTrialsCsv(m_log, CurrentFilter(), out, name)
+            : progress::Status(progress::LogError{name, std::strerror(errno)});
+    if (out && std::fclose(out) != 0 && written) {
+        written = progress::LogError{name, std::strerror(errno)};
+    }
+    if (written) {
+        ShowStatus(tr("Exported to %1.").arg(path), false);
+    } else {
+        ShowStatus(tr("Nothing exported. %1").arg(FileAndCause(written.error())), true);
+    }
+}
+
+void CProgressDlg::OnImport() {
+    const QString path = m_options.chooseFile(this, FileChoice::Import);
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto imported = progress::ImportTrialsCsv(m_log, path.toStdString());
+    if (!imported) {
+        ShowStatus(tr("Nothing imported. %1").arg(FileAndCause(imported.error())), true);
+        return;
+    }
+    FillSets();
+    Refresh();
+    ShowStatus(tr("%1 answers added from %2, %3 already there.")
+                   .arg(imported.value().added)
+                   .arg(path)
+                   .arg(imported.value().alreadyPresent),
+               false);
+}

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "training/progress/statistics.h"
+#include "training/progress/trial_log.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CConfusionMap;
+class QChart;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The progress window: for a chosen period and optionally one recording set, the figures of
+// each tone group, the confusion heat map, the histogram of errors in sub-steps and the daily
+// first-answer accuracy and median reaction time, with export and import of the log as CSV.
+// Everything is computed by the log's aggregate queries each time the choice changes.
+class CProgressDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum class FileChoice { Export, Import };
+    struct Options {
+        std::optional<std::int64_t> session;                  // this run's session, when it has one
+        std::array<QString, progress::kGroupCount> toneNames; // in the current language
+        // The moment that "today" is counted from, UTC milliseconds; the clock by default.
+        std::function<std::int64_t()> now;
+        // Asks for a CSV file to write or read; empty when the user cancels. A file dialog by
+        // default.
+        std::function<QString(QWidget*, FileChoice)> chooseFile;
+    };
+
+    CProgressDlg(progress::TrialLog& log, Options options, QWidget* parent = nullptr);
+    ~CProgressDlg() override;
+
+    progress::Filter CurrentFilter() const;
+    const progress::Statistics& ShownStatistics() const { return m_statistics; }
+
+    // Queries the log again for the current choice and fills every part; false (with the
+    // cause shown in the window) when the log could not be read.
+    bool Refresh();
+
+private:
+    void FillSets();
+    void FillTable();
+    void FillHistogram();
+    void FillDays();
+    void ShowStatus(const QString& text, bool failure);
+    void OnExport();
+    void OnImport();
+
+    progress::TrialLog& m_log;
+    Options m_options;
+    progress::Statistics m_statistics;
+
+    QComboBox* m_period;
+    QComboBox* m_set;
+    QTableWidget* m_table;
+    CConfusionMap* m_confusion;
+    QChart* m_histogram;
+    QChart* m_days;
+    QLabel* m_status;
+    QPushButton* m_export;
+    QPushButton* m_import;
+};
+
+// The text of a log failure for a message box: the file and the cause, in the current
+// language.
+QString ProgressFailureText(const progress::LogError& error);
