@@ -80,14 +80,15 @@ bool CWaveIOBase::SetFormatFrom(CWaveDataStore& store) {
     const std::uint64_t bytesPerSec = frameBytes * m_format.samplesPerSec;
     // A tenth of a second, cut to whole frames: a buffer ending inside a frame would shift every
     // frame after it whenever the device runs short of buffers for a moment.
-    std::uint64_t bufferSize = bytesPerSec / 20 * 2;
+    const std::uint64_t tenth = bytesPerSec / 20 * 2;
+    std::uint64_t bufferSize = tenth;
     if (frameBytes != 0) {
-        bufferSize = std::max(bufferSize / frameBytes, std::uint64_t{1}) * frameBytes;
+        bufferSize = std::max(tenth / frameBytes, std::uint64_t{1}) * frameBytes;
     }
     if (frameBytes > UINT16_MAX || bufferSize > kMaxBufferSize) {
         m_bufferSize = 0;
         m_openFailure = {SoundResult::BadFormat,
-                         "a tenth of a second of this format takes " + std::to_string(bufferSize) +
+                         "a tenth of a second of this format takes " + std::to_string(tenth) +
                              " bytes, more than " + std::to_string(kMaxBufferSize)};
         return false;
     }

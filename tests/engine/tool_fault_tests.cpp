@@ -86,7 +86,7 @@ TEST_F(ToolFaults, RecordStoppedBeforeAnySoundLeavesAnExistingFileAsItWas) {
         std::ofstream file(Path("old.wav"), std::ios::binary);
         file.write(reinterpret_cast<const char*>(old.data()), 5000);
     }
-    ASSERT_EQ(server.RunClient({"pactl", "suspend-source", "out.monitor", "1"}), 0);
+    ASSERT_EQ(server.RunClient({"pactl", "suspend-sink", "out", "1"}), 0);
     CChildProcess record;
     ASSERT_TRUE(record.Spawn({AUDELO_RECORD, "--seconds", "60", Path("old.wav")},
                              server.Environment(), Path("record.log")));
