@@ -65,12 +65,23 @@ struct ToolFaults : ::testing::Test {
 
     std::string Path(const std::string& name) const { return server.Folder() + "/" + name; }
 
-    bool WaitUntilRecording(const std::string& path) {
-        return WaitUntil([&] {
+    // Starts audelo-record on out.wav (8000 Hz, 8 bits, mono) and waits until sound comes in.
+    ::testing::AssertionResult StartRecording(CChildProcess& record, const char* seconds) {
+        const std::string path = Path("out.wav");
+        if (!record.Spawn(
+                {AUDELO_RECORD, "--seconds", seconds, "--rate", "8000", "--bits", "8", path},
+                server.Environment(), Path("record.log"))) {
+            return ::testing::AssertionFailure() << "audelo-record did not start";
+        }
+        const bool recording = WaitUntil([&] {
             std::error_code error;
             const auto size = std::filesystem::file_size(path, error);
             return !error && size > 44;
         });
+        if (!recording) {
+            return ::testing::AssertionFailure() << ReadText(Path("record.log"));
+        }
+        return ::testing::AssertionSuccess();
     }
 
     CPrivatePulseServer server;
@@ -163,17 +174,16 @@ TEST_F(ToolFaults, RecordIntoAStalledFifoReportsTheLostInputAndStreamsAWavFile) 
 // asked, and the tool says how long it was stopped.
 TEST_F(ToolFaults, RecordStoppedAndContinuedGoesOnAndSaysHowLong) {
     CChildProcess record;
-    ASSERT_TRUE(record.Spawn(
-        {AUDELO_RECORD, "--seconds", "3", "--rate", "8000", "--bits", "8", Path("out.wav")},
-        server.Environment(), Path("record.log")));
-    ASSERT_TRUE(WaitUntilRecording(Path("out.wav"))) << ReadText(Path("record.log"));
+    ASSERT_TRUE(StartRecording(record, "3"));
     kill(record.Pid(), SIGSTOP);
     std::this_thread::sleep_for(4s);
     kill(record.Pid(), SIGCONT);
-    record.Wait(30s);
+    const int status = record.Wait(30s);
 
     const std::string log = ReadText(Path("record.log"));
+    EXPECT_EQ(status, 0) << log;
     EXPECT_FALSE(Holds(log, "no sound came from the input")) << log;
+    EXPECT_FALSE(Holds(log, "of input lost")) << log;
     EXPECT_TRUE(Holds(log, "the recording was stopped for 4.")) << log;
     EXPECT_GE(SampleBytes(Path("out.wav")), 8000U * 2) << log;
 }
@@ -182,10 +192,7 @@ TEST_F(ToolFaults, RecordStoppedAndContinuedGoesOnAndSaysHowLong) {
 // second ends it at once, and the file is valid.
 TEST_F(ToolFaults, RecordWithAFrozenServerEndsAtTheSecondCtrlC) {
     CChildProcess record;
-    ASSERT_TRUE(record.Spawn(
-        {AUDELO_RECORD, "--seconds", "60", "--rate", "8000", "--bits", "8", Path("out.wav")},
-        server.Environment(), Path("record.log")));
-    ASSERT_TRUE(WaitUntilRecording(Path("out.wav"))) << ReadText(Path("record.log"));
+    ASSERT_TRUE(StartRecording(record, "60"));
     server.Freeze();
     kill(record.Pid(), SIGINT);
     std::this_thread::sleep_for(500ms);

@@ -34,6 +34,8 @@ constexpr auto kInputPatience = std::chrono::seconds(3);
 // Closing the input waits on the sound server; one that has stopped answering must not keep
 // the tool for ever.
 constexpr auto kClosePatience = std::chrono::seconds(5);
+// How long after the process goes on input lost counts as part of the time it was stopped.
+constexpr auto kResumeBurst = std::chrono::seconds(2);
 
 enum class Ending { Done, WriteFault, InputStopped };
 
@@ -98,6 +100,10 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses,
     auto lastProgress = start;
     auto lastLook = start;
     double soundAtLastLook = 0;
+    // What the server kept while the process was stopped comes in a burst when it goes on, more
+    // than the buffers take: that loss belongs to the stop, which is reported already.
+    auto burstEnd = start;
+    std::vector<Gap> burst;
     for (;;) {
         const auto now = Clock::now();
         // A continue signal sent to a process that was not stopped leaves no gap worth a word.
@@ -106,10 +112,11 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses,
             events.stopped.push_back({soundAtLastLook, std::chrono::duration<double>(gap).count()});
             end += gap;
             lastProgress = now;
+            burstEnd = now + kResumeBurst;
         }
         lastLook = now;
         soundAtLastLook = SecondsIn(writer, command);
-        losses.Poll(events.lost);
+        losses.Poll(now < burstEnd ? burst : events.lost);
         if (stop_signals::StopRequested() || now >= end) {
             return Ending::Done;
         }
