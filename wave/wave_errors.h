@@ -11,12 +11,17 @@ namespace WaveErrors {
 class RiffDoesntMatch {};
 // Bytes 8..11 are not "WAVE".
 class WaveDoesntMatch {};
-// Bytes 12..15 are not "fmt ".
+// No fmt chunk: the chunk sizes lead to none, and bytes 12..15 are not "fmt ".
 class FmtDoesntMatch {};
-// No data chunk header at offset 36 nor anywhere after it.
+// No data chunk: the chunk sizes lead to none, and there is no data chunk header at offset 36
+// nor anywhere after it.
 class DataDoesntMatch {};
 // The output file cannot be created.
-class FileOperation {};
+class FileOperation {
+public:
+    // The system's error number of the open that failed.
+    int error = 0;
+};
 // The samples are not integer PCM (floating point, A-law, a compressed encoding...): played as
 // PCM they would be loud noise, so such a file is never played.
 class NotIntegerPcm {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_io_base.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -77,11 +78,17 @@ bool CWaveIOBase::SetFormatFrom(CWaveDataStore& store) {
     const std::uint64_t frameBytes =
         std::uint64_t{m_format.bitsPerSample} / 8 * std::uint64_t{m_format.channels};
     const std::uint64_t bytesPerSec = frameBytes * m_format.samplesPerSec;
-    const std::uint64_t bufferSize = bytesPerSec / 20 * 2;
+    // A tenth of a second, cut to whole frames: a buffer ending inside a frame would shift every
+    // frame after it whenever the device runs short of buffers for a moment.
+    const std::uint64_t tenth = bytesPerSec / 20 * 2;
+    std::uint64_t bufferSize = tenth;
+    if (frameBytes != 0) {
+        bufferSize = std::max(tenth / frameBytes, std::uint64_t{1}) * frameBytes;
+    }
     if (frameBytes > UINT16_MAX || bufferSize > kMaxBufferSize) {
         m_bufferSize = 0;
         m_openFailure = {SoundResult::BadFormat,
-                         "a tenth of a second of this format takes " + std::to_string(bufferSize) +
+                         "a tenth of a second of this format takes " + std::to_string(tenth) +
                              " bytes, more than " + std::to_string(kMaxBufferSize)};
         return false;
     }
@@ -215,6 +222,10 @@ void CWaveIOBase::Shutdown() {
     m_store = nullptr;
 }
 
+bool CWaveIOBase::WorkersIdle() {
+    return m_fillerGate.IdleParked() && m_feederGate.IdleParked();
+}
+
 void CWaveIOBase::OnBufferDone() {
     m_doneCount.Increment();
 }
@@ -280,7 +291,8 @@ bool CWaveIOBase::FillerPass() {
 // Whether the filler has nothing to move until the controlling thread acts: nothing is
 // ready, nothing has come back, and nothing will. The device holds no buffer and the store
 // has no more (a sound that has ended), or the device is held by Pause with every buffer
-// (a recorder's stopped input hands back nothing). Ready is read before the device queue:
+// (a recorder's stopped input hands back nothing), or there are no buffers at all (the device
+// failed to open). Ready is read before the device queue:
 // the feeder moves a buffer into the device queue before it leaves the ready queue's lock.
 bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
     m_readyQueue.Lock();
@@ -290,7 +302,8 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
     const bool deviceEmpty = m_deviceQueue.Empty();
     m_deviceQueue.Unlock();
     return readyEmpty && m_doneCount.Value() == 0 &&
-           ((storeDry && deviceEmpty) || (m_held.load() && freeEmpty));
+           ((storeDry && deviceEmpty) || (m_held.load() && freeEmpty) ||
+            (freeEmpty && deviceEmpty));
 }
 
 void CWaveIOBase::FeederLoop() {

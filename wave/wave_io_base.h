@@ -105,6 +105,9 @@ public:
     // Counts one buffer the device has finished; called on the device's callback thread.
     virtual void OnBufferDone();
 
+    // Whether both workers are parked with nothing to move, costing no wakeups.
+    bool WorkersIdle();
+
     const WaveFormatEx& Format() const { return m_format; }
     std::uint32_t BufferSize() const { return m_bufferSize; }
     bool DeviceOpen() const { return m_device != nullptr; }

@@ -15,13 +15,16 @@
 namespace {
 
 constexpr std::int64_t kCanonicalDataOffset = 36;
+// The fmt chunk's standard fields after its header: tag, channels, rate, bytes per second,
+// block alignment and bits.
+constexpr std::uint32_t kPcmFmtBodySize = 16;
+constexpr std::uint32_t kStreamingSize = 0xFFFFFFFF;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-// The extensible format's subformat, a GUID at offset 24 of the fmt chunk's body (44 in the
-// file, since fmt stands at offset 12). The tag-based ones are the tag in the first two bytes,
-// two zero bytes, then these twelve.
-constexpr std::int64_t kSubformatOffset = 44;
+// The extensible format's subformat, a GUID at offset 24 of the fmt chunk's body. The tag-based
+// ones are the tag in the first two bytes, two zero bytes, then these twelve.
+constexpr std::int64_t kSubformatOffset = 8 + 24;
 constexpr std::uint32_t kExtensibleFmtSize = 40;
 constexpr unsigned char kSubformatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
                                               0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -40,20 +43,20 @@ CWaveReader::CWaveReader(const std::string& path) : m_path(path) {
         Close();
         throw WaveErrors::WaveDoesntMatch();
     }
-    // Exactly 24 bytes whatever the fmt size says; a longer chunk is passed over by the search.
-    ReadRecord(m_fmt);
-    if (!IdIs(m_fmt.id, "fmt ")) {
-        Close();
-        throw WaveErrors::FmtDoesntMatch();
-    }
     try {
-        FindDataHeader();
+        if (!WalkChunks()) {
+            FindChunksTheLenientWay();
+        }
         CheckEncoding();
     } catch (...) {
         Close();
         throw;
     }
+    if (m_data.size == kStreamingSize) {
+        TakeDataToTheEnd();
+    }
     m_bytesLeft = m_data.size;
+    ::lseek(m_file, m_dataStart, SEEK_SET);
 }
 
 CWaveReader::~CWaveReader() {
@@ -107,15 +110,79 @@ std::size_t CWaveReader::ReadFully(void* to, std::size_t length) {
     return got;
 }
 
-void CWaveReader::FindDataHeader() {
-    if (ReadRecord(m_data) && IdIs(m_data.id, "data")) {
+// Follows the chunks from the first one by their sizes, each padded to an even length, to the
+// "fmt " chunk and then the "data" chunk, wherever they stand. False when the sizes lead
+// nowhere: a chunk before the data reaching past the end of the file, a fmt chunk too short to
+// hold the format, or no data chunk after the fmt chunk.
+bool CWaveReader::WalkChunks() {
+    struct stat status {};
+    if (m_file < 0 || ::fstat(m_file, &status) != 0) {
+        return false;
+    }
+    const std::int64_t fileSize = status.st_size;
+    bool fmtFound = false;
+    std::int64_t at = sizeof(RiffHeader);
+    while (at + static_cast<std::int64_t>(sizeof(DataHeader)) <= fileSize) {
+        DataHeader chunk{};
+        if (::pread(m_file, &chunk, sizeof chunk, at) != static_cast<ssize_t>(sizeof chunk)) {
+            return false;
+        }
+        const std::int64_t bodyStart = at + static_cast<std::int64_t>(sizeof chunk);
+        if (IdIs(chunk.id, "data")) {
+            if (!fmtFound) {
+                return false;
+            }
+            m_data = chunk;
+            m_dataStart = bodyStart;
+            return true;
+        }
+        const std::int64_t next = bodyStart + chunk.size + (chunk.size & 1U);
+        if (bodyStart + chunk.size > fileSize) {
+            return false;
+        }
+        if (IdIs(chunk.id, "fmt ") && !fmtFound) {
+            if (chunk.size < kPcmFmtBodySize ||
+                ::pread(m_file, &m_fmt, sizeof m_fmt, at) != static_cast<ssize_t>(sizeof m_fmt)) {
+                return false;
+            }
+            m_fmtStart = at;
+            fmtFound = true;
+        }
+        at = next;
+    }
+    return false;
+}
+
+// The way files with broken chunk sizes have always been read: the fmt chunk at offset 12,
+// then the data chunk at offset 36 or, failing that, the first "data" after it.
+void CWaveReader::FindChunksTheLenientWay() {
+    m_fmtStart = sizeof(RiffHeader);
+    m_fmt = FmtChunk{};
+    m_data = DataHeader{};
+    // Whatever the file holds of the 24 bytes; what it lacks stays zero.
+    if (::pread(m_file, &m_fmt, sizeof m_fmt, m_fmtStart) < 4 || !IdIs(m_fmt.id, "fmt ")) {
+        throw WaveErrors::FmtDoesntMatch();
+    }
+    if (::pread(m_file, &m_data, sizeof m_data, kCanonicalDataOffset) ==
+            static_cast<ssize_t>(sizeof m_data) &&
+        IdIs(m_data.id, "data")) {
         m_dataStart = kCanonicalDataOffset + static_cast<std::int64_t>(sizeof m_data);
         return;
     }
     if (!ScanForDataHeader()) {
         throw WaveErrors::DataDoesntMatch();
     }
-    ::lseek(m_file, m_dataStart, SEEK_SET);
+}
+
+// A data size of all ones is what a writer that cannot go back to its header (a pipe) leaves:
+// the samples run to the end of the file.
+void CWaveReader::TakeDataToTheEnd() {
+    struct stat status {};
+    if (::fstat(m_file, &status) != 0) {
+        return;
+    }
+    const std::int64_t rest = std::max<std::int64_t>(status.st_size - m_dataStart, 0);
+    m_data.size = static_cast<std::uint32_t>(std::min<std::int64_t>(rest, kStreamingSize));
 }
 
 // Takes the first "data" at or after offset 36 that has four more bytes behind it, wherever it
@@ -163,9 +230,10 @@ void CWaveReader::CheckEncoding() const {
     if (m_fmt.formatTag == kFormatExtensible) {
         error.extensible = true;
         unsigned char subformat[16] = {};
-        const bool present = m_fmt.size >= kExtensibleFmtSize &&
-                             ::pread(m_file, subformat, sizeof subformat, kSubformatOffset) ==
-                                 static_cast<ssize_t>(sizeof subformat);
+        const bool present =
+            m_fmt.size >= kExtensibleFmtSize &&
+            ::pread(m_file, subformat, sizeof subformat, m_fmtStart + kSubformatOffset) ==
+                static_cast<ssize_t>(sizeof subformat);
         if (present && std::memcmp(subformat + 4, kSubformatTail, sizeof kSubformatTail) == 0 &&
             subformat[2] == 0 && subformat[3] == 0) {
             error.formatTag = static_cast<std::uint16_t>(subformat[0] | subformat[1] << 8);

@@ -8,9 +8,11 @@
 #include <string>
 
 // Opens a WAV file, checks its header and then delivers its sample bytes, block by block, to a
-// wave device. Lenient about the layout: only the four chunk identifiers are checked and the data
-// chunk is searched for when it is not at its canonical place. Strict about the encoding: only
-// integer PCM is accepted, since anything else played as PCM is noise.
+// wave device. The fmt and data chunks are found by following the chunks' sizes; a file whose
+// sizes lead nowhere is still read as it always was: fmt at offset 12 and the first "data" from
+// offset 36 on. A data size of all ones (a file written to a pipe) means the samples run to the
+// end of the file. Strict about the encoding: only integer PCM is accepted, since anything else
+// played as PCM is noise.
 class CWaveReader : public CWaveFile, public CWaveDataStore {
 public:
     // Throws one of WaveErrors' Riff/Wave/Fmt/DataDoesntMatch when the header is not acceptable,
@@ -35,14 +37,18 @@ private:
     template <typename Record> bool ReadRecord(Record& record);
     // Reads up to `length` bytes at the current position; fewer only at the end of the file.
     std::size_t ReadFully(void* to, std::size_t length);
-    void FindDataHeader();
+    bool WalkChunks();
+    void FindChunksTheLenientWay();
     bool ScanForDataHeader();
+    void TakeDataToTheEnd();
     void CheckEncoding() const;
     void MoveTo(std::uint32_t delivered);
 
     // The open file's descriptor, or -1.
     int m_file = -1;
     std::string m_path;
+    // File offset of the fmt chunk's header.
+    std::int64_t m_fmtStart = 0;
     // File offset of the first sample byte, just past the data chunk header.
     std::int64_t m_dataStart = 0;
     // Sample bytes not yet delivered.

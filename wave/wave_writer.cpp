@@ -19,6 +19,9 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint32_t kPcmFmtSize = 16;
 constexpr off_t kRiffSizeOffset = 4;
 constexpr off_t kDataSizeOffset = 40;
+// The sizes a stream's header carries, since it cannot go back to complete them: the samples
+// run to the end of the file.
+constexpr std::uint32_t kStreamingSize = 0xFFFFFFFF;
 
 // Opens without waiting (a FIFO with no reader would block), then writes block as usual.
 int OpenForWriting(const std::string& path, int flags) {
@@ -63,8 +66,11 @@ CWaveWriter::CWaveWriter(const std::string& path, std::uint32_t samplesPerSec,
         m_file = OpenForWriting(m_path, 0);
     }
     if (m_file < 0) {
-        throw WaveErrors::FileOperation();
+        WaveErrors::FileOperation error;
+        error.error = errno;
+        throw error;
     }
+    m_streaming = ::lseek(m_file, 0, SEEK_CUR) < 0 && errno == ESPIPE;
 }
 
 CWaveWriter::~CWaveWriter() {
@@ -81,8 +87,8 @@ std::uint32_t CWaveWriter::MaxDataBytes() const {
 bool CWaveWriter::Begin() {
     m_begun = true;
     m_dataBytes.store(0);
-    m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8);
-    m_data.size = 0;
+    m_riff.size = m_streaming ? kStreamingSize : static_cast<std::uint32_t>(m_headerSize - 8);
+    m_data.size = m_streaming ? kStreamingSize : 0;
     if (IsRegular(m_file) && ::ftruncate(m_file, 0) != 0) {
         Fail(Fault::WriteFailed, errno);
         return false;
@@ -114,9 +120,12 @@ bool CWaveWriter::WriteAll(const void* bytes, std::size_t length, std::size_t& w
     return true;
 }
 
-// Brings the two sizes of the header up to date with the samples in the file. A file that
-// cannot be positioned (a pipe) keeps the sizes it began with.
+// Brings the two sizes of the header up to date with the samples in the file. A stream keeps
+// the sizes it began with.
 void CWaveWriter::UpdateSizes() {
+    if (m_streaming) {
+        return;
+    }
     const std::uint32_t dataBytes = m_dataBytes.load();
     m_riff.size = static_cast<std::uint32_t>(m_headerSize - 8) + dataBytes;
     m_data.size = dataBytes;
@@ -127,10 +136,7 @@ void CWaveWriter::UpdateSizes() {
             continue;
         }
         // A short write that reports no error is a full device.
-        const int error = count < 0 ? errno : ENOSPC;
-        if (error != ESPIPE) {
-            Fail(Fault::WriteFailed, error);
-        }
+        Fail(Fault::WriteFailed, count < 0 ? errno : ENOSPC);
         return;
     }
 }
@@ -183,6 +189,12 @@ bool CWaveWriter::Seek(std::int32_t offset, bool fromStart) {
 
 void CWaveWriter::Close() {
     if (m_file < 0) {
+        return;
+    }
+    // An existing file is emptied only once sound has come; a new file or a stream gets the
+    // header of an empty recording.
+    if (!m_begun && !m_created && !m_streaming) {
+        CloseFile();
         return;
     }
     if (!m_begun) {

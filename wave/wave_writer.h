@@ -10,11 +10,13 @@
 
 // Turns the blocks a recording device delivers into a WAV file: a 44-byte header, then the
 // samples appended as they come. The header's sizes are brought up to date after every block,
-// so the file is a whole WAV file at every moment, whatever ends the recording.
+// so the file is a whole WAV file at every moment, whatever ends the recording. A target that
+// cannot be positioned (a pipe, a FIFO, a terminal) is written as a stream: both sizes are all
+// ones, which readers take as "to the end of the file".
 //
 // The file is touched only once recording has really started: an existing file is opened
-// without being emptied, and is emptied and given its header at the first block of samples (or
-// at Close). A recording that fails before then leaves it as it was (Abandon).
+// without being emptied, and is emptied and given its header at the first block of samples. A
+// recording that ends before then leaves it as it was (Close and Abandon alike).
 //
 // A write that fails ends the writing: later blocks are ignored, the header tells exactly the
 // bytes that reached the file, and WriteFault says why. So does reaching the format's limit of
@@ -28,13 +30,15 @@ public:
     };
 
     // Opens the file for writing, creating it when it does not exist, without changing an
-    // existing one; throws WaveErrors::FileOperation when it cannot be opened.
+    // existing one; throws WaveErrors::FileOperation, with the system's error number, when it
+    // cannot be opened.
     CWaveWriter(const std::string& path, std::uint32_t samplesPerSec, std::uint16_t bitsPerSample,
                 std::uint16_t channels);
     ~CWaveWriter() override;
 
-    // Completes the header and closes the file (an unstarted file gets an empty recording's
-    // header). Safe to call more than once.
+    // Completes the header and closes the file. Before the first samples, a file this writer
+    // created (or a stream) gets an empty recording's header and an existing file is left as
+    // it was. Safe to call more than once.
     virtual void Close();
     // Closes the file leaving it as it was before this writer: an existing file untouched, a
     // file this writer created removed. Once recording has started it is Close.
@@ -50,6 +54,10 @@ public:
     Fault WriteFault() const { return m_fault.load(); }
     // The system's error number of the write that failed.
     int WriteError() const { return m_error.load(); }
+    // Whether samples have come and the file has been given its header.
+    bool Started() const { return m_begun; }
+    // The file cannot be positioned: it is written as a stream.
+    bool Streaming() const { return m_streaming; }
     // Sample bytes that reached the file.
     std::uint32_t DataBytes() const { return m_dataBytes.load(); }
     // The most sample bytes a file of this format holds: whole frames whose RIFF size fits in
@@ -69,6 +77,7 @@ private:
     bool m_created = false;
     // The file has been emptied and given its header.
     bool m_begun = false;
+    bool m_streaming = false;
     // Length of the header in front of the samples.
     std::int32_t m_headerSize = 44;
     std::atomic<std::uint32_t> m_dataBytes{0};

@@ -33,8 +33,9 @@ bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& va
     const std::unique_ptr<QSettings> settings = UserSettings();
     settings->setFallbacksEnabled(false);
     settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    // As bytes, so that a file name that is not UTF-8 comes back as it was.
     settings->setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                       QString::fromStdString(value));
+                       QByteArray::fromStdString(value));
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;
@@ -51,11 +52,16 @@ std::optional<std::string> CSettingsStore::QueryValue(std::string_view name,
     }
     const QVariant value =
         m_settings->value(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    if (!value.isValid() || value.typeId() != QMetaType::QString) {
-        return std::nullopt;
-    }
-    std::string text = value.toString().toStdString();
-    if (text.size() + 1 > bufferSize) {
+    std::string text;
+    if (value.typeId() == QMetaType::QByteArray) {
+        // Written by this program: read back whatever its length.
+        text = value.toByteArray().toStdString();
+    } else if (value.typeId() == QMetaType::QString) {
+        text = value.toString().toStdString();
+        if (text.size() + 1 > bufferSize) {
+            return std::nullopt;
+        }
+    } else {
         return std::nullopt;
     }
     // The value is text up to its first zero byte, as a zero-terminated buffer would hold it.

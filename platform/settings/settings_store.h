@@ -29,12 +29,15 @@ public:
 
     // True when a settings file holds the group "Settings".
     bool OpenKey();
-    // The value as narrow UTF-8, or nothing when the key is not open, the value is missing or
-    // not a single string, or it does not fit bufferSize bytes with its terminating zero.
+    // The value as narrow bytes, or nothing when the key is not open, the value is missing or
+    // not a single string, or it is text written by hand that does not fit bufferSize bytes
+    // with its terminating zero. A value written by WriteUserValue comes back byte for byte,
+    // whatever its length.
     std::optional<std::string> QueryValue(std::string_view name, std::size_t bufferSize);
 
-    // Writes the value into the group "Settings" of the user's own settings (never the
-    // machine-wide ones), creating them if need be. False when they could not be written.
+    // Writes the value, byte for byte, into the group "Settings" of the user's own settings
+    // (never the machine-wide ones), creating them if need be. False when they could not be
+    // written.
     static bool WriteUserValue(std::string_view name, const std::string& value);
     // The file that WriteUserValue writes.
     static std::string UserFileName();

@@ -14,6 +14,10 @@
 struct SoundGlitches {
     std::uint64_t underflows = 0;
     std::uint64_t overflows = 0;
+    // An input's frames that arrived while it held no buffer to take them (its buffers were
+    // not handed back in time), and the frames it had recorded when the latest such loss began.
+    std::uint64_t lostFrames = 0;
+    std::uint64_t recordedBeforeLastLoss = 0;
 };
 
 // What output and input devices share: opening for a format with a callback, preparing

@@ -62,17 +62,57 @@ std::uint32_t Le(const std::uint8_t* at, std::size_t width) {
     return value;
 }
 
-// The format tag at 20 is PCM, or the extensible tag with a fmt chunk of at least 40 bytes and
-// the PCM subformat's GUID at 44. Called only for a file of at least 44 bytes.
-bool IntegerPcm(const std::uint8_t* data, std::size_t size) {
+// The fmt chunk at `fmt` declares PCM, or the extensible format with a fmt chunk of at least
+// 40 bytes and the PCM subformat's GUID 32 bytes into the chunk.
+bool IntegerPcm(const std::uint8_t* data, std::size_t size, std::size_t fmt) {
     static constexpr std::uint8_t kPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                                   0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    const std::uint32_t tag = Le(data + 20, 2);
+    const std::uint32_t tag = Le(data + fmt + 8, 2);
     if (tag == 1) {
         return true;
     }
-    return tag == 0xFFFE && Le(data + 16, 4) >= 40 && size >= 60 &&
-           std::memcmp(data + 44, kPcmGuid, sizeof kPcmGuid) == 0;
+    return tag == 0xFFFE && Le(data + fmt + 4, 4) >= 40 && size >= fmt + 48 &&
+           std::memcmp(data + fmt + 32, kPcmGuid, sizeof kPcmGuid) == 0;
+}
+
+// A data size of all ones runs to the end of the file.
+Model Accepted(const std::uint8_t* data, std::size_t size, std::size_t fmt, std::size_t dataAt) {
+    if (!IntegerPcm(data, size, fmt)) {
+        return {Opening::NotPcm};
+    }
+    std::uint32_t dataSize = static_cast<std::uint32_t>(Le(data + dataAt + 4, 4));
+    if (dataSize == 0xFFFFFFFF) {
+        dataSize =
+            static_cast<std::uint32_t>(std::min<std::size_t>(size - (dataAt + 8), 0xFFFFFFFF));
+    }
+    return {Opening::Ok, dataAt + 8, dataSize};
+}
+
+// The chunks followed by their sizes from offset 12: a fmt chunk of at least 16 bytes, then a
+// data chunk; every chunk before the data lies within the file.
+std::optional<Model> ModelWalk(const std::uint8_t* data, std::size_t size) {
+    std::optional<std::size_t> fmt;
+    for (std::size_t at = 12; at + 8 <= size;) {
+        const std::size_t chunkSize = Le(data + at + 4, 4);
+        const std::size_t body = at + 8;
+        if (std::memcmp(data + at, "data", 4) == 0) {
+            if (!fmt) {
+                return std::nullopt;
+            }
+            return Accepted(data, size, *fmt, at);
+        }
+        if (body + chunkSize > size) {
+            return std::nullopt;
+        }
+        if (std::memcmp(data + at, "fmt ", 4) == 0 && !fmt) {
+            if (chunkSize < 16) {
+                return std::nullopt;
+            }
+            fmt = at;
+        }
+        at = body + chunkSize + (chunkSize & 1);
+    }
+    return std::nullopt;
 }
 
 Model ModelHeader(const std::uint8_t* data, std::size_t size) {
@@ -87,17 +127,16 @@ Model ModelHeader(const std::uint8_t* data, std::size_t size) {
     if (!IdAt(padded, 8, "WAVE")) {
         return {Opening::Wave};
     }
+    if (const std::optional<Model> walked = ModelWalk(data, size)) {
+        return *walked;
+    }
+    // Sizes that lead nowhere: fmt at 12 and the first "data" from 36 on.
     if (!IdAt(padded, 12, "fmt ")) {
         return {Opening::Fmt};
     }
     for (std::size_t at = 36; at + 8 <= size; ++at) {
         if (std::memcmp(data + at, "data", 4) == 0) {
-            if (!IntegerPcm(data, size)) {
-                return {Opening::NotPcm};
-            }
-            std::uint32_t dataSize = 0;
-            std::memcpy(&dataSize, data + at + 4, 4);
-            return {Opening::Ok, at + 8, dataSize};
+            return Accepted(data, size, 12, at);
         }
     }
     return {Opening::Data};

@@ -130,6 +130,11 @@ std::size_t CMemorySoundOutput::PlayLocked(std::size_t count, std::vector<SoundB
         SoundBuffer* buffer = m_held.front();
         m_held.pop_front();
         m_played.insert(m_played.end(), buffer->data, buffer->data + buffer->bufferLength);
+        m_heard.insert(m_heard.end(), buffer->data, buffer->data + buffer->bufferLength);
+        const std::size_t frameBytes = m_format.bitsPerSample / 8U * m_format.channels;
+        if (m_held.empty() && frameBytes != 0 && m_heard.size() % frameBytes != 0) {
+            m_heard.resize(m_heard.size() + frameBytes - m_heard.size() % frameBytes);
+        }
         done.push_back(buffer);
         ++played;
     }
@@ -178,8 +183,14 @@ std::vector<std::uint8_t> CMemorySoundOutput::Played() const {
     return m_played;
 }
 
+std::vector<std::uint8_t> CMemorySoundOutput::Heard() const {
+    std::lock_guard lock(m_lock);
+    return m_heard;
+}
+
 void CMemorySoundOutput::ClearRecord() {
     std::lock_guard lock(m_lock);
     m_written.clear();
     m_played.clear();
+    m_heard.clear();
 }

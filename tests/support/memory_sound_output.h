@@ -51,6 +51,10 @@ public:
     std::vector<std::vector<std::uint8_t>> Written() const;
     // The bytes of every buffer played to its end (not those handed back by a reset), joined.
     std::vector<std::uint8_t> Played() const;
+    // What a stream of whole frames makes of the played bytes: when a buffer ends inside a frame
+    // and no other buffer is held behind it (the workers were held up), the rest of that frame
+    // is played as silence and the next buffer starts a new frame.
+    std::vector<std::uint8_t> Heard() const;
     // Forgets what was written and played (counts stay).
     void ClearRecord();
 
@@ -71,4 +75,5 @@ private:
     Counts m_counts;
     std::vector<std::vector<std::uint8_t>> m_written;
     std::vector<std::uint8_t> m_played;
+    std::vector<std::uint8_t> m_heard;
 };

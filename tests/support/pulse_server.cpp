@@ -107,11 +107,24 @@ bool CPrivatePulseServer::Start(std::chrono::milliseconds limit) {
 }
 
 void CPrivatePulseServer::Stop() {
+    Thaw();
     m_server.Signal(SIGTERM);
 }
 
 void CPrivatePulseServer::Kill() {
     m_server.Signal(SIGKILL);
+}
+
+void CPrivatePulseServer::Freeze() {
+    if (m_server.Running()) {
+        kill(m_server.Pid(), SIGSTOP);
+    }
+}
+
+void CPrivatePulseServer::Thaw() {
+    if (m_server.Running()) {
+        kill(m_server.Pid(), SIGCONT);
+    }
 }
 
 bool CPrivatePulseServer::Running() {

@@ -30,6 +30,10 @@ public:
     // Kills the server at once (SIGKILL), as a crash would.
     void Kill();
     bool Running();
+    // Stops the server's process (SIGSTOP), as a hung server or a suspended machine is, and
+    // lets it go on (SIGCONT). Stop and Kill let a frozen server go on first.
+    void Freeze();
+    void Thaw();
 
     const std::string& Folder() const { return m_folder; }
     // The variables that make clients (PortAudio through ALSA, pactl, paplay) use this server.

@@ -160,3 +160,21 @@ TEST_F(SettingsStore, ValueStopsAtItsFirstZero) {
 }
 
 } // namespace
+
+namespace {
+
+// What the program writes, it reads back byte for byte, however long the folder name and
+// whatever its encoding.
+TEST_F(SettingsStore, WrittenPathsReadBackByteForByte) {
+    const std::string longPath = "/" + std::string(300, 'l') + "/" + std::string(200, 'm');
+    const std::string notUtf8 = "/home/me/sons\xE9\xFF/caf\xE9 2";
+    const std::string latin1Long = "/" + std::string(140, '\xE9') + "/sets";
+    for (const std::string& path : {longPath, notUtf8, latin1Long, std::string("/sounds")}) {
+        ASSERT_TRUE(CSettingsStore::WriteUserValue("Path", path));
+        CSettingsStore store;
+        ASSERT_TRUE(store.OpenKey());
+        EXPECT_EQ(store.QueryValue("Path", kPathBufferSize), path) << path.size() << " bytes";
+    }
+}
+
+} // namespace

@@ -270,12 +270,15 @@ TEST(WriterCreation, ThrowsFileOperationWhenTheFileCannotBeMade) {
     }
 }
 
-TEST(WriterCreation, EmptiesAnExistingFile) {
+TEST(WriterCreation, EmptiesAnExistingFileOnceSamplesCome) {
     TempDir dir;
     const std::string path = dir.Path("old.wav");
     WriteFile(path, Samples(5000));
-    CWaveWriter(path, 8000, 8, 1).Close();
-    EXPECT_EQ(ReadFile(path).size(), 44u);
+    CWaveWriter writer(path, 8000, 8, 1);
+    const Bytes samples = Samples(3);
+    writer.Write(samples.data(), 3);
+    writer.Close();
+    EXPECT_EQ(ReadFile(path).size(), 47u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // exits once the last one has been heard.
 
 #include "platform/sound/default_sound_devices.h"
+#include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/play/play_command_line.h"
 #include "tools/play/watched_output.h"
@@ -67,6 +68,20 @@ void Complain(const std::string& path, const std::string& cause) {
     std::fprintf(stderr, "audelo-play: %s: %s\n", path.c_str(), cause.c_str());
 }
 
+// Opening and closing the output wait on the sound server; one that has stopped answering must
+// not keep the tool for ever.
+constexpr auto kServerPatience = std::chrono::seconds(5);
+
+template <class Call> auto Answered(Call call) {
+    const CDeadline deadline(kServerPatience, "audelo-play: the sound output does not answer (the "
+                                              "sound server is stopped or hung)");
+    return call();
+}
+
+void CloseOutput(CWavePlayer& player) {
+    Answered([&] { return player.Close(); });
+}
+
 // Heard: the reader has run out and the output has played every byte it delivered. A device
 // that stops handing buffers back must not keep the tool waiting for ever.
 bool AwaitHeard(CWavePlayer& player, const CWatchedOutput& output, const CCountingReader& reader,
@@ -85,12 +100,12 @@ bool AwaitHeard(CWavePlayer& player, const CWatchedOutput& output, const CCounti
         }
         if (std::chrono::steady_clock::now() > deadline) {
             Complain(path, "the sound output stopped playing");
-            player.Close();
+            CloseOutput(player);
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    player.Close();
+    CloseOutput(player);
     return true;
 }
 
@@ -100,19 +115,19 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
     try {
         reader = std::make_unique<CCountingReader>(path);
         const std::uint64_t playedBefore = output.BytesPlayed();
-        if (!player.Open(reader.get())) {
+        if (!Answered([&] { return player.Open(reader.get()); })) {
             const WaveFormatEx& format = player.Format();
             Complain(path, DescribeOpenFailure(
                                player.OpenFailure(), "output",
                                {format.samplesPerSec, format.bitsPerSample, format.channels}));
-            player.Close();
+            CloseOutput(player);
             return false;
         }
         player.Start();
         return AwaitHeard(player, output, *reader, playedBefore, path);
     } catch (...) {
         Complain(path, Describe(std::current_exception()));
-        player.Close();
+        CloseOutput(player);
         return false;
     }
 }
@@ -130,6 +145,9 @@ int main(int argc, char** argv) {
     for (const std::string& file : std::get<PlayCommand>(parsed).files) {
         allPlayed = PlayFile(player, *output, file) && allPlayed;
     }
-    player.Shutdown();
+    Answered([&] {
+        player.Shutdown();
+        return true;
+    });
     return allPlayed ? 0 : 1;
 }

@@ -17,7 +17,8 @@ constexpr char kProgram[] = "audelo-record";
 constexpr char kHelp[] =
     "Usage: audelo-record --seconds N [OPTION]... FILE\n"
     "Record from the default sound input into the WAV file FILE for N seconds.\n"
-    "Ctrl+C stops early and still leaves a valid file.\n"
+    "Ctrl+C stops early and still leaves a valid file; a second Ctrl+C ends at once.\n"
+    "A pipe or FIFO gets a streamed WAV file, read to its end.\n"
     "\n"
     "      --seconds N   record for N seconds, a decimal number (required)\n"
     "      --rate R      R samples per second (default 44100)\n"
@@ -26,7 +27,8 @@ constexpr char kHelp[] =
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
-    "Exit status: 0 when the recording was made, 1 when it could not be, 2 for a usage error.\n";
+    "Exit status: 0 when the recording was made, 1 when it could not be or input was lost,\n"
+    "2 for a usage error.\n";
 
 enum : int {
     kSecondsOption = tool_cli::kFirstLongOption,
