@@ -58,7 +58,7 @@ TEST_F(Accessibility, NoToneCaptionIsClipped) {
         }
     }
     ASSERT_NE(toneSelection, nullptr);
-    const QRect inside = toneSelection->contentsRect().translated(toneSelection->pos());
+    const QRect inside = toneSelection->geometry();
     for (int language : {LangEnglish, LangPortuguese}) {
         window->ApplyLanguage(language);
         for (const ToneGroup& group : kToneGroups) {

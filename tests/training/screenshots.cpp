@@ -37,6 +37,14 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
     return true;
 }
 
+bool ShowAndSave(CDialog& dialog, const QDir& folder, const QString& name) {
+    dialog.Create();
+    dialog.show();
+    const bool saved = QTest::qWaitForWindowExposed(&dialog) && Save(dialog, folder, name);
+    dialog.close();
+    return saved;
+}
+
 bool Shoot(const QDir& folder, int language, const QString& code) {
     auto window = std::make_unique<CAurisDlg>(
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant));
@@ -54,23 +62,14 @@ bool Shoot(const QDir& folder, int language, const QString& code) {
 
     QMenu* menu = window->GetSystemMenu();
     menu->popup(window->mapToGlobal(QPoint(40, 40)));
-    QTest::qWaitForWindowExposed(menu);
-    saved = Save(*menu, folder, QStringLiteral("window-menu-") + code) && saved;
+    saved = QTest::qWaitForWindowExposed(menu) &&
+            Save(*menu, folder, QStringLiteral("window-menu-") + code) && saved;
     menu->hide();
 
     CAboutDlg about;
-    about.Create();
-    about.show();
-    QTest::qWaitForWindowExposed(&about);
-    saved = Save(about, folder, QStringLiteral("about-") + code) && saved;
-    about.close();
-
+    saved = ShowAndSave(about, folder, QStringLiteral("about-") + code) && saved;
     CHelpHtmlDlg help;
-    help.Create();
-    help.show();
-    QTest::qWaitForWindowExposed(&help);
-    saved = Save(help, folder, QStringLiteral("help-") + code) && saved;
-    help.close();
+    saved = ShowAndSave(help, folder, QStringLiteral("help-") + code) && saved;
 
     // The real box, photographed while it waits for OK.
     QTimer::singleShot(200, [&] {
