@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/about_template.h"
 
-#include "res/joined_text.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
 
@@ -9,34 +8,40 @@
 
 namespace {
 
-constexpr std::u16string_view kContactLabel = u"Contact: ";
-constexpr auto kContactLine =
-    JoinText<kContactLabel.size() + kMakerEmail.size()>({kContactLabel, kMakerEmail});
-
+// The program's terms: the licence by name, what it lets everyone do, where its text is, and
+// that there is no warranty.
 constexpr std::array<DialogControl, 12> kControls{{
     {kNoControlId, ControlKind::Icon, u"", 7, 7, 21, 20, StyleNone},
-    {kNoControlId, ControlKind::Static, u"Audelo Version 1.0", 32, 7, 119, 8, StyleNoPrefix},
-    {1, ControlKind::DefaultPushButton, u"OK", 178, 7, 50, 16, StyleTabStop},
+    {kNoControlId, ControlKind::Static, DIALOG_TEXT("AboutBox", "Audelo Version 1.0"), 32, 7, 119,
+     8, StyleNoPrefix},
+    {1, ControlKind::DefaultPushButton, DIALOG_TEXT("AboutBox", "OK"), 178, 7, 50, 16,
+     StyleTabStop},
     {kNoControlId, ControlKind::Static,
-     u"This software is the property of its owner, who reserves all legal rights in it.", 7, 36,
-     191, 20, StyleNone},
-    {kNoControlId, ControlKind::Static, u"However, the owner grants the following rights to users:",
+     DIALOG_TEXT("AboutBox", "Audelo is free software under the GNU General Public License, "
+                             "version 3 or any later version (GPL-3.0-or-later)."),
+     7, 36, 191, 20, StyleNone},
+    {kNoControlId, ControlKind::Static, DIALOG_TEXT("AboutBox", "Under that licence everyone may:"),
      7, 57, 193, 8, StyleNone},
-    {kNoControlId, ControlKind::Static, u"1) The right to make personal copies of the software.", 7,
-     71, 182, 8, StyleNone},
     {kNoControlId, ControlKind::Static,
-     u"2) The right to distribute the software free of charge to other users.", 7, 81, 201, 18,
+     DIALOG_TEXT("AboutBox", "1) run, study, copy and share the program;"), 7, 71, 182, 8,
      StyleNone},
     {kNoControlId, ControlKind::Static,
-     u"No further rights are granted or are to be assumed, including the right to create "
-     u"derivative works.",
-     7, 103, 211, 18, StyleNone},
+     DIALOG_TEXT("AboutBox", "2) change it and pass on changed copies, with their source "
+                             "code, under the same licence."),
+     7, 81, 201, 18, StyleNone},
     {kNoControlId, ControlKind::Static,
-     u"The software is provided \"as-is\", without any express or implied warranty. The "
-     u"author is not liable for any damages arising from the use of this software.",
+     DIALOG_TEXT("AboutBox",
+                 "The full text of the licence: https://www.gnu.org/licenses/gpl-3.0.html"),
+     7, 103, 211, 18, StyleNoPrefix},
+    {kNoControlId, ControlKind::Static,
+     DIALOG_TEXT("AboutBox", "Audelo comes with ABSOLUTELY NO WARRANTY, to the extent permitted "
+                             "by law; the authors are not liable for any damages arising from "
+                             "its use."),
      7, 122, 221, 27, StyleNone},
-    // Wide enough for our whole e-mail address on one line.
-    {kNoControlId, ControlKind::Static, kContactLine.View(), 7, 154, 221, 8, StyleNone},
+    // Wide enough for our whole e-mail address on one line. The address is written out (it is
+    // kMakerEmail) so that the line is one text to translate.
+    {kNoControlId, ControlKind::Static, DIALOG_TEXT("AboutBox", "Contact: audelo@corvane.example"),
+     7, 154, 221, 8, StyleNoPrefix},
     {kNoControlId, ControlKind::Static, kMakerWebPage, 7, 164, 221, 8, StyleNone},
     {kNoControlId, ControlKind::Static, kMakerNotice, 117, 178, 111, 8, StyleNone},
 }};
@@ -44,5 +49,14 @@ constexpr std::array<DialogControl, 12> kControls{{
 } // namespace
 
 const DialogTemplate kAboutTemplate{
-    kIddAboutBox, u"About Audelo", 0, 0, 235, 193, u"MS Shell Dlg", 8, kControls,
+    kIddAboutBox,
+    DIALOG_TEXT("AboutBox", "About Audelo"),
+    0,
+    0,
+    235,
+    193,
+    u"MS Shell Dlg",
+    8,
+    kControls,
+    "AboutBox",
 };

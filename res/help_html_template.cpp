@@ -8,11 +8,21 @@
 namespace {
 
 constexpr std::array<DialogControl, 1> kControls{{
-    {1, ControlKind::DefaultPushButton, u"OK", 376, 375, 50, 14, StyleTabStop},
+    {1, ControlKind::DefaultPushButton, DIALOG_TEXT("HelpWindow", "OK"), 376, 375, 50, 14,
+     StyleTabStop},
 }};
 
 } // namespace
 
 const DialogTemplate kHelpHtmlTemplate{
-    kIddHelpHtml, u"Dialog", 0, 0, 433, 396, u"MS Shell Dlg", 8, kControls,
+    kIddHelpHtml,
+    DIALOG_TEXT("HelpWindow", "Audelo Help"),
+    0,
+    0,
+    433,
+    396,
+    u"MS Shell Dlg",
+    8,
+    kControls,
+    "HelpWindow",
 };

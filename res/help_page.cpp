@@ -3,7 +3,12 @@
 
 #include "res/program_resources.h"
 
+#include <QCoreApplication>
+
 QUrl HelpPageUrl() {
     InitProgramResources();
-    return QUrl(QStringLiteral("qrc:/help.html"));
+    //: The file name of the help page written in this language, among the program's resources
+    //: (res/audelo.qrc).
+    const QString page = QCoreApplication::translate("HelpWindow", "help.html");
+    return QUrl(QStringLiteral("qrc:/") + page);
 }

@@ -3,5 +3,6 @@
 
 #include <QUrl>
 
-// HTML resource 103: the help page, English, from the program's own resources.
+// HTML resource 103: the help page in the language installed, from the program's own
+// resources.
 QUrl HelpPageUrl();

@@ -53,5 +53,5 @@ constexpr std::array<DialogControl, 9> kControls{{
 } // namespace
 
 const DialogTemplate kHelpTemplate{
-    kIddHelp, u"Help", 0, 0, 433, 287, u"MS Shell Dlg", 8, kControls,
+    kIddHelp, u"Help", 0, 0, 433, 287, u"MS Shell Dlg", 8, kControls, nullptr,
 };

@@ -6,6 +6,7 @@
 void InitProgramResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(audelo);
+        Q_INIT_RESOURCE(translations);
         return true;
     }();
     (void)registered;

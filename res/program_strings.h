@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/dialog/dialog_template.h"
+
 #include <string_view>
 
 // String resource 101: the About entry of the window's system menu.
-inline constexpr std::u16string_view kAboutMenuText = u"&About Audelo...";
+inline constexpr std::u16string_view kAboutMenuText = DIALOG_TEXT("MainWindow", "&About Audelo...");
 
 // The maker's contact details, shown in the About box and the help dialog (the help page
 // repeats them in its own HTML).

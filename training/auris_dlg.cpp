@@ -103,9 +103,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
     }
     BindControl(kIdStatusLine, m_statusEdit);
     m_statusEdit->setText(m_statusText);
-    m_statusEdit->setAccessibleName(QStringLiteral("Status"));
     BindControl(kIdScoreBox, m_scoreEdit);
-    m_scoreEdit->setAccessibleName(QStringLiteral("Score (Rights/Total)"));
     BindControl(kIdLowerToneBox, m_lowerToneBox);
     BindControl(kIdUpperToneBox, m_upperToneBox);
     BindControl(kIdIntervalCombo, m_intervalCombo);

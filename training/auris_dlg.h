@@ -74,7 +74,7 @@ private:
     QString Message(MessageId id) const;
     void SetStatus(MessageId id);
     void SetStatus(std::u16string_view text);
-    void NameToneControls(int language);
+    void NameControls(int language);
 
     // Quiz (quiz.cpp)
     void OnStart();

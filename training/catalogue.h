@@ -65,18 +65,18 @@ inline constexpr std::array<Gradient, 7> kGradients{{
 }};
 
 inline constexpr std::array<ToneGroup, kToneGroupCount> kToneGroups{{
-    {"do", u"Do", u"C", 1040, 315, 26, 21, 1100, 7, 145, false, 0},
-    {"do#", u"Do#/Reb", u"C#/Db", 1041, 315, 15, 41, 1102, 61, 68, true, 0},
-    {"re", u"Re", u"D", 1093, 369, 26, 21, 1103, 115, 145, false, 1},
-    {"re#", u"Re#/Mib", u"D#/Eb", 1042, 369, 15, 38, 1104, 169, 68, true, 1},
-    {"mi", u"Mi", u"E", 1092, 411, 26, 21, 1106, 223, 145, false, 2},
-    {"fa", u"Fa", u"F", 1096, 455, 26, 21, 1107, 278, 145, false, 3},
-    {"fa#", u"Fa#/Solb", u"F#/Gb", 1043, 411, 15, 41, 1108, 332, 68, true, 3},
-    {"sol", u"Sol", u"G", 1097, 491, 26, 21, 1109, 386, 145, false, 4},
-    {"sol#", u"Sol#/Lab", u"G#/Ab", 1094, 455, 15, 33, 1110, 440, 68, true, 4},
-    {"la", u"La", u"A", 1099, 525, 26, 21, 1111, 494, 145, false, 5},
-    {"la#", u"La#/Sib", u"A#/Bb", 1095, 491, 15, 33, 1112, 548, 68, true, 5},
-    {"si", u"Si", u"B", 1098, 525, 15, 21, 1101, 602, 145, false, 6},
+    {"do", u"Do", u"C", 1040, 309, 26, 24, 1100, 7, 145, false, 0},
+    {"do#", u"Do#/Reb", u"C#/Db", 1041, 309, 15, 43, 1102, 61, 68, true, 0},
+    {"re", u"Re", u"D", 1093, 353, 26, 24, 1103, 115, 145, false, 1},
+    {"re#", u"Re#/Mib", u"D#/Eb", 1042, 353, 15, 42, 1104, 169, 68, true, 1},
+    {"mi", u"Mi", u"E", 1092, 396, 26, 24, 1106, 223, 145, false, 2},
+    {"fa", u"Fa", u"F", 1096, 440, 26, 24, 1107, 278, 145, false, 3},
+    {"fa#", u"Fa#/Solb", u"F#/Gb", 1043, 396, 15, 43, 1108, 332, 68, true, 3},
+    {"sol", u"Sol", u"G", 1097, 484, 26, 24, 1109, 386, 145, false, 4},
+    {"sol#", u"Sol#/Lab", u"G#/Ab", 1094, 440, 15, 43, 1110, 440, 68, true, 4},
+    {"la", u"La", u"A", 1099, 525, 26, 22, 1111, 494, 145, false, 5},
+    {"la#", u"La#/Sib", u"A#/Bb", 1095, 484, 15, 40, 1112, 548, 68, true, 5},
+    {"si", u"Si", u"B", 1098, 525, 15, 22, 1101, 602, 145, false, 6},
 }};
 
 // By tone index. The ids are not contiguous and the x positions are not a pure multiple of 9,

@@ -2,6 +2,9 @@
 #include "training/auris_dlg.h"
 
 #include "platform/settings/settings_store.h"
+#include "res/interface_translation.h"
+#include "res/program_strings.h"
+#include "res/resource_ids.h"
 #include "training/language_code.h"
 #include "ui/color_button.h"
 
@@ -10,8 +13,14 @@
 #include <QMenu>
 #include <QPushButton>
 
+// The texts of the tables are set last: the template's captions, set again in the new language
+// first, include the controls the tables name.
 int CAurisDlg::ApplyLanguage(int language) {
     if (const LanguageTexts* texts = TextsOfLanguage(language)) {
+        const std::string_view code = CodeOfLanguage(language);
+        UseInterfaceTranslation(
+            QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+        Retranslate();
         for (int group = 0; group < kToneGroupCount; ++group) {
             m_toneLabels[group]->setText(TextRef(ToneName(language, group)));
         }
@@ -26,7 +35,12 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_soundMenu != nullptr) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
         }
-        NameToneControls(language);
+        for (QAction* action : GetSystemMenu()->actions()) {
+            if (action->data().toUInt() == kIdmAboutBox) {
+                action->setText(TranslatedText("MainWindow", kAboutMenuText));
+            }
+        }
+        NameControls(language);
         m_messages = texts->messages;
     }
     UpdateWindow();
@@ -35,11 +49,13 @@ int CAurisDlg::ApplyLanguage(int language) {
 
 // The 72 buttons all show one digit; their accessible names ("C, 2") tell a screen reader
 // which tone and sub-step each one is. A tone label box is named for its group ("Tone group
-// C#/Db"), in the words of the window's other fixed captions, which stay English.
-void CAurisDlg::NameToneControls(int language) {
+// C#/Db"); the status line and the score box, which have no caption, are named too.
+void CAurisDlg::NameControls(int language) {
+    m_statusEdit->setAccessibleName(tr("Status"));
+    m_scoreEdit->setAccessibleName(tr("Score (Rights/Total)"));
     for (int group = 0; group < kToneGroupCount; ++group) {
         m_toneLabels[group]->setAccessibleName(
-            QStringLiteral("Tone group %1").arg(TextRef(ToneName(language, group))));
+            tr("Tone group %1").arg(TextRef(ToneName(language, group))));
     }
     for (int index = 0; index < kToneCount; ++index) {
         m_freqButtons[index]->setAccessibleName(

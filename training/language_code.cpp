@@ -12,3 +12,14 @@ std::optional<int> LanguageOfCode(std::string_view code) {
     }
     return std::nullopt;
 }
+
+std::string_view CodeOfLanguage(int language) {
+    switch (language) {
+    case LangPortuguese:
+        return "pt";
+    case LangEnglish:
+        return "en";
+    default:
+        return {};
+    }
+}

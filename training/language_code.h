@@ -7,3 +7,6 @@
 // The language a user names, on the command line or in the settings: "en" or "pt". Nothing for
 // any other text.
 std::optional<int> LanguageOfCode(std::string_view code);
+
+// The code of language 0 or 1 ("pt", "en"); empty for any other value.
+std::string_view CodeOfLanguage(int language);

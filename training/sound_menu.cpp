@@ -5,6 +5,7 @@
 #include "platform/settings/settings_store.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 #include <algorithm>
@@ -54,6 +55,9 @@ void CAurisDlg::AddSoundMenu() {
 // name; the current one checked.
 void CAurisDlg::FillSoundMenu() {
     m_soundMenu->clear();
+    // The sets are a choice of one: the entries show radio marks.
+    delete m_soundMenu->findChild<QActionGroup*>();
+    auto* choiceOfOne = new QActionGroup(m_soundMenu);
     const std::optional<fs::path> current = FolderOf(m_waveFolder);
     std::vector<fs::path> sets;
     if (current) {
@@ -73,6 +77,7 @@ void CAurisDlg::FillSoundMenu() {
         QAction* entry = m_soundMenu->addAction(
             QString::fromStdString(set.filename().string()).replace(u'&', QStringLiteral("&&")));
         entry->setCheckable(true);
+        entry->setActionGroup(choiceOfOne);
         entry->setChecked(set == *current);
         connect(entry, &QAction::triggered, this,
                 [this, folder = set.string()] { ChooseSoundSet(folder); });

@@ -3,6 +3,7 @@
 
 #include "platform/dialog/dialog_units.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -13,22 +14,23 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
 // The icon control shows the icon at the system's standard size, whatever its template size.
 constexpr int kIconSize = 32;
 
-QString CaptionOf(const DialogControl& control) {
-    return QString::fromUtf16(control.caption.data(),
-                              static_cast<qsizetype>(control.caption.size()));
-}
+// Room a window manager's frame and title bar take around a window, which the window does not
+// know before it is shown.
+constexpr QSize kFrameAllowance(16, 40);
 
 // A static text shows "&x" as a mnemonic and "&&" as "&"; labels here draw plain text, so the
 // markers are taken out unless the control asks for no prefix handling.
-QString StaticText(const DialogControl& control) {
-    const QString caption = CaptionOf(control);
+QString StaticText(const DialogControl& control, const QString& caption) {
     if (control.style & StyleNoPrefix) {
         return caption;
     }
@@ -50,7 +52,32 @@ bool IsPushButtonKind(ControlKind kind) {
            kind == ControlKind::OwnerDrawButton;
 }
 
+// The controls whose captions come from the template and stay the template's own; the program
+// sets the texts of the others (edit boxes, combo boxes, the colour buttons' digits).
+bool HasTemplateCaption(ControlKind kind) {
+    return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton ||
+           kind == ControlKind::CheckBox || kind == ControlKind::GroupBox ||
+           kind == ControlKind::Static;
+}
+
+// The window a new dialog belongs over: its parent's, else the one active when it opens.
+QWidget* HostWindow(const QWidget* dialog) {
+    if (const QWidget* parent = dialog->parentWidget()) {
+        return parent->window();
+    }
+    QWidget* active = QApplication::activeWindow();
+    return active != dialog ? active : nullptr;
+}
+
 } // namespace
+
+QString TranslatedText(const char* context, std::u16string_view text) {
+    const QString source = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    if (context == nullptr || source.isEmpty()) {
+        return source;
+    }
+    return QCoreApplication::translate(context, source.toUtf8().constData());
+}
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate) {
@@ -72,9 +99,13 @@ void CDialog::Create() {
     }
     m_created = true;
 
-    setFont(DialogFont(m_template.pointSize));
-    setWindowTitle(QString::fromUtf16(m_template.caption.data(),
-                                      static_cast<qsizetype>(m_template.caption.size())));
+    // On a screen too small for the window at the template's font, the font, and with it the
+    // whole layout, shrinks until the window fits.
+    const QWidget* host = HostWindow(this);
+    const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen->availableGeometry().size() - kFrameAllowance;
+    setFont(FittingDialogFont(m_template.pointSize, m_template.cx, m_template.cy, area));
+    setWindowTitle(TranslatedText(m_template.translationContext, m_template.caption));
     const DialogBaseUnits units = BaseUnitsOf(font());
 
     QWidget* previousTabStop = nullptr;
@@ -117,14 +148,19 @@ void CDialog::Create() {
     }
 
     setFixedSize(DialogRectToPixels(units, 0, 0, m_template.cx, m_template.cy).size());
-    if (!parentWidget()) {
-        move(DialogRectToPixels(units, m_template.x, m_template.y, 0, 0).topLeft());
-    }
+    PlaceCentred();
 
-    // Alt+Space opens the system menu at the window's corner, as on the system of the templates.
+    // Alt+Space opens the system menu at the window's corner, as on the system of the templates;
+    // most window managers take that key for their own menu, so Shift+F10 and the Menu key open
+    // it too, at the control that has the focus.
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(systemMenuKey, &QShortcut::activated, this,
             [this] { GetSystemMenu()->popup(mapToGlobal(QPoint(0, 0))); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto* contextMenuKey = new QShortcut(key, this);
+        connect(contextMenuKey, &QShortcut::activated, this, [this] { PopupSystemMenuAtFocus(); });
+    }
 
     DoDataExchange(false);
     if (OnInitDialog()) {
@@ -138,12 +174,63 @@ void CDialog::Create() {
     }
 }
 
+// Over the window it belongs to, or in the middle of the screen, and never off the screen's
+// free area where the window fits it.
+void CDialog::PlaceCentred() {
+    const QWidget* host = HostWindow(this);
+    const QRect area =
+        (host ? host->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect over = host ? host->frameGeometry() : area;
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(over.center());
+    placed.moveLeft(
+        std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(
+        std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
+}
+
+void CDialog::PopupSystemMenuAtFocus() {
+    const QWidget* focus = focusWidget();
+    const QPoint at =
+        focus ? focus->mapToGlobal(QPoint(0, focus->height())) : mapToGlobal(QPoint(0, 0));
+    GetSystemMenu()->popup(at);
+}
+
+void CDialog::Retranslate() {
+    const char* context = m_template.translationContext;
+    setWindowTitle(TranslatedText(context, m_template.caption));
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const DialogControl& control = m_template.controls[i];
+        if (!HasTemplateCaption(control.kind)) {
+            continue;
+        }
+        const QString caption = TranslatedText(context, control.caption);
+        QWidget* widget = m_controls[i].second;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(caption);
+        } else if (auto* groupBox = qobject_cast<QGroupBox*>(widget)) {
+            groupBox->setTitle(caption);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(StaticText(control, caption));
+        }
+    }
+    if (m_systemMenu) {
+        for (QAction* action : m_systemMenu->actions()) {
+            if (action->data().toUInt() == kScClose) {
+                action->setText(tr("&Close"));
+            }
+        }
+    }
+}
+
 QWidget* CDialog::CreateControl(const DialogControl& control) {
     const unsigned style = control.style;
+    const QString caption = TranslatedText(m_template.translationContext, control.caption);
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-        auto* button = new QPushButton(CaptionOf(control), this);
+        auto* button = new QPushButton(caption, this);
         // Enter is handled by the window (keyPressEvent), not by Qt's auto-default buttons.
         button->setAutoDefault(false);
         // Only the first default button of the template is the window's default.
@@ -156,15 +243,15 @@ QWidget* CDialog::CreateControl(const DialogControl& control) {
     case ControlKind::OwnerDrawButton: {
         QWidget* widget = CreateOwnerDrawButton(control, this);
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            button->setText(CaptionOf(control));
+            button->setText(caption);
             button->setAutoDefault(false);
         }
         return widget;
     }
     case ControlKind::CheckBox:
-        return new QCheckBox(CaptionOf(control), this);
+        return new QCheckBox(caption, this);
     case ControlKind::Edit: {
-        auto* edit = new QLineEdit(CaptionOf(control), this);
+        auto* edit = new QLineEdit(caption, this);
         edit->setReadOnly(style & StyleReadOnly);
         edit->setFrame(style & StyleBorder);
         if (style & StyleCentered) {
@@ -184,9 +271,9 @@ QWidget* CDialog::CreateControl(const DialogControl& control) {
         return combo;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(CaptionOf(control), this);
+        return new QGroupBox(caption, this);
     case ControlKind::Static: {
-        auto* label = new QLabel(StaticText(control), this);
+        auto* label = new QLabel(StaticText(control, caption), this);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment((style & StyleCentered) ? Qt::AlignHCenter | Qt::AlignTop
@@ -297,7 +384,8 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // Enter presses the focused push button; on any other control, the default button.
+    // Enter presses the focused push button and nothing else: on a check box or in an edit box
+    // it does not end the window through the default button.
     QWidget* focus = focusWidget();
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         const auto& [id, widget] = m_controls[i];
@@ -308,15 +396,14 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (!m_defaultButton) {
-        RouteCommand(kIdOk, ControlEvent::Clicked);
-    } else if (m_defaultButton->isVisible() && m_defaultButton->isEnabled()) {
-        m_defaultButton->click();
-    }
 }
 
 void CDialog::contextMenuEvent(QContextMenuEvent* event) {
-    GetSystemMenu()->popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        PopupSystemMenuAtFocus();
+    } else {
+        GetSystemMenu()->popup(event->globalPos());
+    }
     event->accept();
 }
 

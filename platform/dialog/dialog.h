@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 class QMenu;
@@ -41,6 +42,9 @@ public:
                                                    // hidden controls
     QMenu* GetSystemMenu(); // our form of the system menu: the window's context menu
     void UpdateWindow();    // repaint what is pending, now
+    // Sets the window title, the marked captions of the template and the system menu's own
+    // entries again in the language now installed; a window calls it when its language changes.
+    void Retranslate();
 
     QPushButton* DefaultButton() const { return m_defaultButton; }
 
@@ -67,6 +71,8 @@ public slots:
 private:
     QWidget* CreateControl(const DialogControl& control);
     void ConnectNotifications(const DialogControl& control, QWidget* widget);
+    void PopupSystemMenuAtFocus();
+    void PlaceCentred();
 
     const DialogTemplate& m_template;
     bool m_created = false;
@@ -74,6 +80,10 @@ private:
     QPushButton* m_defaultButton = nullptr;
     QMenu* m_systemMenu = nullptr;
 };
+
+// A text of the program in the language now installed: its translation in that context, or the
+// text itself when there is none.
+QString TranslatedText(const char* context, std::u16string_view text);
 
 // One routing table per window class: one fixed entry per control id and event.
 template <class Dlg> struct CommandRoute {

@@ -8,6 +8,11 @@
 // tab order. Positions and sizes are in dialog units; texts are constant UTF-16 strings that
 // the built widgets reference from here.
 
+// Marks an English caption for translation in a context (the template's, or another one of
+// the program's texts). It stays a UTF-16 literal; the translation tool reads the context and
+// the text from the mark (it is told to take DIALOG_TEXT for QT_TRANSLATE_NOOP).
+#define DIALOG_TEXT(context, text) u"" text
+
 enum class ControlKind {
     PushButton,
     DefaultPushButton,
@@ -53,4 +58,9 @@ struct DialogTemplate {
     std::u16string_view fontName; // stands for the shell dialog font
     int pointSize;
     std::span<const DialogControl> controls;
+    // The translation context of the captions marked in this template: the window title and
+    // the captions of buttons, check boxes, group boxes and static texts are looked up in it
+    // whenever the dialog is built or its language changes; a caption without a translation
+    // stays as it is.
+    const char* translationContext;
 };

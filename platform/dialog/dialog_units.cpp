@@ -34,8 +34,21 @@ QRect DialogRectToPixels(const DialogBaseUnits& units, int x, int y, int cx, int
     return QRect(left, top, right - left, bottom - top);
 }
 
-QFont DialogFont(int pointSize) {
-    QFont font(QStringLiteral("Sans Serif"), pointSize);
+QFont DialogFont(double pointSize) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(pointSize);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+QFont FittingDialogFont(int pointSize, int cx, int cy, QSize area) {
+    constexpr double kStep = 0.25;
+    for (double size = pointSize; size > kSmallestDialogPointSize; size -= kStep) {
+        QFont font = DialogFont(size);
+        const QSize window = DialogRectToPixels(BaseUnitsOf(font), 0, 0, cx, cy).size();
+        if (window.width() <= area.width() && window.height() <= area.height()) {
+            return font;
+        }
+    }
+    return DialogFont(kSmallestDialogPointSize);
 }

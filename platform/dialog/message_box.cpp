@@ -2,7 +2,6 @@
 #include "platform/dialog/message_box.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -16,7 +15,7 @@ MessageBoxHandler& Handler() {
 } // namespace
 
 QString MessageBoxTitle() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return QCoreApplication::translate("MessageBox", "Audelo - Warning");
 }
 
 void ShowMessageBox(QWidget* parent, QStringView text) {

@@ -8,12 +8,12 @@
 class QWidget;
 
 // Every message box of the program goes through here: the text, an OK button, the warning
-// icon, and the program file's base name as title. Modal; returns when OK is pressed.
+// icon, and a title naming the program and what the box is. Modal; returns when OK is pressed.
 void ShowMessageBox(QWidget* parent, QStringView text);
 
 // Tests capture the boxes instead of showing them; an empty handler restores the real box.
 using MessageBoxHandler = std::function<void(QStringView text, QStringView title)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
-// The title every box carries: the program file's base name.
+// The title every box carries, in the language installed: "Audelo - Warning".
 QString MessageBoxTitle();

@@ -34,7 +34,7 @@ constexpr std::uint32_t kRate = 44100;
 struct DialogRect {
     double x, y, width, height;
 };
-constexpr DialogRect kDoCheckbox{315, 26, 21, 10};
+constexpr DialogRect kDoCheckbox{309, 26, 24, 10};
 constexpr DialogRect kStartButton{11, 18, 50, 14};
 constexpr DialogRect kExitButton{608, 293, 50, 16};
 constexpr DialogRect kSiSixButton{647, 159, 9, 118};

@@ -8,9 +8,9 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 
 namespace {
@@ -40,31 +40,40 @@ TEST_F(Accessibility, StatusScoreAndToneBoxesHaveNames) {
     EXPECT_EQ(Item<QLineEdit>(kToneGroups[1].labelBoxId)->accessibleName(),
               QStringLiteral("Tone group C#/Db"));
     window->ApplyLanguage(LangPortuguese);
+    EXPECT_EQ(Item<QLineEdit>(1008)->accessibleName(), QStringLiteral("Estado"));
     EXPECT_EQ(Item<QLineEdit>(kToneGroups[8].labelBoxId)->accessibleName(),
-              QStringLiteral("Tone group Sol#/Lab"));
+              QStringLiteral("Grupo de tons Sol#/Lab"));
 }
 
-// Where a check box draws its caption: from the left of its contents, past the indicator.
-int CaptionRight(const QCheckBox& box) {
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    option.text = box.text();
-    const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
-    return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
-}
-
-// A tone check box's caption is cut off where the box ends; a tone label box's scrolls inside
-// it. Measured with the window's own font, DejaVu Sans on Debian's desktop. The check boxes are
-// checked in English, the language the trainer starts in: in Portuguese "Sol#/Lab" and
-// "La#/Sib" need more room than the row of boxes has.
+// No tone caption is cut off or runs into its neighbour, in either language, measured with the
+// window's own font (DejaVu Sans on Debian's desktop): each check box holds its caption, lies
+// within the "Tone Selection" group box and overlaps no other; a tone label box shows its text
+// without scrolling.
 TEST_F(Accessibility, NoToneCaptionIsClipped) {
     OpenWindow();
-    for (const ToneGroup& group : kToneGroups) {
-        const QCheckBox* check = Item<QCheckBox>(group.checkBoxId);
-        EXPECT_LE(CaptionRight(*check), check->width()) << check->text().toStdString();
+    const QGroupBox* toneSelection = nullptr;
+    for (const QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (box->geometry().contains(Item<QCheckBox>(kToneGroups[0].checkBoxId)->geometry())) {
+            toneSelection = box;
+        }
     }
+    ASSERT_NE(toneSelection, nullptr);
+    const QRect inside = toneSelection->geometry();
     for (int language : {LangEnglish, LangPortuguese}) {
         window->ApplyLanguage(language);
+        for (const ToneGroup& group : kToneGroups) {
+            const QCheckBox* check = Item<QCheckBox>(group.checkBoxId);
+            SCOPED_TRACE(check->text().toStdString());
+            EXPECT_LE(CheckBoxCaptionRight(*check), check->width());
+            EXPECT_TRUE(inside.contains(check->geometry()));
+            for (const ToneGroup& other : kToneGroups) {
+                if (&other != &group) {
+                    EXPECT_FALSE(
+                        check->geometry().intersects(Item<QCheckBox>(other.checkBoxId)->geometry()))
+                        << "overlaps " << Item<QCheckBox>(other.checkBoxId)->text().toStdString();
+                }
+            }
+        }
         for (const ToneGroup& group : kToneGroups) {
             const QLineEdit* label = Item<QLineEdit>(group.labelBoxId);
             const QFontMetrics metrics(label->font());

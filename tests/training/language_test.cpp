@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/dialog/message_box.h"
 #include "tests/training/trainer_window.h"
 #include "training/texts.h"
+#include "ui/about_dlg.h"
+#include "ui/help_html_dlg.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
 
 #include <optional>
 #include <string>
@@ -27,7 +35,7 @@ constexpr Caption kCaptions[] = {
     {1, "Exit", "Sair"},
     {1105, "Language", "Língua"},
     {1113, "About...", "Sobre..."},
-    {1114, "Help...", "Help..."},
+    {1114, "Help...", "Ajuda..."},
     {1010, "1 - 2", "1 - 2"},
     {1041, "C#/Db", "Do#/Reb"},
     {1043, "F#/Gb", "Fa#/Solb"},
@@ -166,6 +174,97 @@ TEST_F(Language, StartsInTheLanguageAskedFor) {
     OpenWindow();
     EXPECT_EQ(boxes, std::vector<QString>{"Erro na abertura de ficheiros \"wave\"!"})
         << "no Path: the message comes in the start language";
+}
+
+// Every text a window shows, by the widget (or menu entry) that shows it: captions, group box
+// titles, static texts, the window title, the window menu's entries and the controls'
+// accessible names.
+using Texts = std::vector<QString>;
+
+// In the order the window made its controls, so that two windows of one template compare.
+Texts VisibleTexts(QWidget& window, QMenu* menu) {
+    Texts texts{window.windowTitle()};
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window)) {
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            texts.push_back(button->text());
+        } else if (auto* groupBox = qobject_cast<QGroupBox*>(widget)) {
+            texts.push_back(groupBox->title());
+        } else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            texts.push_back(label->text());
+        } else if (!widget->accessibleName().isEmpty() && qobject_cast<QLineEdit*>(widget)) {
+            texts.push_back(widget->accessibleName());
+        }
+    }
+    if (menu != nullptr) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                texts.push_back(action->text());
+            }
+        }
+    }
+    return texts;
+}
+
+// Texts that are the same in every language: names, numbers, addresses.
+bool IsLanguageNeutral(const QString& text) {
+    static const QStringList kNeutral{"Audelo v1.0",
+                                      "OK",
+                                      "1",
+                                      "2",
+                                      "3",
+                                      "4",
+                                      "5",
+                                      "6",
+                                      "1 - 2",
+                                      "1 - 3",
+                                      "1 - 4",
+                                      "1 - 5",
+                                      "1 - 6",
+                                      "https://corvane.example/audelo",
+                                      QString::fromUtf8("\u00A9 2026 Corvane")};
+    return kNeutral.contains(text);
+}
+
+// Whatever stays the same after the switch to Portuguese must be a text of no language.
+void ExpectAllTranslated(const Texts& english, const Texts& portuguese) {
+    ASSERT_EQ(english.size(), portuguese.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        if (portuguese[i] == english[i]) {
+            EXPECT_TRUE(IsLanguageNeutral(english[i]))
+                << "not translated: " << english[i].toStdString();
+        }
+    }
+}
+
+// Every text a person can see has its Portuguese form: the main window with its menu, the
+// About box, the help window and its page, and the message boxes' title.
+TEST_F(Language, EveryVisibleTextHasAPortugueseTranslation) {
+    OpenWindow();
+    const auto englishWindow = VisibleTexts(*window, window->GetSystemMenu());
+    CAboutDlg englishAbout;
+    englishAbout.Create();
+    const auto englishAboutTexts = VisibleTexts(englishAbout, nullptr);
+    const QString englishBoxTitle = MessageBoxTitle();
+
+    ASSERT_TRUE(window->RouteCommand(1105, ControlEvent::Clicked));
+    ExpectAllTranslated(englishWindow, VisibleTexts(*window, window->GetSystemMenu()));
+    EXPECT_NE(MessageBoxTitle(), englishBoxTitle);
+
+    CAboutDlg portugueseAbout;
+    portugueseAbout.Create();
+    ExpectAllTranslated(englishAboutTexts, VisibleTexts(portugueseAbout, nullptr));
+
+    CHelpHtmlDlg help;
+    help.Create();
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("Ajuda do Audelo"));
+    EXPECT_TRUE(help.Browser()->toPlainText().startsWith(QStringLiteral("Bem-vindo")));
+
+    // And back: nothing of the Portuguese stays.
+    ASSERT_TRUE(window->RouteCommand(1105, ControlEvent::Clicked));
+    EXPECT_EQ(VisibleTexts(*window, window->GetSystemMenu()), englishWindow);
 }
 
 TEST_F(Language, AnyOtherLanguageValueChangesNothing) {

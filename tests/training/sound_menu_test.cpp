@@ -5,6 +5,7 @@
 #include "wave/wave_writer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
@@ -96,6 +97,10 @@ TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
         if (entry->isChecked()) {
             checked << entry->text();
         }
+        // A choice of one: the menu draws radio marks for an exclusive group's entries.
+        ASSERT_NE(entry->actionGroup(), nullptr) << entry->text().toStdString();
+        EXPECT_TRUE(entry->actionGroup()->isExclusive());
+        EXPECT_EQ(entry->actionGroup(), soundMenu->actions().first()->actionGroup());
     }
     EXPECT_EQ(names, (QStringList{"piano", "strings"}));
     EXPECT_EQ(checked, QStringList{"piano"});

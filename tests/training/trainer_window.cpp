@@ -2,16 +2,28 @@
 #include "tests/training/trainer_window.h"
 
 #include "platform/dialog/message_box.h"
+#include "res/interface_translation.h"
 #include "training/catalogue.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <thread>
+
+int CheckBoxCaptionRight(const QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
+}
 
 void TrainerWindowTest::SetUp() {
     ASSERT_TRUE(settingsDir.isValid() && waveDir.isValid());
@@ -26,6 +38,7 @@ void TrainerWindowTest::SetUp() {
 
 void TrainerWindowTest::TearDown() {
     window.reset();
+    UseInterfaceTranslation(u"en");
     SetMessageBoxHandler({});
     QDir::setCurrent(savedCurrentDir);
 }

@@ -17,6 +17,12 @@
 #include <ostream>
 #include <vector>
 
+class QCheckBox;
+
+// Where a check box's caption ends, in its own coordinates: from the left of its contents, past
+// the indicator, as wide as the text in its font. Beyond its width the caption is cut off.
+int CheckBoxCaptionRight(const QCheckBox& box);
+
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -24,7 +30,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
 // captured, a fixed clock, generator and wait, and an in-memory sound output. By default the
-// settings name a valid (empty) wave folder, so start-up shows no box.
+// settings name a valid (empty) wave folder, so start-up shows no box. Each test ends with the
+// interface translation back at English.
 class TrainerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's widget tests run on Qt's offscreen platform, with private runtime and settings
-// folders so that they never read the machine's settings.
+// folders so that they never read the machine's settings, on a screen of the size the build
+// gives (AUDELO_TEST_SCREEN_WIDTH x AUDELO_TEST_SCREEN_HEIGHT).
+#include "tests/support/offscreen_screen.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -10,9 +13,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string privateDir = QDir::tempPath().toStdString() + "/audelo-training-tests-XXXXXX";
-    if (!mkdtemp(privateDir.data())) {
+    if (!mkdtemp(privateDir.data()) ||
+        !UseOffscreenScreen(privateDir, AUDELO_TEST_SCREEN_WIDTH, AUDELO_TEST_SCREEN_HEIGHT)) {
         return 1;
     }
     const std::string configHome = privateDir + "/config";

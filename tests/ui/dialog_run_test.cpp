@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -67,22 +68,22 @@ TEST_F(DialogRun, ComboNotifiesTheUsersSelectionOnlyAndKeepsInsertedPositions) {
     EXPECT_EQ(std::count(dlg.commands.begin(), dlg.commands.end(), selectionCommand), 1);
 }
 
-// Enter presses the focused push button, or the default button on any other control; Escape
-// and the close box end the run with Cancel.
+// Enter presses the focused push button and nothing else: on a check box or in an edit box it
+// does not reach the default button. Escape and the close box end the run with Cancel.
 TEST_F(DialogRun, KeysAndCloseEndTheRunAsDialogsDo) {
     struct Case {
         const char* what;
         int focusId;
         int key;       // 0: close the window instead
         int endCode;   // 0: the window stays open
-        int commandId; // the last command the window saw
+        int commandId; // the last command the window saw; 0: none
     };
     const Case cases[] = {
         {"Enter on the default button", kIdOk, Qt::Key_Return, kIdOk, kIdOk},
         {"Enter on another push button", kStartId, Qt::Key_Return, 0, kStartId},
         {"keypad Enter on another push button", kAboutId, Qt::Key_Enter, 0, kAboutId},
-        {"Enter in an edit box", kNameEditId, Qt::Key_Return, kIdOk, kIdOk},
-        {"Enter on a check box", kCheckId, Qt::Key_Return, kIdOk, kIdOk},
+        {"Enter in an edit box", kNameEditId, Qt::Key_Return, 0, 0},
+        {"Enter on a check box", kCheckId, Qt::Key_Return, 0, 0},
         {"Enter on an owner-drawn button", kOwnerDrawId, Qt::Key_Return, 0, kOwnerDrawId},
         {"Escape on a push button", kStartId, Qt::Key_Escape, kIdCancel, kIdCancel},
         {"Escape in an edit box", kNameEditId, Qt::Key_Escape, kIdCancel, kIdCancel},
@@ -96,13 +97,18 @@ TEST_F(DialogRun, KeysAndCloseEndTheRunAsDialogsDo) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&run));
         run.GetDlgItem(c.focusId)->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), run.GetDlgItem(c.focusId));
+        const std::size_t commandsBefore = run.commands.size();
         if (c.key) {
             QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key));
         } else {
             run.close();
         }
-        ASSERT_FALSE(run.commands.empty());
-        EXPECT_EQ(run.commands.back().first, c.commandId);
+        if (c.commandId) {
+            ASSERT_FALSE(run.commands.empty());
+            EXPECT_EQ(run.commands.back().first, c.commandId);
+        } else {
+            EXPECT_EQ(run.commands.size(), commandsBefore);
+        }
         EXPECT_EQ(run.isVisible(), c.endCode == 0);
         if (c.endCode) {
             EXPECT_EQ(run.result(), c.endCode);
@@ -159,13 +165,47 @@ TEST_F(DialogRun, ContextMenuIsTheSystemMenuAndReachesOnSysCommand) {
     EXPECT_EQ(dlg.sysCommands, std::vector<unsigned>{kAboutCommand});
     EXPECT_TRUE(dlg.isVisible());
 
-    menu->hide();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
-    EXPECT_TRUE(menu->isVisible()) << "Alt+Space opens it too";
+    struct Key {
+        const char* what;
+        int focusId;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Alt+Space", kStartId, Qt::Key_Space, Qt::AltModifier},
+        {"Shift+F10 on a button", kStartId, Qt::Key_F10, Qt::ShiftModifier},
+        {"Shift+F10 in an edit box", kNameEditId, Qt::Key_F10, Qt::ShiftModifier},
+        {"the Menu key on a check box", kCheckId, Qt::Key_Menu, Qt::NoModifier},
+        {"the Menu key in an edit box", kNameEditId, Qt::Key_Menu, Qt::NoModifier},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.what);
+        menu->hide();
+        dlg.GetDlgItem(k.focusId)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), menu)
+            << "the window's menu, not the control's";
+    }
     ActionWithCommand(menu, kScClose)->trigger();
     EXPECT_EQ(dlg.sysCommands.back(), kScClose);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), kIdCancel);
+}
+
+// A window opens in the middle of the screen's free area, and one opened from it in the middle
+// of that window.
+TEST_F(DialogRun, OpensCentred) {
+    const QRect screen = dlg.screen()->availableGeometry();
+    // Within two pixels each way: QRect's centre rounds, once for each rectangle.
+    EXPECT_LE((dlg.frameGeometry().center() - screen.center()).manhattanLength(), 4);
+
+    dlg.move(screen.topLeft() + QPoint(40, 30));
+    CTestDialog over;
+    over.Create();
+    over.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over));
+    EXPECT_LE((over.frameGeometry().center() - dlg.frameGeometry().center()).manhattanLength(), 4);
 }
 
 } // namespace

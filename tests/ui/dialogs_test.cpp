@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog/dialog_units.h"
+#include "res/interface_translation.h"
 #include "ui/about_dlg.h"
 #include "ui/help_dlg.h"
 #include "ui/help_html_dlg.h"
@@ -37,13 +38,10 @@ TEST(AboutDialog, ShowsItsTextsIconAndOkButton) {
     EXPECT_EQ(dlg.windowTitle(), "About Audelo");
     EXPECT_EQ(dlg.size(), PixelSize(dlg, 235, 193));
     const QStringList texts = LabelTexts(dlg);
-    for (const char* expected :
-         {"Audelo Version 1.0", "However, the owner grants the following rights to users:",
-          "Contact: audelo@corvane.example", "https://corvane.example/audelo",
-          "\u00A9 2026 Corvane"}) {
+    for (const char* expected : {"Audelo Version 1.0", "Contact: audelo@corvane.example",
+                                 "https://corvane.example/audelo", "\u00A9 2026 Corvane"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
-    EXPECT_TRUE(texts.filter(QStringLiteral("as-is")).size() == 1);
 
     EXPECT_FALSE(dlg.windowIcon().isNull());
     bool iconShown = false;
@@ -58,6 +56,56 @@ TEST(AboutDialog, ShowsItsTextsIconAndOkButton) {
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), kIdOk);
+}
+
+// The program's own terms, in the language installed: the licence by name, the rights it gives,
+// where its text is and that there is no warranty; every line whole within its box.
+TEST(AboutDialog, StatesTheLicenceInBothLanguagesWithNothingCut) {
+    struct Case {
+        const char* language;
+        const char* title;
+        std::vector<const char*> statements;
+    };
+    const Case cases[] = {
+        {"en",
+         "About Audelo",
+         {"GNU General Public License, version 3 or any later version (GPL-3.0-or-later)",
+          "ABSOLUTELY NO WARRANTY", "https://www.gnu.org/licenses/gpl-3.0.html", "run, study",
+          "Contact: "}},
+        {"pt",
+         "Sobre o Audelo",
+         {"GNU General Public License, versão 3 ou posterior (GPL-3.0-or-later)",
+          "SEM QUALQUER GARANTIA", "https://www.gnu.org/licenses/gpl-3.0.html", "usar, estudar",
+          "Contacto: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_EQ(UseInterfaceTranslation(QString::fromLatin1(c.language)),
+                  std::string_view(c.language) != "en");
+        CAboutDlg dlg;
+        dlg.Create();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title));
+        const QString all = LabelTexts(dlg).join(u' ');
+        for (const char* statement : c.statements) {
+            EXPECT_TRUE(all.contains(QString::fromUtf8(statement))) << statement;
+        }
+        EXPECT_FALSE(all.contains(QStringLiteral("reserves"))) << "no proprietary terms";
+        for (const QLabel* label : dlg.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) {
+                continue;
+            }
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            const QStringList words = label->text().split(u' ');
+            for (const QString& word : words) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width());
+            }
+            EXPECT_TRUE(dlg.rect().contains(label->geometry()));
+        }
+    }
+    UseInterfaceTranslation(u"en");
 }
 
 TEST(AboutDialog, EscapeAndCloseEndIt) {
@@ -131,7 +179,7 @@ protected:
 TEST_F(HelpWindow, ShowsTheHelpPageFromTheResourcesOverTheWholeWindow) {
     CHelpHtmlDlg dlg;
     Open(dlg);
-    EXPECT_EQ(dlg.windowTitle(), "Dialog");
+    EXPECT_EQ(dlg.windowTitle(), "Audelo Help");
     EXPECT_EQ(dlg.size(), PixelSize(dlg, 433, 396));
     QTextBrowser* browser = dlg.Browser();
     ASSERT_NE(browser, nullptr);
@@ -156,6 +204,31 @@ TEST_F(HelpWindow, ShowsTheHelpPageFromTheResourcesOverTheWholeWindow) {
     const QImage view = browser->viewport()->grab().toImage();
     EXPECT_EQ(view.pixelColor(view.width() - 30, view.height() - 3).rgb(),
               QColor(0xEE, 0xEC, 0xE1).rgb());
+}
+
+// With the Portuguese translation installed the window and its page are Portuguese, the page
+// with the same look, links and the word on where the window's menu is.
+TEST_F(HelpWindow, SpeaksTheLanguageInstalled) {
+    ASSERT_TRUE(UseInterfaceTranslation(u"pt"));
+    CHelpHtmlDlg dlg;
+    Open(dlg);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ajuda do Audelo"));
+    const QString text = dlg.Browser()->toPlainText();
+    for (const char* block : {"Bem-vindo ao Audelo v1.0!", "ouvido absoluto", "Controlos",
+                              "Shift+F10", "tecla Menu", "Som", "Divirta-se!"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(block))) << block;
+    }
+    const QTextCursor heading = dlg.Browser()->document()->find(QStringLiteral("Controlos"));
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_EQ(heading.charFormat().foreground().color().rgb(), QColor(Qt::red).rgb());
+    ClickLink(dlg.Browser(), QStringLiteral("mailto:audelo@corvane.example"));
+    EXPECT_EQ(catcher.urls.size(), 1);
+    UseInterfaceTranslation(u"en");
+
+    CHelpHtmlDlg english;
+    Open(english);
+    EXPECT_TRUE(english.Browser()->toPlainText().contains(
+        QStringLiteral("Shift+F10 or with the Menu key")));
 }
 
 TEST_F(HelpWindow, LinksOpenOutsideAndTheWindowStaysOpen) {

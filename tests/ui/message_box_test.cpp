@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -21,15 +20,13 @@ TEST(MessageBox, HandlerCapturesTextAndTitle) {
     ShowMessageBox(nullptr, u"Second");
     SetMessageBoxHandler({});
 
-    const QString programName =
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].first, "Error opening wave files!");
-    EXPECT_EQ(boxes[0].second, programName);
+    EXPECT_EQ(boxes[0].second, "Audelo - Warning");
     EXPECT_EQ(boxes[1].first, "Second");
 }
 
-TEST(MessageBox, RealBoxIsAWarningWithOkTitledWithTheProgramName) {
+TEST(MessageBox, RealBoxIsAWarningWithOkTitledWithTheProgramAndItsPurpose) {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
@@ -45,7 +42,7 @@ TEST(MessageBox, RealBoxIsAWarningWithOkTitledWithTheProgramName) {
     ShowMessageBox(nullptr, u"Error opening wave files!");
 
     EXPECT_EQ(text, "Error opening wave files!");
-    EXPECT_EQ(title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_EQ(title, "Audelo - Warning");
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);
 }

@@ -46,7 +46,7 @@ inline constexpr std::array<DialogControl, 14> kTestControls{{
 }};
 
 inline constexpr DialogTemplate kTestTemplate{
-    900, u"Test window", 0, 0, 220, 150, u"MS Shell Dlg", 8, kTestControls,
+    900, u"Test window", 0, 0, 220, 150, u"MS Shell Dlg", 8, kTestControls, nullptr,
 };
 
 class CTestDialog : public CDialog {

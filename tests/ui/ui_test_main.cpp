@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Widget tests run on Qt's offscreen platform with a private runtime and settings folder.
+// Widget tests run on Qt's offscreen platform, on a screen larger than any of the dialogs, with a
+// private runtime and settings folder.
+#include "tests/support/offscreen_screen.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -9,9 +12,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string runtimeDir = QDir::tempPath().toStdString() + "/audelo-ui-tests-XXXXXX";
-    if (!mkdtemp(runtimeDir.data())) {
+    if (!mkdtemp(runtimeDir.data()) || !UseOffscreenScreen(runtimeDir, 1920, 1080)) {
         return 1;
     }
     setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);

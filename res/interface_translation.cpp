@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "res/interface_translation.h"
+
+#include "res/program_resources.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTranslator>
+
+#include <memory>
+
+bool UseInterfaceTranslation(QStringView code) {
+    // The application owns the one translator; it goes when the application does.
+    static QPointer<QTranslator> installed;
+    InitProgramResources();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/i18n/audelo_%1.qm").arg(code))) {
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    installed = translator.release();
+    return true;
+}
