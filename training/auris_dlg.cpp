@@ -74,6 +74,11 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
       m_player(std::move(output)), m_session(CalendarSeededDraw(m_environment)),
       m_drill(CalendarSeededDraw(m_environment)), m_hIcon(LoadProgramIcon()) {
+    // The feeder thread finds out; the box is shown on the window's thread.
+    m_player.SetStartFailureHandler([this](const SoundFailure& failure) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { ShowSoundFailure(failure); }, Qt::QueuedConnection);
+    });
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
     m_cycleTimer.setSingleShot(true);

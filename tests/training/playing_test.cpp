@@ -254,6 +254,21 @@ TEST_F(Playing, WindowRepaintsDuringThePauseAfterAWrongGuessAndEscapeEndsTheRun)
     EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("do4.wav")}));
 }
 
+// The output's stream starts on the player's feeder thread; its refusal reaches the window's
+// box with the device's own words, once for the play.
+TEST_F(Playing, AStreamThatCannotStartIsToldWithItsCause) {
+    output->FailStart(SoundResult::DeviceFailure);
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("No sound output: the sound cannot be played!\n"
+                                                  "the test device refuses to start")});
+    EXPECT_TRUE(output->Played().empty());
+}
+
 TEST_F(Playing, ClosingTheWindowStopsTheSound) {
     output->SetPace(Pace::Manual);
     WriteWave("sol1.wav", ValueOf("sol1.wav"), 10 * kOneBuffer);

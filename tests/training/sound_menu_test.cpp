@@ -122,6 +122,7 @@ TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
     EXPECT_FALSE(soundMenu->isVisible());
 
     ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(2));
     ClickFrequency(71);
     ASSERT_TRUE(WaitForBuffers(3));
     EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("do1.wav") + 100,
