@@ -20,8 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -74,21 +72,23 @@ CAurisDlg::CAurisDlg(QuizEnvironment environment)
 
 CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_player(std::move(output)), m_hIcon(LoadProgramIcon()) {
-    FillFileNames();
+      m_player(std::move(output)), m_session(CalendarSeededDraw(m_environment)),
+      m_drill(CalendarSeededDraw(m_environment)), m_hIcon(LoadProgramIcon()) {
+    // The feeder thread finds out; the box is shown on the window's thread.
+    m_player.SetStartFailureHandler([this](const SoundFailure& failure) {
+        QMetaObject::invokeMethod(
+            this, [this, failure] { ShowSoundFailure(failure); }, Qt::QueuedConnection);
+    });
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 
 CAurisDlg::~CAurisDlg() {
+    m_pauseTimer.stop();
     m_cycleTimer.stop();
     ShutdownPlaying();
-}
-
-void CAurisDlg::FillFileNames() {
-    for (int index = 0; index < kToneCount; ++index) {
-        m_fileNames[index] = CatalogueFileName(index);
-    }
 }
 
 QWidget* CAurisDlg::CreateOwnerDrawButton(const DialogControl&, QWidget* parent) {
@@ -129,7 +129,6 @@ bool CAurisDlg::OnInitDialog() {
     m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
-    m_target = 0;
     FillIntervalList();
     ShowScore();
     SetStatus(MsgPressStartButton);
@@ -139,6 +138,10 @@ bool CAurisDlg::OnInitDialog() {
 }
 
 bool CAurisDlg::OnCommand(int id, ControlEvent event) {
+    // Exit and Escape end the run at once, the question's tone left unplayed.
+    if (id == kIdOk || id == kIdCancel) {
+        m_pauseTimer.stop();
+    }
     if (DispatchCommand<CAurisDlg>(Routes::kControlRoutes, *this, id, event) ||
         DispatchCommand<CAurisDlg>(Routes::kFrequencyRoutes, *this, id, event)) {
         return true;
@@ -168,7 +171,8 @@ void CAurisDlg::OnSysCommand(unsigned commandId) {
 
 // A failure shows the wave-file message: once when the group is missing (and again for the
 // value that then cannot be read), once when the value is missing or too long. The folder stays
-// empty after a failed read.
+// empty after a failed read. The process's current folder is never changed: a relative value
+// is resolved against it once, here.
 void CAurisDlg::ReadWaveFolder() {
     CSettingsStore settings;
     if (!settings.OpenKey()) {
@@ -177,12 +181,10 @@ void CAurisDlg::ReadWaveFolder() {
     const std::optional<std::string> folder =
         settings.QueryValue(kWaveFolderValueName, kWaveFolderBufferSize);
     if (folder) {
-        m_waveFolder = *folder;
+        m_soundFolder = CSoundFolder(*folder);
     } else {
         ShowMessageBox(this, Message(MsgWaveFileError));
     }
-    std::error_code ignored;
-    std::filesystem::current_path(m_waveFolder, ignored);
 }
 
 void CAurisDlg::ColourFrequencyButtons() {

@@ -3,7 +3,10 @@
 
 #include "platform/dialog/dialog.h"
 #include "training/catalogue.h"
+#include "training/interval_drill.h"
 #include "training/quiz_environment.h"
+#include "training/quiz_session.h"
+#include "training/sound_folder.h"
 #include "training/texts.h"
 #include "wave/wave_player.h"
 
@@ -29,8 +32,11 @@ class QMenu;
 class QPushButton;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
-// both languages, the play step and the hidden interval drill. All of it runs on the window's
-// thread; every control command goes through the one routing table of this class.
+// both languages, the play step and the hidden interval drill. The quiz's and the drill's
+// decisions are their sessions' (training/quiz_session.h, training/interval_drill.h); the
+// window shows them and plays what they name. All of it runs on the window's thread, which
+// never waits on a timed pause; every control command goes through the one routing table of
+// this class.
 class CAurisDlg : public CDialog {
     Q_OBJECT
 public:
@@ -82,8 +88,8 @@ private:
     void OnTest();
     void OnRange(int limit);
     void ShowScore();
-    int BuildPool(int limit);
-    int DrawPoolPosition(int poolSize);
+    TickedGroups Ticked() const;
+    void EndWrongGuessPause();
 
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
@@ -91,7 +97,6 @@ private:
     void ChooseSoundSet(const std::string& folder);
 
     // Interval drill (drill.cpp)
-    static std::vector<std::string_view> IntervalFileNames();
     void FillIntervalList();
     void ShowIntervalTones();
     void OnIntervalChange();
@@ -100,11 +105,10 @@ private:
     void RunCycleTurn();
 
     // Playing (playing.cpp)
-    void PlayFile();
+    void PlayTone(int toneIndex);
     void PlayPath(const std::string& path);
+    void ShowSoundFailure(const SoundFailure& failure);
     void ShutdownPlaying();
-
-    void FillFileNames();
 
     QuizEnvironment m_environment;
 
@@ -113,38 +117,26 @@ private:
     std::unique_ptr<CWaveReader> m_reader;
     bool m_playerUsed = false;
 
-    // Catalogue
-    std::array<std::string, kToneCount> m_fileNames;
-
     // Texts
     int m_language = LangEnglish;
     std::optional<int> m_languageChoice;
     std::array<std::u16string_view, kMessageCount> m_messages{};
 
     // Quiz
-    bool m_testMode = false;
-    bool m_awaitingGuess = false;
-    bool m_answered = false;
-    int m_range = kSubStepCount;
-    int m_rightCount = 0;
-    int m_totalCount = 0;
-    std::array<int, kToneCount> m_pool{};
-    int m_poolSize = 0;
-    int m_target = 0;
-    std::string m_currentFile;
+    CQuizSession m_session;
+    // The tone that sounds again when the pause after a wrong guess ends.
+    int m_replayTone = 0;
+    QTimer m_pauseTimer;
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;
     std::u16string_view m_allRangeText = kAllRangeAtStart;
-    bool m_cycleRunning = false;
-    bool m_cycleStop = false;
-    std::array<int, kToneCount> m_cyclePool{};
-    int m_cyclePoolSize = 0;
+    CIntervalDrill m_drill;
     QTimer m_cycleTimer;
 
     // Window
     QIcon m_hIcon;
-    std::string m_waveFolder;
+    CSoundFolder m_soundFolder;
     QString m_statusText;
     QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
 

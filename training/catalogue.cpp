@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/catalogue.h"
 
-std::string CatalogueFileName(int toneIndex) {
-    std::string name(kToneGroups[ToneGroupOf(toneIndex)].fileStem);
-    name += static_cast<char>('0' + SubStepOf(toneIndex));
-    name += ".wav";
-    return name;
-}
-
 ButtonColors FrequencyButtonColors(int toneIndex) {
     const int subStep = SubStepOf(toneIndex);
     if (subStep == 1) {

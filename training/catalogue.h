@@ -1,25 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "training/tone_vocabulary.h"
 #include "ui/color_ref.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
-// The fixed vocabulary of the trainer: 12 tone groups (Do to Si, chromatic order), each split
-// into 6 sub-steps, giving 72 frequencies. Everything the window shows or plays is indexed by
-// the tone index 6 * group + subStep - 1.
-
-inline constexpr int kToneGroupCount = 12;
-inline constexpr int kSubStepCount = 6;
-inline constexpr int kToneCount = kToneGroupCount * kSubStepCount;
+// How the window shows the vocabulary (training/tone_vocabulary.h): each group's names, check
+// box and label, and the 72 frequency buttons with their colours.
 
 inline constexpr ColorRef kBlack = Rgb(0, 0, 0);
 inline constexpr ColorRef kWhite = Rgb(255, 255, 255);
 
 struct ToneGroup {
-    std::string_view fileStem;
     std::u16string_view portugueseName;
     std::u16string_view englishName;
     int checkBoxId;
@@ -65,18 +59,18 @@ inline constexpr std::array<Gradient, 7> kGradients{{
 }};
 
 inline constexpr std::array<ToneGroup, kToneGroupCount> kToneGroups{{
-    {"do", u"Do", u"C", 1040, 309, 26, 24, 1100, 7, 145, false, 0},
-    {"do#", u"Do#/Reb", u"C#/Db", 1041, 309, 15, 43, 1102, 61, 68, true, 0},
-    {"re", u"Re", u"D", 1093, 353, 26, 24, 1103, 115, 145, false, 1},
-    {"re#", u"Re#/Mib", u"D#/Eb", 1042, 353, 15, 42, 1104, 169, 68, true, 1},
-    {"mi", u"Mi", u"E", 1092, 396, 26, 24, 1106, 223, 145, false, 2},
-    {"fa", u"Fa", u"F", 1096, 440, 26, 24, 1107, 278, 145, false, 3},
-    {"fa#", u"Fa#/Solb", u"F#/Gb", 1043, 396, 15, 43, 1108, 332, 68, true, 3},
-    {"sol", u"Sol", u"G", 1097, 484, 26, 24, 1109, 386, 145, false, 4},
-    {"sol#", u"Sol#/Lab", u"G#/Ab", 1094, 440, 15, 43, 1110, 440, 68, true, 4},
-    {"la", u"La", u"A", 1099, 525, 26, 22, 1111, 494, 145, false, 5},
-    {"la#", u"La#/Sib", u"A#/Bb", 1095, 484, 15, 40, 1112, 548, 68, true, 5},
-    {"si", u"Si", u"B", 1098, 525, 15, 22, 1101, 602, 145, false, 6},
+    {u"Do", u"C", 1040, 309, 26, 24, 1100, 7, 145, false, 0},
+    {u"Do#/Reb", u"C#/Db", 1041, 309, 15, 43, 1102, 61, 68, true, 0},
+    {u"Re", u"D", 1093, 353, 26, 24, 1103, 115, 145, false, 1},
+    {u"Re#/Mib", u"D#/Eb", 1042, 353, 15, 42, 1104, 169, 68, true, 1},
+    {u"Mi", u"E", 1092, 396, 26, 24, 1106, 223, 145, false, 2},
+    {u"Fa", u"F", 1096, 440, 26, 24, 1107, 278, 145, false, 3},
+    {u"Fa#/Solb", u"F#/Gb", 1043, 396, 15, 43, 1108, 332, 68, true, 3},
+    {u"Sol", u"G", 1097, 484, 26, 24, 1109, 386, 145, false, 4},
+    {u"Sol#/Lab", u"G#/Ab", 1094, 440, 15, 43, 1110, 440, 68, true, 4},
+    {u"La", u"A", 1099, 525, 26, 22, 1111, 494, 145, false, 5},
+    {u"La#/Sib", u"A#/Bb", 1095, 484, 15, 40, 1112, 548, 68, true, 5},
+    {u"Si", u"B", 1098, 525, 15, 22, 1101, 602, 145, false, 6},
 }};
 
 // By tone index. The ids are not contiguous and the x positions are not a pure multiple of 9,
@@ -95,15 +89,6 @@ inline constexpr std::array<FrequencyButton, kToneCount> kFrequencyButtons{{
     {1084, 638}, {1085, 647},
 }};
 
-constexpr int ToneIndex(int group, int subStep) {
-    return kSubStepCount * group + subStep - 1;
-}
-constexpr int ToneGroupOf(int toneIndex) {
-    return toneIndex / kSubStepCount;
-}
-constexpr int SubStepOf(int toneIndex) {
-    return toneIndex % kSubStepCount + 1;
-}
 constexpr int FrequencyButtonY(int toneIndex) {
     return kToneGroups[ToneGroupOf(toneIndex)].sharp ? kUpperRowY : kLowerRowY;
 }
@@ -112,9 +97,6 @@ constexpr int FrequencyButtonY(int toneIndex) {
 constexpr char16_t SubStepDigit(int toneIndex) {
     return static_cast<char16_t>(u'0' + SubStepOf(toneIndex));
 }
-
-// "do1.wav" .. "si6.wav": the stem, the sub-step digit and ".wav".
-std::string CatalogueFileName(int toneIndex);
 
 // White on black for sub-step 1; otherwise black on the group's gradient face, a sharp's
 // faces continuing where its natural's stop (one step spent on the sharp's black sub-step 1).

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -23,7 +22,7 @@ constexpr std::u16string_view kUpperToneAtStart = u"La#";
 
 struct IntervalSet {
     int item;
-    std::array<std::string_view, 7> fileNames;
+    int firstIntervalFile; // its seven recordings, in kIntervalFiles
     std::u16string_view lowerTone;
     std::u16string_view upperTone;
     std::u16string_view status;
@@ -31,18 +30,9 @@ struct IntervalSet {
 };
 
 constexpr std::array<IntervalSet, 2> kIntervalSets{{
-    {8,
-     {"415_30.wav", "419_30.wav", "423_30.wav", "427_30.wav", "431_30.wav", "435_30.wav",
-      "440.wav"},
-     u"Sol#",
-     u"La",
-     u"Intervalo escolhido: Sol# a La",
+    {8, 0, u"Sol#", u"La", u"Intervalo escolhido: Sol# a La",
      u"Frequências válidas: 415.30 - 440 Hz"},
-    {9,
-     {"440.wav", "444.wav", "448.wav", "452.wav", "456.wav", "460.wav", "466_16.wav"},
-     u"La",
-     u"La#",
-     u"Intervalo escolhido: La a La#",
+    {9, 6, u"La", u"La#", u"Intervalo escolhido: La a La#",
      u"Frequências válidas: 440 - 466.16 Hz"},
 }};
 
@@ -56,18 +46,6 @@ const IntervalSet* IntervalSetOf(int item) {
 }
 
 } // namespace
-
-std::vector<std::string_view> CAurisDlg::IntervalFileNames() {
-    std::vector<std::string_view> names;
-    for (const IntervalSet& set : kIntervalSets) {
-        for (const std::string_view name : set.fileNames) {
-            if (std::find(names.begin(), names.end(), name) == names.end()) {
-                names.push_back(name);
-            }
-        }
-    }
-    return names;
-}
 
 const std::u16string_view CAurisDlg::kAllRangeAtStart = u"Frequências válidas: 440-466.16 Hz";
 
@@ -90,10 +68,8 @@ void CAurisDlg::OnIntervalChange() {
     if (set == nullptr) {
         return;
     }
-    m_awaitingGuess = false;
-    for (std::size_t index = 0; index < set->fileNames.size(); ++index) {
-        m_fileNames[index] = set->fileNames[index];
-    }
+    m_session.CloseQuestion();
+    m_drill.UseIntervalSet(set->firstIntervalFile);
     m_allRangeText = set->allRange;
     m_lowerToneBox->setText(TextRef(set->lowerTone));
     m_upperToneBox->setText(TextRef(set->upperTone));
@@ -102,40 +78,32 @@ void CAurisDlg::OnIntervalChange() {
 
 void CAurisDlg::OnAllFrequencies() {
     SetStatus(m_allRangeText);
-    m_awaitingGuess = false;
-    m_testMode = false;
+    m_session.CloseQuestionAndTestMode();
 }
 
-// The first press starts the cycle (or, with nothing ticked, only says so); the second asks it
-// to stop at its next turn; later presses change nothing. A second cycle never starts.
 void CAurisDlg::OnCycle() {
-    m_testMode = false;
-    if (m_cycleRunning) {
-        m_cycleStop = true;
-        return;
-    }
-    m_cycleRunning = true;
-    m_cycleStop = false;
-    m_cyclePoolSize = BuildPool(kSubStepCount);
-    m_cyclePool = m_pool;
-    if (m_cyclePoolSize == 0) {
+    m_session.LeaveTestMode();
+    switch (m_drill.PressCycle(Ticked())) {
+    case CIntervalDrill::Press::Started:
+        RunCycleTurn();
+        break;
+    case CIntervalDrill::Press::NothingTicked:
         SetStatus(TextsOfLanguage(LangPortuguese)->messages[MsgChooseToneFirst]);
-        return;
+        break;
+    case CIntervalDrill::Press::StopAsked:
+    case CIntervalDrill::Press::Ignored:
+        break;
     }
-    RunCycleTurn();
 }
 
-// Draws from the pool as it was when the cycle started: a Start meanwhile rebuilds the shared
-// pool, possibly with fewer entries than the cycle's count. The next turn is timed from the end
-// of this one (the timer is single-shot), so a message box that holds the turn open neither
-// lets another turn run under it nor leaves an overdue turn waiting behind it.
+// The next turn is timed from the end of this one (the timer is single-shot), so a message box
+// that holds the turn open neither lets another turn run under it nor leaves an overdue turn
+// waiting behind it. The drill plays from its own table and leaves the quiz's question alone.
 void CAurisDlg::RunCycleTurn() {
-    if (m_cycleStop) {
+    const std::optional<int> tone = m_drill.NextTurn();
+    if (!tone) {
         return;
     }
-    m_poolSize = m_cyclePoolSize;
-    m_target = m_cyclePool[DrawPoolPosition(m_cyclePoolSize)] - 1;
-    m_currentFile = m_fileNames[m_target];
-    PlayPath(m_currentFile);
+    PlayPath(m_soundFolder.PathOf(m_drill.FileName(*tone)));
     m_cycleTimer.start(kCycleTurn);
 }

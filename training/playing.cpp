@@ -4,18 +4,14 @@
 #include "platform/dialog/message_box.h"
 #include "wave/wave_reader.h"
 
-#include <filesystem>
-
-void CAurisDlg::PlayFile() {
-    std::string path = m_waveFolder;
-    path += static_cast<char>(std::filesystem::path::preferred_separator);
-    path += m_currentFile;
-    PlayPath(path);
+void CAurisDlg::PlayTone(int toneIndex) {
+    PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
 }
 
 // Every play restarts the player on a fresh reader. The previous reader is let go only once the
 // new one exists, so a file that cannot be opened leaves whatever sounds playing on. An output
-// that cannot open is told once per play, as a bad file is; the quiz goes on either way.
+// that cannot open or start is told once per play, with the cause the sound layer gave, as a
+// bad file is; the quiz goes on either way.
 void CAurisDlg::PlayPath(const std::string& path) {
     try {
         auto reader = std::make_unique<CWaveReader>(path);
@@ -30,18 +26,25 @@ void CAurisDlg::PlayPath(const std::string& path) {
         }
         m_reader = std::move(reader);
         if (!m_player.Open(m_reader.get())) {
-            ShowMessageBox(this, Message(m_player.OpenFailure().result == SoundResult::BadFormat
-                                             ? MsgFormatRefused
-                                             : MsgNoSoundOutput));
+            ShowSoundFailure(m_player.OpenFailure());
         }
     } catch (...) {
         ShowMessageBox(this, Message(MsgWaveFileError));
     }
-    // Returns after the filler's 100 ms head start. The sound itself begins later, on the
-    // player's feeder thread, when its first buffer is written to the output (which starts
-    // the output's stream); when the file ends the stream plays 0.5 s of silence and stops
-    // itself, and the player's workers park until the next play.
+    // Returns at once. The sound begins on the player's feeder thread, which writes the first
+    // buffer to the output (and so starts the output's stream) after the filler's 100 ms head
+    // start; when the file ends the stream plays 0.5 s of silence and stops itself, and the
+    // player's workers park until the next play.
     m_player.Start();
+}
+
+void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {
+    QString text =
+        Message(failure.result == SoundResult::BadFormat ? MsgFormatRefused : MsgNoSoundOutput);
+    if (!failure.detail.empty()) {
+        text += u'\n' + QString::fromStdString(failure.detail);
+    }
+    ShowMessageBox(this, text);
 }
 
 // The reader is the player's data store: the player's workers must have ended before it goes.

@@ -2,7 +2,6 @@
 #include "training/quiz_environment.h"
 
 #include <ctime>
-#include <thread>
 
 QuizEnvironment QuizEnvironment::System() {
     return {
@@ -12,6 +11,6 @@ QuizEnvironment QuizEnvironment::System() {
             generator.Seed(seed);
             return generator.Next();
         },
-        [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); },
+        [](std::chrono::milliseconds) {},
     };
 }

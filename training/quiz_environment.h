@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <functional>
 
-// What the quiz takes from outside the window: the calendar time that seeds each draw, the
-// pseudo-random generator and the blocking wait of a wrong guess. Tests replace them.
+// What the quiz takes from outside the window: the calendar time that seeds each draw and the
+// pseudo-random generator; and a look at the end of the pause after a wrong guess. Tests
+// replace them.
 struct QuizEnvironment {
     // The current calendar time in whole seconds.
     std::function<std::int64_t()> calendarSeconds;
     // Seeds the generator and draws one value in 0..32767.
     std::function<int(std::uint32_t seed)> drawAfterSeeding;
-    // Holds the calling thread for the given time.
-    std::function<void(std::chrono::milliseconds)> blockingWait;
+    // Called on the window's thread when the pause after a wrong guess (of the given length)
+    // has run out, just before the question's tone plays again.
+    std::function<void(std::chrono::milliseconds)> pauseEnded;
 
-    // The real clock, the generator and the thread's sleep.
+    // The real clock and the generator; nothing at the pause's end.
     static QuizEnvironment System();
 };
 

@@ -30,6 +30,7 @@ constexpr LanguageTexts kPortuguese{
         u"Não há saída de som: o som não pode ser tocado!",
         u"A saída de som recusa o formato deste ficheiro!",
         u"A escolha do som vale até fechar o Audelo: não pôde ser guardada em",
+        u"O som não foi mudado: não se pode ler a pasta",
     },
 };
 
@@ -58,6 +59,7 @@ constexpr LanguageTexts kEnglish{
         u"No sound output: the sound cannot be played!",
         u"The sound output refuses this file's format!",
         u"The choice of sound holds until Audelo closes: it could not be saved in",
+        u"The sound was not changed: this folder cannot be read",
     },
 };
 

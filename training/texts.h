@@ -32,7 +32,8 @@ enum MessageId : int {
     MsgWrongThenNew,
     MsgNoSoundOutput,
     MsgFormatRefused,
-    MsgSoundNotSaved, // followed by the settings file's path
+    MsgSoundNotSaved,    // followed by the settings file's path
+    MsgSoundNotSwitched, // followed by the folder that could not be read
     kMessageCount,
 };
 

@@ -12,6 +12,8 @@ namespace {
 constexpr auto kPassInterval = std::chrono::milliseconds(20);
 constexpr auto kFillerHeadStart = std::chrono::milliseconds(100);
 constexpr auto kHandBackPoll = std::chrono::milliseconds(1);
+// How often the feeder looks for a Stop while it waits out the head start.
+constexpr auto kHeadStartSlice = std::chrono::milliseconds(5);
 
 } // namespace
 
@@ -127,21 +129,46 @@ bool CWaveIOBase::Start() {
     if (m_store == nullptr) {
         return false;
     }
-    if (m_paused.load()) {
-        m_paused.store(false);
-        m_fillerGate.Resume();
-        std::this_thread::sleep_for(kFillerHeadStart);
-        m_feederGate.Resume();
-        StartDevice();
-    } else {
+    if (!m_paused.load()) {
         WakeIdleWorkers();
+        return true;
     }
-    return true;
+    m_startFailureReported.store(false);
+    m_paused.store(false);
+    m_fillerGate.Resume();
+    if (!StartsWithFirstBuffer()) {
+        std::this_thread::sleep_for(kFillerHeadStart);
+    }
+    m_feederGate.Resume();
+    return StartDevice();
+}
+
+std::optional<SoundFailure> CWaveIOBase::TakeStartFailure() {
+    return m_device != nullptr ? m_device->TakeStartFailure() : std::nullopt;
+}
+
+// Without a handler the failure is left for the controlling thread's TakeStartFailure.
+void CWaveIOBase::ReportStartFailure() {
+    if (!m_startFailureHandler) {
+        return;
+    }
+    std::optional<SoundFailure> failure = m_device->TakeStartFailure();
+    if (failure && !m_startFailureReported.exchange(true)) {
+        m_startFailureHandler(*failure);
+    }
+}
+
+void CWaveIOBase::AwaitHeadStart() {
+    const auto end = std::chrono::steady_clock::now() + kFillerHeadStart;
+    while (!m_paused.load() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(kHeadStartSlice);
+    }
 }
 
 bool CWaveIOBase::Pause() {
     const bool result = PauseDevice();
-    // Set once the device has stopped: what it handed back while stopping is already counted.
+    // Set once the device has stopped. An input hands back the buffer it was filling while it
+    // stops, so that one is already counted; an output's pause hands nothing back.
     m_held.store(true);
     return result;
 }
@@ -308,11 +335,17 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
 
 void CWaveIOBase::FeederLoop() {
     m_feederGate.AwaitFirstResume();
+    bool started = true;
     while (!m_terminated.load()) {
+        if (started && StartsWithFirstBuffer()) {
+            AwaitHeadStart();
+        }
+        started = false;
         const std::uint32_t wakes = m_feederGate.Wakes();
-        const bool handedOver = FeederPass();
+        const bool handedOver = !m_paused.load() && FeederPass();
         if (m_paused.load()) {
             m_feederGate.Park();
+            started = true;
         } else if (!handedOver && m_fillerGate.IdleParked()) {
             // Only the filler makes buffers ready, and it has parked with none ready.
             m_feederGate.ParkIdle(wakes);

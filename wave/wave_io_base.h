@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <thread>
 
 // The PCM format record a device is opened with.
@@ -41,7 +43,10 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // - filler: FillBuffer (the store's Read) and ReleaseBuffer (the store's Write); takes
 //   finished buffers back from the device queue.
 // - feeder: QueueBuffer, i.e. the sound layer's Write or AddBuffer. On the PortAudio output
-//   that Write starts the stream: the sound of a play begins on this thread.
+//   that Write starts the stream: the sound of a play begins on this thread, after the feeder
+//   has waited out the filler's head start, and a start that fails is reported from here.
+//   Before idling it looks at the filler's gate (its lock, alone) to see whether the filler
+//   has parked idle.
 // - device callback (PortAudio's stream thread, or a test device's own): copies between the
 //   stream and the held buffers and hands each finished one back through WaveDeviceCallback,
 //   which counts it in the done counter. It takes no other lock and allocates nothing; the
@@ -49,10 +54,15 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //
 // Locks, and the only ways they are nested (left held while right is taken); a lock alone
 // on its line is never held while another is taken:
+//   free queue   -> store                          (filler: FillBuffer reads the store under
+//                                                   the free queue's lock)
 //   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
 //   ready queue  -> stream control                 (feeder: the output's Write, under the
 //                                                   ready lock, may start the stream)
 //   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
+//   ready queue  -> done counter                   (feeder: an in-memory test output plays a
+//                                                   written buffer at once and hands it back
+//                                                   on the feeder, under the ready lock)
 //   device queue -> done counter                   (filler: a finished buffer is taken back)
 //   done counter                                   (callback, alone, for one increment)
 //   stream control                                 (controlling thread: Restart, Start and
@@ -85,11 +95,15 @@ public:
     // why. Throws std::bad_alloc, with the store detached, when the buffers cannot be made.
     bool Open(CWaveDataStore* store);
     // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
-    // When running already: wakes workers that have parked with nothing to move.
+    // When running already: wakes workers that have parked with nothing to move. False when
+    // there is no store or the device refused to start; TakeStartFailure tells why. A device
+    // that starts with its first buffer returns at once and the feeder waits out the head start.
     bool Start();
-    // Holds the device; the workers go on until the device holds every buffer.
+    // Holds the device; the workers go on until the device holds every buffer. False when the
+    // device refused.
     bool Pause();
-    // Releases the device and wakes the workers.
+    // Releases the device and wakes the workers. False when the device refused to start again;
+    // TakeStartFailure tells why.
     bool Restart();
     // Parks the workers, resets the device and brings every buffer back to the free queue.
     void Stop();
@@ -113,6 +127,13 @@ public:
     bool DeviceOpen() const { return m_device != nullptr; }
     // Why the last Open returned false.
     const SoundFailure& OpenFailure() const { return m_openFailure; }
+    // Why the device's stream last failed to start, once (see CSoundDevice::TakeStartFailure).
+    std::optional<SoundFailure> TakeStartFailure();
+    // Told, on the feeder thread, when the stream a written buffer should have started could
+    // not start: at most once per Start. Set while the device is stopped.
+    void SetStartFailureHandler(std::function<void(const SoundFailure&)> handler) {
+        m_startFailureHandler = std::move(handler);
+    }
 
 protected:
     // Gives a ready buffer to the device. False when the device refused it: the buffer was
@@ -136,6 +157,11 @@ protected:
 
     // Opens `device` with the device format; on failure keeps its cause for OpenFailure.
     bool OpenSoundDevice(CSoundDevice& device);
+    // Whether the device's stream starts with the first buffer the feeder hands over (an
+    // output) rather than in StartDevice: then the feeder, not Start, waits out the head start.
+    virtual bool StartsWithFirstBuffer() const { return false; }
+    // On the feeder: passes a failed start the device reports to the handler, once per Start.
+    void ReportStartFailure();
 
     // The open device; null until a device is open, and again after a failed open.
     CSoundDevice* m_device = nullptr;
@@ -154,6 +180,8 @@ private:
     bool FillerPass();
     bool NothingToMove(bool storeDry, bool freeEmpty);
     bool FeederPass();
+    // The feeder, resumed by Start, lets the filler run this long first, unless stopped.
+    void AwaitHeadStart();
     // Ends the workers' idle parks, unless they are stopped.
     void WakeIdleWorkers();
 
@@ -166,6 +194,8 @@ private:
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_paused{true};
     std::atomic<bool> m_held{false}; // the device is held by Pause
+    std::atomic<bool> m_startFailureReported{false};
+    std::function<void(const SoundFailure&)> m_startFailureHandler;
     std::thread m_feeder;
     std::thread m_filler;
     SoundFailure m_openFailure;

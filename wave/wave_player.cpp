@@ -20,7 +20,9 @@ bool CWavePlayer::QueueBuffer(CWaveHdr* buffer) {
         return false;
     }
     m_output->Prepare(*buffer);
-    return m_output->Write(*buffer) == SoundResult::Ok;
+    const bool held = m_output->Write(*buffer) == SoundResult::Ok;
+    ReportStartFailure();
+    return held;
 }
 
 void CWavePlayer::FillBuffer(CWaveHdr* buffer) {
@@ -55,23 +57,20 @@ bool CWavePlayer::CloseDevice() {
 }
 
 // Nothing to start here: the output's stream starts when the feeder writes the first buffer
-// to it (CPortAudioOutput::Write), about 100 ms after Start, and stops itself after 0.5 s of
-// silence once everything written has been heard.
+// to it (CPortAudioOutput::Write), after the filler's 100 ms head start, and stops itself after
+// 0.5 s of silence once everything written has been heard.
 bool CWavePlayer::StartDevice() {
     return true;
 }
 
 bool CWavePlayer::PauseDevice() {
-    m_output->Pause();
-    return true;
+    return m_output->Pause() == SoundResult::Ok;
 }
 
 bool CWavePlayer::RestartDevice() {
-    m_output->Restart();
-    return true;
+    return m_output->Restart() == SoundResult::Ok;
 }
 
 bool CWavePlayer::ResetDevice() {
-    m_output->Reset();
-    return true;
+    return m_output->Reset() == SoundResult::Ok;
 }

@@ -33,6 +33,7 @@ protected:
     bool PauseDevice() override;
     bool RestartDevice() override;
     bool ResetDevice() override;
+    bool StartsWithFirstBuffer() const override { return true; }
 
 private:
     std::shared_ptr<CSoundOutput> m_output;

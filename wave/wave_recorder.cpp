@@ -50,21 +50,17 @@ bool CWaveRecorder::CloseDevice() {
 }
 
 bool CWaveRecorder::StartDevice() {
-    m_input->Start();
-    return true;
+    return m_input->Start() == SoundResult::Ok;
 }
 
 bool CWaveRecorder::PauseDevice() {
-    m_input->Stop();
-    return true;
+    return m_input->Stop() == SoundResult::Ok;
 }
 
 bool CWaveRecorder::RestartDevice() {
-    m_input->Start();
-    return true;
+    return m_input->Start() == SoundResult::Ok;
 }
 
 bool CWaveRecorder::ResetDevice() {
-    m_input->Reset();
-    return true;
+    return m_input->Reset() == SoundResult::Ok;
 }

@@ -88,6 +88,5 @@ SoundResult CPortAudioOutput::Restart() {
         return SoundResult::NotOpen;
     }
     m_paused.store(false);
-    EnsureRunning();
-    return SoundResult::Ok;
+    return EnsureRunning() ? SoundResult::Ok : SoundResult::DeviceFailure;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/sound/portaudio_session.h"
 
+#include <utility>
+
 int CPortAudioStream::Callback(const void* input, void* output, unsigned long frames,
                                const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags status,
                                void* userData) {
@@ -92,7 +94,12 @@ bool CPortAudioStream::EndedByFailure() {
 bool CPortAudioStream::EnsureRunning() {
     std::atomic_thread_fence(std::memory_order_seq_cst); // pairs with TryStopItself's
     std::lock_guard lock(m_control);
-    m_failed = m_failed || EndedByFailure();
+    if (!m_failed && EndedByFailure()) {
+        m_failed = true;
+        m_startFailure =
+            SoundFailure{SoundResult::DeviceFailure,
+                         "the sound stream ended by itself: its sound server has gone"};
+    }
     const bool stoppedItself = m_stoppedItself.exchange(false);
     if (m_failed || (m_running && !stoppedItself)) {
         return m_running && !m_failed;
@@ -101,8 +108,17 @@ bool CPortAudioStream::EnsureRunning() {
         // Stopped by itself: PortAudio still counts it as started until it is stopped.
         Pa_AbortStream(m_stream);
     }
-    m_running = Pa_StartStream(m_stream) == paNoError;
+    const PaError error = Pa_StartStream(m_stream);
+    m_running = error == paNoError;
+    if (!m_running) {
+        m_startFailure = SoundFailure{SoundResult::DeviceFailure, Pa_GetErrorText(error)};
+    }
     return m_running;
+}
+
+std::optional<SoundFailure> CPortAudioStream::TakeStreamStartFailure() {
+    std::lock_guard lock(m_control);
+    return std::exchange(m_startFailure, std::nullopt);
 }
 
 void CPortAudioStream::AbortStream() {

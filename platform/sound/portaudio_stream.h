@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 // The plumbing the PortAudio output and input share: one callback stream on the system's
@@ -51,6 +52,7 @@ protected:
     // Resets, then closes.
     SoundResult CloseStream();
     SoundGlitches StreamGlitches() const;
+    std::optional<SoundFailure> TakeStreamStartFailure();
     bool StreamOpen() const { return m_stream != nullptr; }
 
     // Holds a buffer behind those held before it. NotOpen when the stream is not open,
@@ -125,6 +127,8 @@ private:
     // Serialises starting, aborting and closing.
     std::mutex m_control;
     bool m_running = false;
+    // Why the last start failed, until taken; under the control lock.
+    std::optional<SoundFailure> m_startFailure;
     // The stream ended without being asked to: its sound server went away. It is never started
     // again, since PortAudio's start then waits for ever on a thread that could not start it.
     bool m_failed = false;
@@ -148,6 +152,7 @@ public:
     SoundResult Reset() override { return ResetStream(); }
     SoundResult Close() override { return CloseStream(); }
     SoundGlitches Glitches() const override { return StreamGlitches(); }
+    std::optional<SoundFailure> TakeStartFailure() override { return TakeStreamStartFailure(); }
 
 protected:
     CPortAudioDevice(bool input, Messages messages) : CPortAudioStream(input, messages) {}

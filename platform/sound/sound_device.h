@@ -5,6 +5,7 @@
 #include "platform/sound/sound_types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ public:
 
     // A device without a stream of its own reports none.
     virtual SoundGlitches Glitches() const { return {}; }
+
+    // The cause of the last failed start of the device's stream, once: the next call has
+    // nothing until another start fails. An output's stream starts on the thread that writes.
+    virtual std::optional<SoundFailure> TakeStartFailure() { return std::nullopt; }
 
     SoundResult Prepare(SoundBuffer& buffer) {
         buffer.flags |= kSoundBufferPrepared;

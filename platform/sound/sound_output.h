@@ -12,6 +12,7 @@ public:
     virtual SoundResult Write(SoundBuffer& buffer) = 0;
     // Holds the output (silence) without losing or reporting buffers.
     virtual SoundResult Pause() = 0;
-    // Resumes after Pause with no gap in the data.
+    // Resumes after Pause with no gap in the data. DeviceFailure when the stream cannot start
+    // again; TakeStartFailure tells why.
     virtual SoundResult Restart() = 0;
 };

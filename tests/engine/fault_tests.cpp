@@ -45,15 +45,15 @@ TEST_F(ServerFaults, WithNoServerOpenFailsAndEveryOperationReturns) {
     CWaveRecorder recorder(MakeDefaultSoundInput());
 
     EXPECT_FALSE(player.Open(&reader));
-    EXPECT_TRUE(player.Start());
-    EXPECT_TRUE(player.Pause());
-    EXPECT_TRUE(player.Restart());
+    EXPECT_TRUE(player.Start()) << "the output starts with its first buffer, which never comes";
+    EXPECT_FALSE(player.Pause()) << "a device that is not open says so";
+    EXPECT_FALSE(player.Restart());
     EXPECT_TRUE(player.Rewind());
     EXPECT_TRUE(player.Close());
     player.Shutdown();
 
     EXPECT_FALSE(recorder.Open(&recording));
-    EXPECT_TRUE(recorder.Start());
+    EXPECT_FALSE(recorder.Start());
     EXPECT_TRUE(recorder.Close());
     recorder.Shutdown();
     recording.Close();

@@ -108,7 +108,7 @@ TEST_F(RecorderFixture, AnInputThatFailedToOpenLetsEveryOperationFinish) {
     device->FailOpen(SoundResult::BadFormat);
     CMemorySink& sink = Sink(800, 8, 1);
     EXPECT_FALSE(recorder.Open(&sink));
-    EXPECT_TRUE(recorder.Start());
+    EXPECT_FALSE(recorder.Start()) << "the input that is not open cannot start";
     EXPECT_TRUE(recorder.Close());
     recorder.Shutdown();
     EXPECT_TRUE(sink.Bytes().empty());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/memory_sound_output.h"
 
+#include <utility>
+
 CMemorySoundOutput::CMemorySoundOutput(Pace pace) : m_pace(pace) {}
 
 SoundResult CMemorySoundOutput::Open(const SoundFormat& format, SoundCallback callback,
@@ -33,7 +35,9 @@ SoundResult CMemorySoundOutput::Write(SoundBuffer& buffer) {
         m_written.emplace_back(buffer.data, buffer.data + buffer.bufferLength);
         buffer.flags |= kSoundBufferQueued;
         m_held.push_back(&buffer);
-        if (m_pace == Pace::Instant) {
+        if (m_startResult != SoundResult::Ok) {
+            m_startFailure = SoundFailure{m_startResult, "the test device refuses to start"};
+        } else if (m_pace == Pace::Instant) {
             PlayLocked(m_held.size(), done);
         }
     }
@@ -98,6 +102,16 @@ SoundResult CMemorySoundOutput::Close() {
 void CMemorySoundOutput::SetPace(Pace pace) {
     std::lock_guard lock(m_lock);
     m_pace = pace;
+}
+
+void CMemorySoundOutput::FailStart(SoundResult result) {
+    std::lock_guard lock(m_lock);
+    m_startResult = result;
+}
+
+std::optional<SoundFailure> CMemorySoundOutput::TakeStartFailure() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_startFailure, std::nullopt);
 }
 
 void CMemorySoundOutput::FailOpen(SoundResult result) {

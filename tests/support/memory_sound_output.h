@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // An output device in memory for exact checks of the engine. It keeps a copy of every buffer
@@ -33,6 +34,10 @@ public:
     void FailOpen(SoundResult result);
     // The device dies: it keeps what it holds and plays nothing more until it is reset.
     void Die();
+    // Makes the stream refuse to start with the given result (Ok to let it start again): a
+    // buffer written is held but not played, and the refusal is kept for TakeStartFailure.
+    void FailStart(SoundResult result);
+    std::optional<SoundFailure> TakeStartFailure() override;
     // Plays up to `count` of the held buffers, oldest first, unless paused. Returns how many.
     std::size_t PlayBuffers(std::size_t count);
 
@@ -65,6 +70,8 @@ private:
     mutable std::mutex m_lock;
     Pace m_pace;
     SoundResult m_openResult = SoundResult::Ok;
+    SoundResult m_startResult = SoundResult::Ok;
+    std::optional<SoundFailure> m_startFailure;
     bool m_open = false;
     bool m_paused = false;
     bool m_dead = false;

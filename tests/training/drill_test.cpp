@@ -44,32 +44,26 @@ TEST_F(Drill, AllRangeTextBeforeAnyInterval) {
     EXPECT_EQ(Status(), kAllRangeAtStart);
 }
 
-TEST_F(Drill, IntervalSetsReplaceTheFirstSevenFiles) {
+// Choosing a set shows its tones and range; the drill's cycle then plays the set's recordings
+// for the first seven tones, while the quiz and Test mode go on playing the catalogue.
+TEST_F(Drill, IntervalSetsReplaceTheDrillsFirstSevenFilesOnly) {
     struct Case {
         int item;
         const char* status;
         const char* lower;
         const char* upper;
         const char* allRange;
-        std::vector<std::string> files; // tone indices 0..6
+        const char* cycleFile; // drawn at position 1: tone index 1
     };
     const Case cases[] = {
-        {9,
-         "Intervalo escolhido: La a La#",
-         "La",
-         "La#",
-         "Frequências válidas: 440 - 466.16 Hz",
-         {"440.wav", "444.wav", "448.wav", "452.wav", "456.wav", "460.wav", "466_16.wav"}},
-        {8,
-         "Intervalo escolhido: Sol# a La",
-         "Sol#",
-         "La",
-         "Frequências válidas: 415.30 - 440 Hz",
-         {"415_30.wav", "419_30.wav", "423_30.wav", "427_30.wav", "431_30.wav", "435_30.wav",
-          "440.wav"}},
+        {9, "Intervalo escolhido: La a La#", "La", "La#", "Frequências válidas: 440 - 466.16 Hz",
+         "444.wav"},
+        {8, "Intervalo escolhido: Sol# a La", "Sol#", "La", "Frequências válidas: 415.30 - 440 Hz",
+         "419_30.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
+        output->ClearRecord();
         OpenWindow();
         ChooseInterval(c.item);
         EXPECT_EQ(Status(), QString::fromUtf8(c.status));
@@ -78,23 +72,24 @@ TEST_F(Drill, IntervalSetsReplaceTheFirstSevenFiles) {
         window->RouteCommand(1015, ControlEvent::Clicked);
         EXPECT_EQ(Status(), QString::fromUtf8(c.allRange));
 
-        output->ClearRecord();
+        Tick(0);
+        drawnValue = 1;
+        PressCycle();
+        ASSERT_TRUE(WaitForBuffers(1));
+        PressCycle();
+        Click(1007);
+        ASSERT_TRUE(WaitForBuffers(2));
         Click(1009);
-        std::vector<int> expected;
-        for (int index = 0; index < 7; ++index) {
-            ClickFrequency(index);
-            ASSERT_TRUE(WaitForBuffers(index + 1));
-            expected.push_back(ValueOf(c.files[index]));
-        }
-        ClickFrequency(7);
-        ASSERT_TRUE(WaitForBuffers(8));
-        expected.push_back(ValueOf("do#2.wav"));
-        EXPECT_EQ(Played(), expected);
+        ClickFrequency(6);
+        ASSERT_TRUE(WaitForBuffers(3));
+        EXPECT_EQ(Played(), (std::vector<int>{ValueOf(c.cycleFile), ValueOf("do2.wav"),
+                                              ValueOf("do#1.wav")}));
         window.reset();
     }
 }
 
-TEST_F(Drill, LaToLaSharpWithDoAtRange2DrawsItsFirstTwoFiles) {
+// With La to La# chosen, Do ticked and range 2, the quiz draws Do 1 and Do 2 from the catalogue.
+TEST_F(Drill, LaToLaSharpWithDoAtRange2LeavesTheQuizOnTheCatalogue) {
     OpenWindow();
     ChooseInterval(9);
     Tick(0);
@@ -105,7 +100,7 @@ TEST_F(Drill, LaToLaSharpWithDoAtRange2DrawsItsFirstTwoFiles) {
         ASSERT_TRUE(WaitForBuffers(value + 1));
     }
     EXPECT_EQ(Played(),
-              (std::vector<int>{ValueOf("440.wav"), ValueOf("444.wav"), ValueOf("440.wav")}));
+              (std::vector<int>{ValueOf("do1.wav"), ValueOf("do2.wav"), ValueOf("do1.wav")}));
 }
 
 TEST_F(Drill, ItemWithoutASetChangesNothing) {
@@ -149,7 +144,7 @@ TEST_F(Drill, IntervalChoiceAndAllRangeEndTheQuestion) {
         ClickFrequency(6);
         if (c.testModeStays) {
             ASSERT_TRUE(WaitForBuffers(1));
-            EXPECT_EQ(Played(), std::vector<int>{ValueOf("440.wav")}) << "Test mode goes on";
+            EXPECT_EQ(Played(), std::vector<int>{ValueOf("do#1.wav")}) << "Test mode goes on";
         } else {
             EXPECT_EQ(Status(), kPressStartFirst);
         }

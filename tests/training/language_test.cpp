@@ -93,6 +93,7 @@ TEST_F(Language, PortugueseMessagesKeepTheirAccentsAndQuotes) {
     Click(1007);
     EXPECT_EQ(Status(), QStringLiteral("Adivinhe a frequência:"));
     ClickFrequency(1);
+    ASSERT_TRUE(WaitForPauseEnds());
     EXPECT_EQ(statusDuringWaits, std::vector<QString>{"Errado! Ouça primeiro o que escolheu,"});
     EXPECT_EQ(
         Status(),

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -55,6 +56,7 @@ TEST_F(Playing, WrongGuessPlaysTheChosenFileThenTheTarget) {
     waitForSound = true;
     buffersBeforeWait = 1;
     ClickFrequency(57);
+    ASSERT_TRUE(WaitForPauseEnds());
     ASSERT_TRUE(WaitForBuffers(3));
     EXPECT_EQ(Played(),
               (std::vector<int>{ValueOf("la2.wav"), ValueOf("la4.wav"), ValueOf("la2.wav")}));
@@ -72,6 +74,7 @@ TEST_F(Playing, TestModeWrongGuessReplaysTheLastTestedFile) {
     waitForSound = true;
     buffersBeforeWait = 2;
     ClickFrequency(3);
+    ASSERT_TRUE(WaitForPauseEnds());
     ASSERT_TRUE(WaitForBuffers(4));
     EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("si5.wav"),
                                           ValueOf("do4.wav"), ValueOf("si5.wav")}));
@@ -165,7 +168,8 @@ TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
 }
 
 // With no sound output, or one that refuses the file's format, every play says which, in the
-// window's language, and the quiz goes on as if the sound had been heard.
+// window's language, with the device's own words under it, and the quiz goes on as if the
+// sound had been heard.
 TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
     struct Case {
         SoundResult failure;
@@ -179,6 +183,7 @@ TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
           Case{SoundResult::BadFormat, true, "A saída de som recusa o formato deste ficheiro!"}}) {
         output->FailOpen(c.failure);
         boxes.clear();
+        waits.clear();
         OpenWindow();
         if (c.portuguese) {
             window->RouteCommand(1105, ControlEvent::Clicked);
@@ -186,13 +191,82 @@ TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
         Tick(5);
         Click(1007);
         ClickFrequency(31);
-        const QString text = QString::fromUtf8(c.text);
+        ASSERT_TRUE(WaitForPauseEnds());
+        const QString text =
+            QString::fromUtf8(c.text) + QStringLiteral("\nthe test device refuses to open");
         EXPECT_EQ(boxes, (std::vector<QString>{text, text, text}))
             << c.text << ": the start, the wrong guess and the target again";
         EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
         EXPECT_TRUE(output->Written().empty());
         window.reset();
     }
+}
+
+// A relative Path is taken against the folder the trainer starts in, once: every play finds
+// its file there.
+TEST_F(Playing, RelativeWaveFolderSettingPlaysEveryTime) {
+    const QFileInfo folder(waveDir.path());
+    QDir::setCurrent(folder.path());
+    WriteWaveFolderSetting(folder.fileName());
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    ClickFrequency(71);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("si6.wav")}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The pause after a wrong guess holds nothing up: the window repaints during it, and Escape
+// ends the run at once, the question's tone left unplayed.
+TEST_F(Playing, WindowRepaintsDuringThePauseAfterAWrongGuessAndEscapeEndsTheRun) {
+    OpenWindow();
+    Tick(0);
+    drawnValue = 0;
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(1));
+    QWidget* statusLine = window->GetDlgItem(1008);
+    PaintCounter painted;
+    statusLine->installEventFilter(&painted);
+
+    ClickFrequency(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.count > 0; }, 1000));
+    EXPECT_EQ(Status(), QStringLiteral("Wrong! Listen carefully to the chosen frequency,"));
+    ASSERT_TRUE(WaitForBuffers(2));
+    ASSERT_TRUE(waits.empty()) << "the machine was too slow to see the pause";
+    QTest::keyClick(statusLine, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    QTest::qWait(2500);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("do4.wav")}));
+}
+
+// The output's stream starts on the player's feeder thread; its refusal reaches the window's
+// box with the device's own words, once for the play.
+TEST_F(Playing, AStreamThatCannotStartIsToldWithItsCause) {
+    output->FailStart(SoundResult::DeviceFailure);
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("No sound output: the sound cannot be played!\n"
+                                                  "the test device refuses to start")});
+    EXPECT_TRUE(output->Played().empty());
 }
 
 TEST_F(Playing, ClosingTheWindowStopsTheSound) {

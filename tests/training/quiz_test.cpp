@@ -111,6 +111,9 @@ TEST_F(Quiz, WrongThenRightGuess) {
     OpenWindow();
     StartQuestion({0}, 6, 3);
     ClickFrequency(5);
+    EXPECT_EQ(Status(), kWrongChosen);
+    EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
+    ASSERT_TRUE(WaitForPauseEnds());
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1500)});
     EXPECT_EQ(statusDuringWaits, std::vector<QString>{kWrongChosen});
     EXPECT_EQ(Status(), kWrongThenNew);

@@ -81,16 +81,14 @@ std::string Describe(const std::vector<std::uint8_t>& recorded,
 class RealSound : public TrainerWindowTest {
 protected:
     // The window plays on the system's default output, here the private server. Its wrong-guess
-    // wait is the real one, and lasts in addition until `heardBytes` bytes of sound have been
-    // heard, so that however slow the machine, the next play cannot cut the sound off.
+    // pause is the real one; at its end the test waits in addition until `heardBytes` bytes of
+    // sound have been heard, so that however slow the machine, the next play cannot cut the
+    // sound off.
     CAurisDlg& OpenRealWindow(const CHeardSound& heard, std::size_t heardBytes) {
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
             [this] { return seconds; },
             [this](std::uint32_t) { return drawnValue; },
-            [&heard, heardBytes](std::chrono::milliseconds time) {
-                QuizEnvironment::System().blockingWait(time);
-                heard.WaitForSound(heardBytes);
-            },
+            [&heard, heardBytes](std::chrono::milliseconds) { heard.WaitForSound(heardBytes); },
         });
         window->Create();
         window->show();
@@ -120,6 +118,7 @@ TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
     Click(1007);
     EXPECT_TRUE(recording.Sound().WaitForSound(target.size()));
     ClickFrequency(1);
+    ASSERT_TRUE(WaitForPauseEnds());
     EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
     const std::vector<std::uint8_t> recorded = recording.Finish();

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 
-const std::vector<std::string> SoundTest::kIntervalFiles{
-    "415_30.wav", "419_30.wav", "423_30.wav", "427_30.wav", "431_30.wav", "435_30.wav", "440.wav",
-    "444.wav",    "448.wav",    "452.wav",    "456.wav",    "460.wav",    "466_16.wav"};
+const std::vector<std::string> SoundTest::kIntervalFiles = [] {
+    std::vector<std::string> names;
+    for (const IntervalFile& file : ::kIntervalFiles) {
+        names.emplace_back(file.fileName);
+    }
+    return names;
+}();
 
 void SoundTest::SetUp() {
     TrainerWindowTest::SetUp();

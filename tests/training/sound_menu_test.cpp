@@ -127,6 +127,7 @@ TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
     EXPECT_FALSE(soundMenu->isVisible());
 
     ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(2));
     ClickFrequency(71);
     ASSERT_TRUE(WaitForBuffers(3));
     EXPECT_EQ(Played(), (std::vector<int>{ValueOf("do1.wav"), ValueOf("do1.wav") + 100,
@@ -172,6 +173,27 @@ TEST_F(SoundMenu, ASetChosenWhenTheSettingsCannotBeWrittenStillPlaysAndTheUserIs
     ClickFrequency(0);
     ASSERT_TRUE(WaitForBuffers(1));
     EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav") + 100});
+}
+
+// A set whose folder has gone since the menu listed it is not taken: the user is told which
+// folder could not be read, the settings stay as they were, and plays go on from the old set.
+TEST_F(SoundMenu, ASetWhoseFolderHasGoneIsNotTakenAndTheUserIsToldWhich) {
+    OpenWindow();
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    ASSERT_EQ(soundMenu->actions().size(), 2);
+    ASSERT_TRUE(QDir(SetPath("strings")).removeRecursively());
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
+                      soundMenu->actionGeometry(soundMenu->actions()[1]).center());
+
+    EXPECT_EQ(boxes, std::vector<QString>{
+                         QStringLiteral("The sound was not changed: this folder cannot be read\n") +
+                         SetPath("strings")});
+    EXPECT_EQ(SettingsFileBytes(), settingsBefore);
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav")});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/about_dlg.h"
 #include "ui/color_button.h"
 #include "ui/help_html_dlg.h"
+#include "wave/wave_writer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ TEST_F(StartUp, EnglishTextsScoreStatusAndExitFocused) {
         EXPECT_FALSE(window->GetDlgItem(hiddenId)->isVisible()) << hiddenId;
     }
 
-    EXPECT_EQ(QDir::currentPath(), QDir(waveDir.path()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), savedCurrentDir) << "the current folder is left alone";
 }
 
 TEST_F(StartUp, FrequencyButtonsTellToneAndSubStepApart) {
@@ -156,9 +157,20 @@ TEST_F(StartUp, WaveFolderUpTo259BytesIsReadWhole) {
     ASSERT_EQ(folder.toUtf8().size(), 259);
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteWaveFolderSetting(folder);
+    {
+        CWaveWriter writer((folder + QStringLiteral("/do1.wav")).toStdString(), 8000, 8, 1);
+        std::vector<std::uint8_t> samples(800, 7);
+        auto length = static_cast<std::uint32_t>(samples.size());
+        writer.Write(samples.data(), length);
+    }
     OpenWindow();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(QDir::currentPath(), folder);
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output->Written().empty(); }, 20000))
+        << "do1.wav plays from the folder read whole";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QDir::currentPath(), savedCurrentDir);
 
     window.reset();
     const QString longer = folder + u'g';

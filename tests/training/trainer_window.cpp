@@ -110,3 +110,7 @@ QString TrainerWindowTest::Status() const {
 QString TrainerWindowTest::Score() const {
     return Item<QLineEdit>(1016)->text();
 }
+
+bool TrainerWindowTest::WaitForPauseEnds(std::size_t count) {
+    return QTest::qWaitFor([&] { return waits.size() >= count; }, 20000);
+}

@@ -29,9 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
-// captured, a fixed clock, generator and wait, and an in-memory sound output. By default the
-// settings name a valid (empty) wave folder, so start-up shows no box. Each test ends with the
-// interface translation back at English.
+// captured, a fixed clock and generator, a watch on the pause after a wrong guess, and an
+// in-memory sound output. By default the settings name a valid (empty) wave folder, so start-up
+// shows no box. Each test ends with the interface translation back at English.
 class TrainerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -55,6 +55,8 @@ protected:
     void Tick(int group);
     QString Status() const;
     QString Score() const;
+    // Handles events until `count` pauses after wrong guesses have ended; false if they never do.
+    bool WaitForPauseEnds(std::size_t count = 1);
 
     QTemporaryDir settingsDir;
     QTemporaryDir waveDir;
@@ -63,6 +65,7 @@ protected:
     std::int64_t seconds = 1'700'000'000;
     int drawnValue = 0;
     std::vector<std::uint32_t> seeds;
+    // The pauses after wrong guesses that have ended, and the status line as each ended.
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QString> statusDuringWaits;
     std::vector<QString> boxes;
@@ -70,8 +73,8 @@ protected:
     // The window's sound output; tests may change its pace before opening the window.
     std::shared_ptr<CMemorySoundOutput> output =
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
-    // When set, the wrong guess's wait lasts until the chosen frequency reached the output, so
-    // that the next play cannot cut it off before it is seen.
+    // When set, the end of a wrong guess's pause waits until the chosen frequency reached the
+    // output, so that the next play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
 

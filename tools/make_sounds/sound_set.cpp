@@ -16,6 +16,7 @@
 #include "tools/make_sounds/resample.h"
 #include "tools/make_sounds/sampled_instrument.h"
 #include "tools/make_sounds/tone_synth.h"
+#include "training/tone_vocabulary.h"
 #include "wave/wave_writer.h"
 
 namespace sound_set {
@@ -25,39 +26,8 @@ using tone_synth::kBitsPerSample;
 using tone_synth::kChannels;
 using tone_synth::kSampleRate;
 
-constexpr std::array<const char*, 12> kStems{"do",  "do#", "re",   "re#", "mi",  "fa",
-                                             "fa#", "sol", "sol#", "la",  "la#", "si"};
-
 // The samples are written as they lie in memory, which must be the file's little-endian order.
 static_assert(std::endian::native == std::endian::little);
-
-constexpr double kDoFrequency = 261.63;
-
-struct IntervalFile {
-    const char* fileName;
-    double frequency;
-};
-
-// The interval drill's recordings, named after their frequency ("_" for the decimal point).
-constexpr std::array<IntervalFile, 13> kIntervalFiles{{
-    {"415_30.wav", 415.30},
-    {"419_30.wav", 419.30},
-    {"423_30.wav", 423.30},
-    {"427_30.wav", 427.30},
-    {"431_30.wav", 431.30},
-    {"435_30.wav", 435.30},
-    {"440.wav", 440.0},
-    {"444.wav", 444.0},
-    {"448.wav", 448.0},
-    {"452.wav", 452.0},
-    {"456.wav", 456.0},
-    {"460.wav", 460.0},
-    {"466_16.wav", 466.16},
-}};
-
-double SemitoneFrequency(int group) {
-    return kDoFrequency * std::exp2(group / 12.0);
-}
 
 // A sampled note: a moment of silence, the key held to 1.2 s and released; the instrument's own
 // attack and release shape it, and short raised-cosine fades at both ends make sure that it
@@ -190,22 +160,14 @@ std::vector<std::int16_t> AtLoudness(const std::vector<double>& note, double luf
 
 } // namespace
 
-double CatalogueFrequency(int group, int subStep) {
-    const double low = SemitoneFrequency(group);
-    const double high = SemitoneFrequency(group + 1);
-    return low + (subStep - 1) * (high - low) / 6.0;
-}
-
 std::vector<SoundFile> AllSoundFiles() {
     std::vector<SoundFile> files;
-    for (int group = 0; group < static_cast<int>(kStems.size()); ++group) {
-        for (int subStep = 1; subStep <= 6; ++subStep) {
-            files.push_back({std::string(kStems[group]) + std::to_string(subStep) + ".wav",
-                             CatalogueFrequency(group, subStep)});
-        }
+    for (int index = 0; index < kToneCount; ++index) {
+        files.push_back(
+            {CatalogueFileName(index), CatalogueFrequency(ToneGroupOf(index), SubStepOf(index))});
     }
     for (const IntervalFile& file : kIntervalFiles) {
-        files.push_back({file.fileName, file.frequency});
+        files.push_back({std::string(file.fileName), file.frequency});
     }
     return files;
 }

@@ -17,11 +17,8 @@ struct SoundFile {
     double frequency; // Hz
 };
 
-// Tone group g (0..11, Do..Si), sub-step s (1..6): f(g) + (s - 1) * (f(g + 1) - f(g)) / 6 with
-// f(g) = 261.63 * 2^(g / 12).
-double CatalogueFrequency(int group, int subStep);
-
-// All 85 files, the catalogue first in tone-index order, then the interval files.
+// All 85 files (training/tone_vocabulary.h), the catalogue first in tone-index order, then the
+// interval files.
 std::vector<SoundFile> AllSoundFiles();
 
 struct RenderedFile {

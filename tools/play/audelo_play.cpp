@@ -90,6 +90,11 @@ bool AwaitHeard(CWavePlayer& player, const CWatchedOutput& output, const CCounti
     auto deadline = std::chrono::steady_clock::now() + patience;
     std::uint64_t playedSoFar = 0;
     for (;;) {
+        if (const std::optional<SoundFailure> failure = player.TakeStartFailure()) {
+            Complain(path, "the sound output cannot start: " + failure->detail);
+            player.Close();
+            return false;
+        }
         const std::uint64_t played = output.BytesPlayed() - playedBefore;
         if (reader.Exhausted() && played == reader.Delivered()) {
             break;
@@ -123,8 +128,14 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
             CloseOutput(player);
             return false;
         }
+        const std::uint64_t underflowsBefore = output.Glitches().underflows;
         player.Start();
-        return AwaitHeard(player, output, *reader, playedBefore, path);
+        const bool heard = AwaitHeard(player, output, *reader, playedBefore, path);
+        if (const std::uint64_t underflows = output.Glitches().underflows - underflowsBefore) {
+            Complain(path, "the sound output ran dry " + std::to_string(underflows) +
+                               " times while playing (underflows)");
+        }
+        return heard;
     } catch (...) {
         Complain(path, Describe(std::current_exception()));
         CloseOutput(player);

@@ -20,6 +20,8 @@ public:
     SoundResult Restart() override { return m_output->Restart(); }
     SoundResult Reset() override { return m_output->Reset(); }
     SoundResult Close() override { return m_output->Close(); }
+    SoundGlitches Glitches() const override { return m_output->Glitches(); }
+    std::optional<SoundFailure> TakeStartFailure() override { return m_output->TakeStartFailure(); }
 
     std::uint64_t BytesPlayed() const { return m_played.load(); }
 
