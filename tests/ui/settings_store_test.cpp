@@ -160,3 +160,18 @@ TEST_F(SettingsStore, ValueStopsAtItsFirstZero) {
 }
 
 } // namespace
+
+// Writing: the value is in the file on disk when the write returns, and a file that cannot be
+// written is known then, not when the program ends.
+TEST_F(SettingsStore, AWrittenValueIsOnDiskWhenTheWriteReturns) {
+    ASSERT_TRUE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
+    QFile file(userDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Path=/home/me/strings"));
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeWrittenFailsTheWrite) {
+    // A folder where the file should be: no one, root included, can write the file.
+    ASSERT_TRUE(QDir(userDir.path()).mkpath(QStringLiteral("Corvane/Audelo.conf")));
+    EXPECT_FALSE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
+}

@@ -8,6 +8,7 @@
 #include "platform/sound/default_sound_devices.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/record/record_command_line.h"
+#include "tools/record/take_report.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
@@ -16,8 +17,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,10 +46,6 @@ void HandleSignals() {
     }
 }
 
-// Input that has stopped coming for this long (the sound server died, the device went away)
-// ends the recording; a working input hands back a buffer every tenth of a second.
-constexpr auto kInputPatience = std::chrono::seconds(3);
-
 enum class Ending { Done, WriteFault, InputStopped };
 
 // Records until the time is up, a signal comes, the writer fails or the input stops.
@@ -75,19 +70,6 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, double seconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-}
-
-void Complain(const std::string& path, const std::string& cause) {
-    std::fprintf(stderr, "audelo-record: %s: %s\n", path.c_str(), cause.c_str());
-}
-
-std::string SecondsOf(const CWaveWriter& writer, const RecordCommand& command) {
-    const double bytesPerSecond =
-        static_cast<double>(command.bits / 8 * command.channels) * command.rate;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f s",
-                  bytesPerSecond > 0 ? writer.DataBytes() / bytesPerSecond : 0.0);
-    return text;
 }
 
 int Record(const RecordCommand& command) {
@@ -118,28 +100,7 @@ int Record(const RecordCommand& command) {
         writer->Close();
     }
 
-    switch (writer->WriteFault()) {
-    case CWaveWriter::Fault::WriteFailed:
-        Complain(command.path, "writing failed after " + SecondsOf(*writer, command) +
-                                   " of sound: " + std::strerror(writer->WriteError()));
-        return 1;
-    case CWaveWriter::Fault::LimitReached:
-        Complain(command.path, "the WAV format's limit of 4 GiB of samples is reached: "
-                               "recording stopped after " +
-                                   SecondsOf(*writer, command));
-        return 1;
-    case CWaveWriter::Fault::None:
-        break;
-    }
-    if (ending == Ending::InputStopped) {
-        Complain(command.path, "no sound came from the input for " +
-                                   std::to_string(kInputPatience.count()) +
-                                   " s (the sound server or the device went away): recording "
-                                   "stopped after " +
-                                   SecondsOf(*writer, command));
-        return 1;
-    }
-    return 0;
+    return ReportTakeEnd(command, *writer, ending == Ending::InputStopped);
 }
 
 } // namespace
