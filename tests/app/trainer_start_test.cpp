@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trainer started as its main does: the command line parsed, then the application object's
-// start-up routine running the window modally, on Qt's offscreen platform.
-#include "app/auris_app.h"
-#include "app/command_line.h"
+// The trainer started by its own main with a command line, on Qt's offscreen platform: what the
+// window shows first.
 #include "platform/dialog/message_box.h"
 #include "training/auris_dlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,31 +14,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+// The trainer's main, renamed when it is built into this test.
+int AudeloMain(int argc, char** argv);
 
 namespace {
 
-// The caption of the Start button in the window that the start-up routine shows, read once the
-// window is up; the window is then closed as a user closes it.
-QString StartCaptionOfTheWindowShownFor(CAurisApp& app, const QStringList& arguments) {
-    const TrainerCommandLine commandLine =
-        ParseTrainerCommandLine(QStringList{QStringLiteral("audelo")} + arguments);
-    EXPECT_EQ(commandLine.action, TrainerCommandLine::Action::Run);
-    QString caption;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+// The caption of the Start button in the first window the program showed.
+QString g_startCaption;
+
+// Runs with every application object the program makes: watches for the main window, reads
+// its Start button once it is up, then closes it as a user does.
+void WatchForTheWindow() {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CAurisDlg*>(widget);
             if (window != nullptr && window->isVisible()) {
                 if (auto* start = qobject_cast<QAbstractButton*>(window->GetDlgItem(1007))) {
-                    caption = start->text();
+                    g_startCaption = start->text();
                 }
                 window->close();
             }
         }
     });
-    poll.start(10);
-    app.InitInstance(commandLine.language);
-    return caption;
+    poll->start(10);
 }
 
 } // namespace
@@ -56,23 +57,19 @@ TEST(TrainerStart, TheWindowStartsInTheLanguageTheCommandLineAsksFor) {
     setenv("PULSE_SERVER", home.filePath(QStringLiteral("no-server")).toUtf8().constData(), 1);
     std::vector<QString> boxes;
     SetMessageBoxHandler([&](QStringView text, QStringView) { boxes.push_back(text.toString()); });
-
-    int argc = 1;
-    char name[] = "audelo";
-    char* argv[] = {name, nullptr};
-    CAurisApp app(argc, argv);
+    qAddPreRoutine(WatchForTheWindow);
 
     struct Case {
-        QStringList arguments;
-        const char* settingsLanguage; // the Language value in the settings, if any
+        std::vector<std::string> arguments; // the program's name first
+        const char* settingsLanguage;       // the Language value in the settings, if any
         const char* startCaption;
     };
     const Case cases[] = {
-        {{"--language", "pt"}, nullptr, "Começar"},
-        {{"--language", "en"}, "pt", "Start"},
+        {{"audelo", "--language", "pt"}, nullptr, "Começar"},
+        {{"audelo", "--language", "en"}, "pt", "Start"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+    for (Case c : cases) {
+        SCOPED_TRACE(c.arguments.back());
         QFile settings(home.filePath(QStringLiteral("config/Corvane/Audelo.conf")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write("[Settings]\nPath=\"" + home.filePath(QStringLiteral("sounds")).toUtf8() +
@@ -82,7 +79,14 @@ TEST(TrainerStart, TheWindowStartsInTheLanguageTheCommandLineAsksFor) {
         }
         settings.close();
 
-        EXPECT_EQ(StartCaptionOfTheWindowShownFor(app, c.arguments).toStdString(), c.startCaption);
+        std::vector<char*> argv;
+        for (std::string& argument : c.arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        g_startCaption.clear();
+        EXPECT_EQ(AudeloMain(static_cast<int>(c.arguments.size()), argv.data()), 0);
+        EXPECT_EQ(g_startCaption.toStdString(), c.startCaption);
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
     SetMessageBoxHandler({});

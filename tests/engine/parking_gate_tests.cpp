@@ -34,7 +34,7 @@ template <typename Condition> bool Await(Condition condition) {
 // parked, so that the wake lands on every step of the decision. A lost wake leaves the worker
 // parked for good: the round never ends, and the test ends it with Resume.
 TEST(ParkingGate, AWakeWhileTheWorkerDecidesToParkIdleIsNeverLost) {
-    constexpr int kRounds = 20000;
+    constexpr int kRounds = 100000;
     CParkingGate gate;
     std::atomic<int> deciding{0}; // the round whose wake count the worker has read
     std::atomic<int> finished{0}; // the last round whose idle park has ended or not begun
@@ -61,7 +61,7 @@ TEST(ParkingGate, AWakeWhileTheWorkerDecidesToParkIdleIsNeverLost) {
             lostAt = round;
             break;
         }
-        for (int spin = round % 64; spin > 0; --spin) {
+        for (int spin = round % 256; spin > 0; --spin) {
             delay.fetch_add(1, std::memory_order_relaxed);
         }
         gate.Wake();
