@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr std::size_t kPathBufferSize = 260;
@@ -171,7 +173,28 @@ TEST_F(SettingsStore, AWrittenValueIsOnDiskWhenTheWriteReturns) {
 }
 
 TEST_F(SettingsStore, AFileThatCannotBeWrittenFailsTheWrite) {
-    // A folder where the file should be: no one, root included, can write the file.
-    ASSERT_TRUE(QDir(userDir.path()).mkpath(QStringLiteral("Corvane/Audelo.conf")));
-    EXPECT_FALSE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
+    // Neither can be written by anyone, root included: a folder where the file should be, and a
+    // plain file where its folder should be (the file then reads as missing, so only writing
+    // it shows the fault).
+    const QString folder = userDir.filePath(QStringLiteral("Corvane"));
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [&] { return QDir(folder).mkpath(QStringLiteral("Audelo.conf")); }},
+        {"a file in its folder's place",
+         [&] {
+             QFile file(folder);
+             return file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
+    }
 }
