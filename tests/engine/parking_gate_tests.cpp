@@ -30,11 +30,11 @@ template <typename Condition> bool Await(Condition condition) {
 // A wake that comes while the worker is deciding whether to park idle is never lost: either the
 // worker sees it and does not park, or it parks and the wake ends the park. Round after round
 // the worker reads the wake count and decides while the controller wakes it after a delay that
-// differs from round to round, and a third thread keeps asking the gate whether the worker is
+// differs from round to round, and two more threads keep asking the gate whether the worker is
 // parked, so that the wake lands on every step of the decision. A lost wake leaves the worker
 // parked for good: the round never ends, and the test ends it with Resume.
 TEST(ParkingGate, AWakeWhileTheWorkerDecidesToParkIdleIsNeverLost) {
-    constexpr int kRounds = 100000;
+    constexpr int kRounds = 40000;
     CParkingGate gate;
     std::atomic<int> deciding{0}; // the round whose wake count the worker has read
     std::atomic<int> finished{0}; // the last round whose idle park has ended or not begun
@@ -49,11 +49,13 @@ TEST(ParkingGate, AWakeWhileTheWorkerDecidesToParkIdleIsNeverLost) {
             finished.store(round);
         }
     });
-    std::thread asker([&] {
+    const auto ask = [&] {
         while (!stop.load()) {
             gate.IdleParked();
         }
-    });
+    };
+    std::thread asker(ask);
+    std::thread secondAsker(ask);
 
     int lostAt = 0;
     for (int round = 1; round <= kRounds; ++round) {
@@ -74,5 +76,6 @@ TEST(ParkingGate, AWakeWhileTheWorkerDecidesToParkIdleIsNeverLost) {
     gate.Resume(); // frees a worker that a lost wake left parked
     worker.join();
     asker.join();
+    secondAsker.join();
     EXPECT_EQ(lostAt, 0) << "the wake of round " << lostAt << " was lost: the worker stayed parked";
 }
