@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "app/qt_options.h"
+
 #include "training/language_code.h"
 
 #include <QCommandLineOption>
@@ -23,7 +25,11 @@ QString HelpText(const QCommandLineParser& parser) {
     const QString text = parser.helpText();
     return QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram)) +
            text.mid(text.indexOf(QLatin1Char('\n'))) +
-           QStringLiteral("\nExit status: 0 when the window was closed, 2 for a usage error.\n");
+           QStringLiteral(
+               "\nQt's own options (-platform NAME, -style NAME, -reverse, -display NAME and\n"
+               "the others Qt documents) are passed to Qt.\n"
+               "\nExit status: 0 when the window was closed, 1 when no display was found,\n"
+               "2 for a usage error.\n");
 }
 
 TrainerCommandLine UsageError(const QString& message) {
@@ -50,7 +56,7 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(WithoutQtOptions(arguments))) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {
             return UsageError(parser.errorText());
