@@ -345,6 +345,17 @@ TEST_F(CommandLine, ToolsPrintOnlyTheirOwnMessagesWhereJackCannotKeepItsDatabase
 // "--name ARG" for each option an option list documents, sorted.
 using OptionList = std::set<std::string>;
 
+// "--name" and, when the match holds one, " ARG". (Appended, not joined with operator+: GCC 12
+// at -O3 takes `" " + std::string` for an overlapping copy and warns.)
+std::string OptionWithArgument(const std::smatch& match) {
+    std::string option = match[1].str();
+    if (match[2].matched) {
+        option += ' ';
+        option += match[2].str();
+    }
+    return option;
+}
+
 // The option lines of --help: indented, the option first, its argument after a space or "=",
 // in angle brackets or not.
 OptionList HelpOptions(const std::string& help) {
@@ -354,7 +365,7 @@ OptionList HelpOptions(const std::string& help) {
     for (std::string text; std::getline(lines, text);) {
         std::smatch match;
         if (std::regex_search(text, match, line)) {
-            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+            options.insert(OptionWithArgument(match));
         }
     }
     return options;
@@ -377,7 +388,7 @@ OptionList ManPageOptions(const fs::path& page) {
         }
         std::smatch match;
         if (tagFollows && std::regex_match(plain, match, tag)) {
-            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+            options.insert(OptionWithArgument(match));
         }
         tagFollows = plain == ".TP";
     }
