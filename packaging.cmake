@@ -116,12 +116,17 @@ set(CPACK_DEBIAN_MAKE_SOUNDS_DESCRIPTION
 
 # Each package's relations. Only the ones set here: a package without its own variable would
 # take the global one, so none is set globally.
-# The trainer: what dpkg-shlibdeps finds, and what is loaded as a plugin and so not found among
-# the libraries: the SVG icon's image format, and the ALSA route to the desktop's sound server
-# that PortAudio plays through. More recording sets are made with audelo-make-sounds.
+# The trainer: what dpkg-shlibdeps finds, and the SVG icon's image format, loaded as a plugin and
+# so not found among the libraries. PortAudio plays through ALSA, which reaches the desktop's
+# sound server through that server's ALSA plugin; the server's own packages bring it (pulseaudio
+# depends on libasound2-plugins, pipewire-audio on pipewire-alsa), and without a server it has
+# nothing to reach, so it is only suggested: recommended, it brought a second audio stack
+# (libavcodec and its codecs) to machines with no sound server. More recording sets are made
+# with audelo-make-sounds.
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_DEPENDS "libqt6svg6, audelo-data (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
-set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "audelo-make-sounds")
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_RECOMMENDS "")
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS
+    "libasound2-plugins | pipewire-alsa, audelo-make-sounds")
 # The recordings: plain files that need nothing.
 set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
 set(CPACK_DEBIAN_DATA_PACKAGE_RECOMMENDS "")

@@ -93,8 +93,8 @@ expect_relation "$trainer" Depends "^audelo-data \(= $version\)$"
 expect_relation "$trainer" Depends '^libqt6svg6'
 expect_relation "$trainer" Depends '^libportaudio2'
 refuse_relation "$trainer" Depends 'fluid|sf2|soundfont'
-expect_field "$trainer" Recommends 'libasound2-plugins | pipewire-alsa'
-expect_field "$trainer" Suggests audelo-make-sounds
+expect_field "$trainer" Recommends ''
+expect_field "$trainer" Suggests 'libasound2-plugins | pipewire-alsa, audelo-make-sounds'
 expect_field "$data" Depends ''
 expect_field "$data" Recommends ''
 expect_field "$data" Suggests ''
