@@ -88,7 +88,10 @@ protected:
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
             [this] { return seconds; },
             [this](std::uint32_t) { return drawnValue; },
-            [&heard, heardBytes](std::chrono::milliseconds) { heard.WaitForSound(heardBytes); },
+            [this, &heard, heardBytes](std::chrono::milliseconds pause) {
+                heard.WaitForSound(heardBytes);
+                waits.push_back(pause);
+            },
         });
         window->Create();
         window->show();
