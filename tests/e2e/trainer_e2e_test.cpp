@@ -4,10 +4,12 @@
 #include "tests/sounds/tone_measure.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
+#include "training/progress/trial_log.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -187,6 +189,7 @@ protected:
         environment["XDG_CONFIG_HOME"] = (m_folder / "config").string();
         // The machine-wide settings of an installed package must not answer for the test's.
         environment["XDG_CONFIG_DIRS"] = (m_folder / "no-machine-settings").string();
+        environment["XDG_DATA_HOME"] = (m_folder / "data").string();
         ASSERT_TRUE(
             m_trainer.Spawn({AUDELO_PROGRAM}, environment, (m_folder / "trainer.log").string()));
     }
@@ -288,6 +291,54 @@ TEST_F(TrainerTest, ClosingTheWindowWhileASoundPlaysEndsTheTrainerPromptly) {
     const std::vector<std::int16_t> monitor = recording.Finish();
     EXPECT_FALSE(DominantRuns(monitor, CatalogueHertz(11, 6)).empty())
         << "nothing was playing when the window was closed";
+}
+
+// Every wrong guess at the open question counts, so after each click the score shows one answer
+// more. A click is given time to be handled before the next; the trainer is killed at once
+// after the last one, so that answer may be counted or not, but no earlier one may be missing.
+TEST_F(TrainerTest, KilledMidSessionLosesNoCountedAnswer) {
+    WriteSetAndSettings();
+    Launch();
+    const XTopLevel window = WaitForMainWindow();
+    ASSERT_NE(window.id, 0u);
+    TickDoAndStart(window);
+    constexpr int kClicks = 6;
+    for (int click = 0; click < kClicks; ++click) {
+        std::this_thread::sleep_for(400ms);
+        ClickControl(window, kSiSixButton);
+    }
+    m_trainer.Signal(SIGKILL);
+
+    const std::string path =
+        (m_folder / "data" / "Corvane" / "Audelo" / "progress.sqlite").string();
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    ASSERT_TRUE(log) << log.error().cause << "\n" << TrainerLog();
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    ASSERT_GE(rows.size(), static_cast<std::size_t>(kClicks - 1)) << TrainerLog();
+    ASSERT_LE(rows.size(), static_cast<std::size_t>(kClicks));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].answer, "si6");
+        EXPECT_EQ(rows[row].attempt, static_cast<int>(row) + 1);
+        EXPECT_EQ(rows[row].set, "piano");
+    }
+    log.value().reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string integrity;
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &integrity, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(integrity, "ok");
 }
 
 TEST_F(TrainerTest, WithNoSettingsTwoMessageBoxesComeBeforeTheWindow) {

@@ -5,6 +5,7 @@
 #include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
+#include "training/progress/trial_log.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>
@@ -12,11 +13,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 namespace {
+
+std::string ProgressLogPathIn(const QString& dataHome) {
+    return dataHome.toStdString() + "/Corvane/Audelo/progress.sqlite";
+}
 
 // 0.3 s of 16-bit stereo at 44100 Hz, never silent, different for each seed from its first
 // frame on.
@@ -128,6 +135,50 @@ TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
         << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
 }
 
+// The reaction time runs from when the question's tone reaches the output. The test clicks a
+// known time after the monitor first delivers the tone; the monitor hands it over a little
+// after the sink played it, so the logged time may only be that little longer.
+TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
+    const std::vector<std::uint8_t> target = Pattern(1);
+    WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
+    QTemporaryDir data;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    constexpr std::chrono::milliseconds kAfterHeard{700};
+    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+    ASSERT_TRUE(recording.Start());
+    OpenRealWindow(recording.Sound(), 0);
+    Tick(0);
+    drawnValue = 0;
+    Click(1007);
+    ASSERT_TRUE(recording.Sound().WaitForFirstSound());
+    const auto heard = std::chrono::steady_clock::now();
+    QTest::qWait(static_cast<int>(kAfterHeard.count()));
+    const auto clicked = std::chrono::steady_clock::now();
+    ClickFrequency(0);
+    recording.Finish();
+    qputenv("XDG_DATA_HOME", savedDataHome);
+
+    auto log = progress::TrialLog::Open(ProgressLogPathIn(data.path()), {.createIfMissing = false});
+    ASSERT_TRUE(log);
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clicked - heard).count();
+    const std::int64_t early = waited - rows[0].reactionMs;
+    std::printf("clicked %lld ms after the monitor delivered the tone; logged reaction %lld ms\n",
+                static_cast<long long>(waited), static_cast<long long>(rows[0].reactionMs));
+    // Never from before the tone could be heard, and at most the monitor's delay after it.
+    EXPECT_LE(early, 10);
+    EXPECT_GE(early, -150);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The server runs while the tests run (not while they are only listed).
 class PulseServerRunning : public ::testing::Environment {
 public:
@@ -151,6 +202,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(QString::fromStdString(configHome));
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("XDG_CONFIG_DIRS", configHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", (server.Folder() + "/data").c_str(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new PulseServerRunning(server));
