@@ -52,8 +52,8 @@ protected:
     std::string LogFolder() const { return dataHome + "/Corvane/Audelo"; }
     std::string LogPath() const { return LogFolder() + "/progress.sqlite"; }
 
-    // Mounts a tmpfs of `bytes` at a folder of the data folder and logs there; false (the test
-    // skips) where this process may not mount.
+    // Mounts a tmpfs with the given options inside the test's data folder and logs there; false
+    // (the test skips) where this process may not mount.
     bool MountTmpfs(const std::string& options) {
         const std::string at = dataDir.filePath(QStringLiteral("mnt")).toStdString();
         QDir().mkpath(QString::fromStdString(at));
@@ -282,6 +282,9 @@ protected:
         StartOnDo1();
         ClickFrequency(0);
         EXPECT_EQ(Score(), QStringLiteral("2 / 2"));
+        ExpectOneBox(cause);
+    }
+    void ExpectOneBox(const std::string& cause) {
         const std::vector<QString> logBoxes = LogBoxes();
         ASSERT_EQ(logBoxes.size(), 1u);
         EXPECT_TRUE(logBoxes[0].contains(QString::fromStdString(LogPath())))
@@ -343,11 +346,7 @@ TEST_F(ProgressLogFailure, FullDisk) {
         ClickFrequency(0);
     }
     EXPECT_EQ(Score(), QStringLiteral("4 / 4"));
-    const std::vector<QString> logBoxes = LogBoxes();
-    ASSERT_EQ(logBoxes.size(), 1u);
-    EXPECT_TRUE(logBoxes[0].contains(QString::fromStdString(LogPath())))
-        << logBoxes[0].toStdString();
-    EXPECT_TRUE(logBoxes[0].contains(QStringLiteral("full"))) << logBoxes[0].toStdString();
+    ExpectOneBox("full");
     std::remove((dataHome + "/filler").c_str());
     EXPECT_GE(Rows().size(), 1u);
 }
