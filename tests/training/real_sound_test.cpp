@@ -135,28 +135,46 @@ TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
         << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
 }
 
-// The reaction time runs from when the question's tone reaches the output. The test clicks a
-// known time after the monitor first delivers the tone; the monitor hands it over a little
-// after the sink played it, so the logged time may only be that little longer.
+// The reaction time runs from when the question's tone reaches the output, and after a wrong
+// guess from when its replay does. The test clicks a known time after the monitor first delivers
+// each; the monitor hands sound over a little after the sink played it, so the logged time may
+// only be that little longer.
 TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
     const std::vector<std::uint8_t> target = Pattern(1);
+    const std::vector<std::uint8_t> chosen = Pattern(2);
     WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
+    WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), chosen);
     QTemporaryDir data;
     const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
 
-    constexpr std::chrono::milliseconds kAfterHeard{700};
     CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
     ASSERT_TRUE(recording.Start());
     OpenRealWindow(recording.Sound(), 0);
     Tick(0);
     drawnValue = 0;
     Click(1007);
-    ASSERT_TRUE(recording.Sound().WaitForFirstSound());
-    const auto heard = std::chrono::steady_clock::now();
-    QTest::qWait(static_cast<int>(kAfterHeard.count()));
-    const auto clicked = std::chrono::steady_clock::now();
-    ClickFrequency(0);
+    // Heard from once this much sound has come in, then clicked this long after.
+    struct Answer {
+        std::size_t heardBytes;
+        int toneIndex;
+        std::chrono::milliseconds after;
+    };
+    const Answer answers[] = {
+        {1, 1, std::chrono::milliseconds(700)},
+        {target.size() + chosen.size() + 4, 0, std::chrono::milliseconds(400)}};
+    std::vector<std::int64_t> waited;
+    for (const Answer& answer : answers) {
+        // The window's events go on meanwhile: its pause after the wrong guess ends on a timer.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return recording.Sound().SoundingBytes() >= answer.heardBytes; }, 20000));
+        const auto heard = std::chrono::steady_clock::now();
+        QTest::qWait(static_cast<int>(answer.after.count()));
+        const auto clicked = std::chrono::steady_clock::now();
+        ClickFrequency(answer.toneIndex);
+        waited.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clicked - heard).count());
+    }
     recording.Finish();
     qputenv("XDG_DATA_HOME", savedDataHome);
 
@@ -167,15 +185,17 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
         rows.push_back(trial);
         return true;
     });
-    ASSERT_EQ(rows.size(), 1u);
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(clicked - heard).count();
-    const std::int64_t early = waited - rows[0].reactionMs;
-    std::printf("clicked %lld ms after the monitor delivered the tone; logged reaction %lld ms\n",
-                static_cast<long long>(waited), static_cast<long long>(rows[0].reactionMs));
-    // Never from before the tone could be heard, and at most the monitor's delay after it.
-    EXPECT_LE(early, 10);
-    EXPECT_GE(early, -150);
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::int64_t early = waited[row] - rows[row].reactionMs;
+        std::printf("answer %zu: clicked %lld ms after the monitor delivered the tone; logged "
+                    "reaction %lld ms\n",
+                    row + 1, static_cast<long long>(waited[row]),
+                    static_cast<long long>(rows[row].reactionMs));
+        // Never from before the tone could be heard, and at most the monitor's delay after it.
+        EXPECT_LE(early, 10);
+        EXPECT_GE(early, -150);
+    }
     EXPECT_TRUE(boxes.empty());
 }
 
