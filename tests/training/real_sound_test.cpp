@@ -154,21 +154,25 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
     Tick(0);
     drawnValue = 0;
     Click(1007);
-    // Heard from once this much sound has come in, then clicked this long after.
+    // Heard once more sound than this has come in, then clicked this long after.
     struct Answer {
-        std::size_t heardBytes;
+        std::size_t soundedBefore;
         int toneIndex;
         std::chrono::milliseconds after;
     };
-    const Answer answers[] = {
-        {1, 1, std::chrono::milliseconds(700)},
-        {target.size() + chosen.size() + 4, 0, std::chrono::milliseconds(400)}};
+    const Answer answers[] = {{0, 1, std::chrono::milliseconds(700)},
+                              {target.size() + chosen.size(), 0, std::chrono::milliseconds(400)}};
+    constexpr double kBytesPerMs = 44100.0 * 4 / 1000;
     std::vector<std::int64_t> waited;
     for (const Answer& answer : answers) {
         // The window's events go on meanwhile: its pause after the wrong guess ends on a timer.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return recording.Sound().SoundingBytes() >= answer.heardBytes; }, 20000));
-        const auto heard = std::chrono::steady_clock::now();
+            [&] { return recording.Sound().SoundingBytes() > answer.soundedBefore; }, 20000));
+        // The recording comes in blocks: the tone began as much sound ago as has come in since.
+        const auto sinceStart = std::chrono::microseconds(static_cast<std::int64_t>(
+            1000.0 * static_cast<double>(recording.Sound().SoundingBytes() - answer.soundedBefore) /
+            kBytesPerMs));
+        const auto heard = std::chrono::steady_clock::now() - sinceStart;
         QTest::qWait(static_cast<int>(answer.after.count()));
         const auto clicked = std::chrono::steady_clock::now();
         ClickFrequency(answer.toneIndex);
@@ -188,13 +192,13 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
     ASSERT_EQ(rows.size(), 2u);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const std::int64_t early = waited[row] - rows[row].reactionMs;
-        std::printf("answer %zu: clicked %lld ms after the monitor delivered the tone; logged "
+        std::printf("answer %zu: clicked %lld ms after the monitor heard the tone; logged "
                     "reaction %lld ms\n",
                     row + 1, static_cast<long long>(waited[row]),
                     static_cast<long long>(rows[row].reactionMs));
         // Never from before the tone could be heard, and at most the monitor's delay after it.
         EXPECT_LE(early, 10);
-        EXPECT_GE(early, -150);
+        EXPECT_GE(early, -80);
     }
     EXPECT_TRUE(boxes.empty());
 }
