@@ -300,6 +300,11 @@ TEST_F(ProgressLogFailure, CorruptFile) {
     std::ofstream(LogPath(), std::ios::binary) << garbage;
     OpenWindow();
     AnswerTwiceAndExpectOneBox("not a database");
+    // Asking for the Progress window tells again why, instead of opening on nothing.
+    QAction* show = MenuAction(QStringLiteral("&Progress..."));
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    EXPECT_EQ(LogBoxes().size(), 2u);
     EXPECT_EQ(FileBytes(LogPath()), garbage);
 }
 
