@@ -124,6 +124,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
 bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddSoundMenu();
+    AddProgressMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

@@ -35,6 +35,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_soundMenu != nullptr) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
         }
+        if (m_progressMenu.keep != nullptr) {
+            NameProgressMenu();
+        }
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

@@ -13,6 +13,7 @@ void CAurisDlg::OnStart() {
         return;
     }
     PlayTone(*target);
+    TargetPlayed();
 }
 
 // A wrong guess sounds the chosen tone now and the question's when the pause ends; the window
@@ -47,6 +48,7 @@ void CAurisDlg::EndWrongGuessPause() {
     m_environment.pauseEnded(kWrongGuessPause);
     SetStatus(MsgWrongThenNew);
     PlayTone(m_replayTone);
+    TargetPlayed();
 }
 
 void CAurisDlg::OnTest() {

@@ -31,6 +31,7 @@ struct CountedAnswer {
     int answer;  // tone index guessed
     int attempt; // 1 for the question's first counted guess, then 2, 3, ...
     bool correct;
+    bool late = false; // given after the answer window had closed
 };
 
 // After a wrong guess the chosen tone sounds, then, this long after, the question's.
