@@ -35,6 +35,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_soundMenu != nullptr) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
         }
+        NameLoudnessEntry();
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

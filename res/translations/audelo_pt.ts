@@ -58,12 +58,27 @@
         <source>Tone group %1</source>
         <translation>Grupo de tons %1</translation>
     </message>
+    <message>
+        <source>Vary loudness</source>
+        <translation>Variar o volume</translation>
+    </message>
+    <message>
+        <source>More...</source>
+        <translation>Mais...</translation>
+    </message>
 </context>
 <context>
     <name>CDialog</name>
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundSetList</name>
+    <message>
+        <source>Audelo - Recording sets</source>
+        <translation>Audelo - Conjuntos de gravações</translation>
     </message>
 </context>
 <context>
