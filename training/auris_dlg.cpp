@@ -72,13 +72,14 @@ CAurisDlg::CAurisDlg(QuizEnvironment environment)
 
 CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_player(std::move(output)), m_session(CalendarSeededDraw(m_environment)),
-      m_drill(CalendarSeededDraw(m_environment)), m_hIcon(LoadProgramIcon()) {
-    // The feeder thread finds out; the box is shown on the window's thread.
-    m_player.SetStartFailureHandler([this](const SoundFailure& failure) {
-        QMetaObject::invokeMethod(
-            this, [this, failure] { ShowSoundFailure(failure); }, Qt::QueuedConnection);
-    });
+      m_playThread(std::move(output),
+                   [this](const PlayReport& report) {
+                       // Told on a sound thread; handled on the window's.
+                       QMetaObject::invokeMethod(
+                           this, [this, report] { OnPlayReport(report); }, Qt::QueuedConnection);
+                   }),
+      m_session(CalendarSeededDraw(m_environment)), m_drill(CalendarSeededDraw(m_environment)),
+      m_hIcon(LoadProgramIcon()) {
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
     m_cycleTimer.setSingleShot(true);
@@ -125,6 +126,7 @@ bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddSoundMenu();
     AddProgressMenu();
+    AddLoudnessMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

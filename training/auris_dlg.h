@@ -6,11 +6,11 @@
 #include "training/interval_drill.h"
 #include "training/progress/progress_location.h"
 #include "training/progress_recorder.h"
+#include "training/play_thread.h"
 #include "training/quiz_environment.h"
 #include "training/quiz_session.h"
 #include "training/sound_folder.h"
 #include "training/texts.h"
-#include "wave/wave_player.h"
 
 #include <QIcon>
 #include <QString>
@@ -49,8 +49,12 @@ public:
     // Plays on the given output (a test device).
     explicit CAurisDlg(std::shared_ptr<CSoundOutput> output,
                        QuizEnvironment environment = QuizEnvironment::System());
-    // Shuts the player down before the reader it reads from is destroyed.
+    // Shuts the player down, waiting for it a bounded time.
     ~CAurisDlg() override;
+
+    // Whether the player could not be shut down in time (the sound server holds it): the
+    // process should then end without waiting for its clean-up.
+    bool PlayerLeftBehind() const { return m_playerLeftBehind; }
 
     // The language asked for on the command line, 0 or 1: it wins over the settings' Language
     // value. Takes effect when the window is created.
@@ -98,6 +102,7 @@ private:
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
     void FillSoundMenu();
+    void ChooseFromSetList();
     void ChooseSoundSet(const std::string& folder);
 
     // Progress log (progress_menu.cpp)
@@ -108,6 +113,11 @@ private:
     void OnKeepProgress(bool keep);
     void OnForgetProgress();
     void OnProgressWindow();
+    // Loudness (loudness_menu.cpp)
+    void AddLoudnessMenu();
+    void NameLoudnessEntry();
+    void OnVaryLoudness(bool on);
+    double PlayGainDb();
 
     // Interval drill (drill.cpp)
     void FillIntervalList();
@@ -120,15 +130,21 @@ private:
     // Playing (playing.cpp)
     void PlayTone(int toneIndex);
     void PlayPath(const std::string& path);
+    void OnPlayReport(const PlayReport& report);
     void ShowSoundFailure(const SoundFailure& failure);
     void ShutdownPlaying();
 
     QuizEnvironment m_environment;
 
     // Playing
-    CWavePlayer m_player;
-    std::unique_ptr<CWaveReader> m_reader;
-    bool m_playerUsed = false;
+    CPlayThread m_playThread;
+    // A failure to play is shown in a box once; until a play has gone well again, the status
+    // line says it instead.
+    bool m_soundFailureShown = false;
+    bool m_lastPlayWell = false;
+    bool m_playerLeftBehind = false;
+    bool m_varyLoudness = false;
+    QAction* m_loudnessEntry = nullptr; // in the system menu, owned by it
 
     // Texts
     int m_language = LangEnglish;

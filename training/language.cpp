@@ -38,6 +38,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_progressMenu.keep != nullptr) {
             NameProgressMenu();
         }
+        NameLoudnessEntry();
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

@@ -9,37 +9,40 @@ void CAurisDlg::PlayTone(int toneIndex) {
     PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
 }
 
-// Every play restarts the player on a fresh reader. The previous reader is let go only once the
-// new one exists, so a file that cannot be opened leaves whatever sounds playing on. An output
-// that cannot open or start is told once per play, with the cause the sound layer gave, as a
-// bad file is; the quiz goes on either way.
+// The file is opened here, so a bad or missing one is told at once and leaves whatever sounds
+// playing on. The play itself goes to the play thread and this returns at once: the sound
+// begins on the player's feeder thread after the filler's 100 ms head start; when the file ends
+// the stream plays 0.5 s of silence and stops itself, and the player's workers park until the
+// next play.
 void CAurisDlg::PlayPath(const std::string& path) {
+    std::unique_ptr<CWaveReader> reader;
     try {
-        auto reader = std::make_unique<CWaveReader>(path);
-        if (!m_playerUsed) {
-            m_playerUsed = true;
-        } else {
-            m_player.Close();
-        }
-        if (m_reader) {
-            m_reader->Close();
-            m_reader.reset();
-        }
-        m_reader = std::move(reader);
-        if (!m_player.Open(m_reader.get())) {
-            ShowSoundFailure(m_player.OpenFailure());
-        }
+        reader = std::make_unique<CWaveReader>(path);
     } catch (...) {
         ShowMessageBox(this, Message(MsgWaveFileError));
+        return;
     }
-    // Returns at once. The sound begins on the player's feeder thread, which writes the first
-    // buffer to the output (and so starts the output's stream) after the filler's 100 ms head
-    // start; when the file ends the stream plays 0.5 s of silence and stops itself, and the
-    // player's workers park until the next play.
-    m_player.Start();
+    if (m_lastPlayWell) {
+        m_soundFailureShown = false;
+    }
+    m_playThread.Play(std::move(reader), PlayGainDb());
+}
+
+// An output that cannot open or start is told with the cause the sound layer gave, in a box
+// the first time; the quiz goes on either way.
+void CAurisDlg::OnPlayReport(const PlayReport& report) {
+    m_lastPlayWell = report.opened;
+    if (!report.opened) {
+        ShowSoundFailure(report.failure);
+    }
 }
 
 void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {
+    if (m_soundFailureShown) {
+        SetStatus(MsgStillNoSound);
+        return;
+    }
+    m_soundFailureShown = true;
     QString text =
         Message(failure.result == SoundResult::BadFormat ? MsgFormatRefused : MsgNoSoundOutput);
     if (!failure.detail.empty()) {
@@ -48,8 +51,8 @@ void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {
     ShowMessageBox(this, text);
 }
 
-// The reader is the player's data store: the player's workers must have ended before it goes.
+// The reader is the player's data store: the play thread ends the player's workers before it
+// lets the reader go. A sound server that holds the player is not waited for beyond a bound.
 void CAurisDlg::ShutdownPlaying() {
-    m_player.Shutdown();
-    m_reader.reset();
+    m_playerLeftBehind = !m_playThread.Shutdown();
 }

@@ -70,7 +70,7 @@ void CAurisDlg::TargetPlayed() {
 void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
     const auto now = std::chrono::steady_clock::now();
     if (m_targetSounding) {
-        if (const auto heard = m_player.SoundStartTime()) {
+        if (const auto heard = m_playThread.SoundStartTime()) {
             m_targetHeard = heard;
         }
     }

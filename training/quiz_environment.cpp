@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/quiz_environment.h"
 
+#include <memory>
+#include <random>
+
 #include <ctime>
 
 QuizEnvironment QuizEnvironment::System() {
@@ -13,4 +16,9 @@ QuizEnvironment QuizEnvironment::System() {
         },
         [](std::chrono::milliseconds) {},
     };
+}
+
+std::function<double()> QuizEnvironment::UniformLoudnessDrop() {
+    auto generator = std::make_shared<std::mt19937>(std::random_device{}());
+    return [generator] { return std::uniform_real_distribution<double>(0.0, 6.0)(*generator); };
 }

@@ -16,9 +16,13 @@ struct QuizEnvironment {
     // Called on the window's thread when the pause after a wrong guess (of the given length)
     // has run out, just before the question's tone plays again.
     std::function<void(std::chrono::milliseconds)> pauseEnded;
+    // How many decibels quieter the next play is when the loudness varies: 0 to 6.
+    std::function<double()> loudnessDrop = UniformLoudnessDrop();
 
     // The real clock and the generator; nothing at the pause's end.
     static QuizEnvironment System();
+    // Draws evenly from 0 to 6 dB, from a generator of its own seeded once, when made.
+    static std::function<double()> UniformLoudnessDrop();
 };
 
 // The generator: a linear congruential sequence whose values keep bits 16..30 (0..32767).

@@ -4,6 +4,8 @@
 #include "training/tone_vocabulary.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,33 +38,56 @@ std::optional<fs::path> CSoundFolder::Folder() const {
     return folder;
 }
 
-bool HoldsEveryRecording(const fs::path& folder) {
+namespace {
+
+bool Readable(const fs::path& file) {
     std::error_code error;
+    return fs::is_regular_file(file, error) && std::ifstream(file, std::ios::binary).is_open();
+}
+
+} // namespace
+
+bool HoldsEveryRecording(const fs::path& folder) {
     for (int index = 0; index < kToneCount; ++index) {
-        if (!fs::is_regular_file(folder / CatalogueFileName(index), error)) {
+        if (!Readable(folder / CatalogueFileName(index))) {
             return false;
         }
     }
-    return std::all_of(kIntervalFiles.begin(), kIntervalFiles.end(), [&](const IntervalFile& file) {
-        return fs::is_regular_file(folder / file.fileName, error);
-    });
+    return std::all_of(kIntervalFiles.begin(), kIntervalFiles.end(),
+                       [&](const IntervalFile& file) { return Readable(folder / file.fileName); });
 }
 
 std::vector<fs::path> CSoundFolder::SetsBeside() const {
-    std::vector<fs::path> sets;
+    return SetsBeside(std::numeric_limits<std::size_t>::max()).sets;
+}
+
+// The names are sorted first, so that only as many folders are looked into as the limit needs.
+CSoundFolder::SetListing CSoundFolder::SetsBeside(std::size_t limit) const {
+    SetListing listing;
     const std::optional<fs::path> current = Folder();
     if (!current) {
-        return sets;
+        return listing;
     }
+    std::vector<fs::path> folders;
     std::error_code error;
     for (fs::directory_iterator it(current->parent_path(), error), end; !error && it != end;
          it.increment(error)) {
-        if (it->is_directory(error) && HoldsEveryRecording(it->path())) {
-            sets.push_back(it->path());
+        if (it->is_directory(error)) {
+            folders.push_back(it->path());
         }
     }
-    std::sort(sets.begin(), sets.end());
-    return sets;
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) {
+        if (!HoldsEveryRecording(folder)) {
+            continue;
+        }
+        if (listing.sets.size() == limit) {
+            listing.more = true;
+            break;
+        }
+        listing.sets.push_back(folder);
+    }
+    return listing;
 }
 
 bool CSoundFolder::SwitchTo(const fs::path& folder) {

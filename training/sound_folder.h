@@ -24,6 +24,13 @@ public:
 
     // The folders beside this one (itself included) that hold every recording, sorted.
     std::vector<std::filesystem::path> SetsBeside() const;
+    // The first `limit` of them by name, looked at no further than needed to find one more:
+    // `more` says that there is one.
+    struct SetListing {
+        std::vector<std::filesystem::path> sets;
+        bool more = false;
+    };
+    SetListing SetsBeside(std::size_t limit) const;
     // Takes `folder` when it can be read and holds every recording; false, leaving the folder
     // as it was, otherwise.
     bool SwitchTo(const std::filesystem::path& folder);
@@ -32,5 +39,6 @@ private:
     std::string m_folder;
 };
 
-// Whether `folder` holds every file the trainer plays: the catalogue and the interval files.
+// Whether `folder` holds every file the trainer plays, the catalogue and the interval files,
+// each a file that can be opened for reading.
 bool HoldsEveryRecording(const std::filesystem::path& folder);

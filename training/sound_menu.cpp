@@ -3,11 +3,13 @@
 
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
+#include "training/sound_set_list.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 
+#include <algorithm>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -23,15 +25,28 @@ void CAurisDlg::AddSoundMenu() {
     connect(systemMenu, &QMenu::aboutToShow, this, [this] { FillSoundMenu(); });
 }
 
+namespace {
+
+// As many sets as a menu shows whole on a small screen and opens at once with many folders
+// beside the sound folder; the rest are a "More..." away.
+constexpr std::size_t kMenuSetLimit = 20;
+
+} // namespace
+
 // The folders beside the sound folder (and the sound folder itself) that are recording sets,
-// by name; the current one checked.
+// by name, the first few of them and the current one; the current one checked. With more sets,
+// "More..." lists every one.
 void CAurisDlg::FillSoundMenu() {
     m_soundMenu->clear();
     // The sets are a choice of one: the entries show radio marks.
     delete m_soundMenu->findChild<QActionGroup*>();
     auto* choiceOfOne = new QActionGroup(m_soundMenu);
     const std::optional<fs::path> current = m_soundFolder.Folder();
-    const std::vector<fs::path> sets = m_soundFolder.SetsBeside();
+    CSoundFolder::SetListing listing = m_soundFolder.SetsBeside(kMenuSetLimit);
+    std::vector<fs::path>& sets = listing.sets;
+    if (current && listing.more && std::find(sets.begin(), sets.end(), *current) == sets.end()) {
+        sets.insert(std::upper_bound(sets.begin(), sets.end(), *current), *current);
+    }
     for (const fs::path& set : sets) {
         // A "&" in a folder's name is shown, not taken for a shortcut mark.
         QAction* entry = m_soundMenu->addAction(
@@ -42,11 +57,24 @@ void CAurisDlg::FillSoundMenu() {
         connect(entry, &QAction::triggered, this,
                 [this, folder = set.string()] { ChooseSoundSet(folder); });
     }
+    if (listing.more) {
+        m_soundMenu->addSeparator();
+        connect(m_soundMenu->addAction(tr("More...")), &QAction::triggered, this,
+                [this] { ChooseFromSetList(); });
+    }
     m_soundMenu->setEnabled(!sets.empty());
 }
 
+void CAurisDlg::ChooseFromSetList() {
+    CSoundSetList list(m_soundFolder.SetsBeside(), m_soundFolder.Folder().value_or(fs::path()),
+                       this);
+    if (list.exec() == QDialog::Accepted && !list.Chosen().empty()) {
+        ChooseSoundSet(list.Chosen().string());
+    }
+}
+
 // Every following play, the quiz's and the drill's, uses the chosen folder; the choice is kept
-// as the user's own setting (the trainer writes settings only here and for Keep progress). A set
+// as the user's own setting (the trainer also writes Keep progress and Vary loudness). A set
 // whose folder has gone or cannot be read since the menu listed it is not taken: the user is
 // told which, and plays go on from the folder they came from.
 void CAurisDlg::ChooseSoundSet(const std::string& folder) {

@@ -31,6 +31,7 @@ constexpr LanguageTexts kPortuguese{
         u"A saída de som recusa o formato deste ficheiro!",
         u"A escolha do som vale até fechar o Audelo: não pôde ser guardada em",
         u"O som não foi mudado: não se pode ler a pasta",
+        u"Continua sem som: a saída de som não pode tocar",
     },
 };
 
@@ -60,6 +61,7 @@ constexpr LanguageTexts kEnglish{
         u"The sound output refuses this file's format!",
         u"The choice of sound holds until Audelo closes: it could not be saved in",
         u"The sound was not changed: this folder cannot be read",
+        u"Still no sound: the sound output cannot play",
     },
 };
 

@@ -34,6 +34,7 @@ enum MessageId : int {
     MsgFormatRefused,
     MsgSoundNotSaved,    // followed by the settings file's path
     MsgSoundNotSwitched, // followed by the folder that could not be read
+    MsgStillNoSound,     // the status line's word for a failure already shown in a box
     kMessageCount,
 };
 

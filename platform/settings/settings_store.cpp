@@ -29,16 +29,27 @@ bool CSettingsStore::OpenKey() {
     return true;
 }
 
-bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& value) {
+namespace {
+
+bool WriteUser(std::string_view name, const QVariant& value) {
     const std::unique_ptr<QSettings> settings = UserSettings();
     settings->setFallbacksEnabled(false);
     settings->beginGroup(QString::fromLatin1(kSettingsGroup));
-    // As bytes, so that a file name that is not UTF-8 comes back as it was.
-    settings->setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                       QByteArray::fromStdString(value));
+    settings->setValue(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), value);
     settings->endGroup();
     settings->sync();
     return settings->status() == QSettings::NoError;
+}
+
+} // namespace
+
+// As bytes, so that a file name that is not UTF-8 comes back as it was.
+bool CSettingsStore::WriteUserValue(std::string_view name, const std::string& value) {
+    return WriteUser(name, QByteArray::fromStdString(value));
+}
+
+bool CSettingsStore::WriteUserText(std::string_view name, std::string_view text) {
+    return WriteUser(name, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::string CSettingsStore::UserFileName() {

@@ -12,7 +12,7 @@ class QSettings;
 // Our form of the registry key that holds the program's settings. On Linux the key is
 // the group "Settings" of $XDG_CONFIG_HOME/Corvane/Audelo.conf, falling back to the machine-wide
 // file under $XDG_CONFIG_DIRS; on Windows the same code reads the registry. Read at start-up;
-// written only when the user chooses a recording set.
+// written only when the user chooses a recording set or another option of the window menu.
 inline constexpr char kSettingsOrganization[] = "Corvane";
 inline constexpr char kSettingsApplication[] = "Audelo";
 inline constexpr char kSettingsGroup[] = "Settings";
@@ -39,6 +39,9 @@ public:
     // (never the machine-wide ones), creating them if need be. False when they could not be
     // written.
     static bool WriteUserValue(std::string_view name, const std::string& value);
+    // Writes a short ASCII text as a plain text (Name=text), as a user would by hand; false as
+    // for WriteUserValue.
+    static bool WriteUserText(std::string_view name, std::string_view text);
     // The file that WriteUserValue writes.
     static std::string UserFileName();
 

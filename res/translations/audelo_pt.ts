@@ -78,6 +78,14 @@
         <source>Delete every answer kept in the progress log %1?</source>
         <translation>Apagar todas as respostas guardadas no registo de progresso %1?</translation>
     </message>
+    <message>
+        <source>Vary loudness</source>
+        <translation>Variar o volume</translation>
+    </message>
+    <message>
+        <source>More...</source>
+        <translation>Mais...</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -246,6 +254,13 @@
     <message>
         <source>%1 answers added from %2, %3 already there.</source>
         <translation>%1 respostas adicionadas de %2, %3 já existiam.</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundSetList</name>
+    <message>
+        <source>Audelo - Recording sets</source>
+        <translation>Audelo - Conjuntos de gravações</translation>
     </message>
 </context>
 <context>

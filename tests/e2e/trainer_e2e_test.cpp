@@ -397,6 +397,27 @@ TEST_F(TrainerTest, KilledMidSessionLosesNoCountedAnswer) {
     EXPECT_EQ(integrity, "ok");
 }
 
+// A sound server that stops answering (stopped, as a hung server or a suspended machine is) holds
+// the sound thread's calls for good: closing the window still ends the trainer, after its
+// bounded wait for the sound.
+TEST_F(TrainerTest, ClosingTheWindowWithAFrozenSoundServerEndsTheTrainer) {
+    WriteSetAndSettings();
+    Launch();
+    const XTopLevel window = WaitForMainWindow();
+    ASSERT_NE(window.id, 0u);
+
+    TickDoAndStart(window);
+    std::this_thread::sleep_for(500ms);
+    m_pulse->Freeze();
+    ClickControl(window, kStartButton);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(m_client.Close(window));
+    const int status = m_trainer.Wait(5s);
+    m_pulse->Thaw();
+    EXPECT_EQ(status, 0) << "closing did not end the trainer with status 0 in 5 s\n"
+                         << TrainerLog();
+}
+
 TEST_F(TrainerTest, WithNoSettingsTwoMessageBoxesComeBeforeTheWindow) {
     Launch();
     // A box is counted when one appears where none was or another takes its place; each is

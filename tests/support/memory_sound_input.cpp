@@ -2,6 +2,7 @@
 #include "tests/support/memory_sound_input.h"
 
 #include <algorithm>
+#include <utility>
 
 SoundResult CMemorySoundInput::Open(const SoundFormat& format, SoundCallback callback,
                                     void* instance) {
@@ -38,8 +39,22 @@ SoundResult CMemorySoundInput::Start() {
     if (!m_open) {
         return SoundResult::NotOpen;
     }
+    if (m_startResult != SoundResult::Ok) {
+        m_startFailure = SoundFailure{m_startResult, "the test device refuses to start"};
+        return m_startResult;
+    }
     m_started = true;
     return SoundResult::Ok;
+}
+
+void CMemorySoundInput::FailStart(SoundResult result) {
+    std::lock_guard lock(m_lock);
+    m_startResult = result;
+}
+
+std::optional<SoundFailure> CMemorySoundInput::TakeStartFailure() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_startFailure, std::nullopt);
 }
 
 SoundResult CMemorySoundInput::Stop() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // An input device in memory: the test feeds it bytes with Capture, which fill the added
@@ -21,6 +22,10 @@ public:
     SoundResult Close() override;
 
     void FailOpen(SoundResult result);
+    // Makes every following Start fail with the given result (Ok to let it start again), the
+    // refusal kept for TakeStartFailure.
+    void FailStart(SoundResult result);
+    std::optional<SoundFailure> TakeStartFailure() override;
     // Records the bytes while started; bytes arriving with no buffer to fill are lost, as on a
     // real input. Returns how many bytes were taken into buffers.
     std::size_t Capture(const std::vector<std::uint8_t>& bytes);
@@ -42,6 +47,8 @@ private:
 
     mutable std::mutex m_lock;
     SoundResult m_openResult = SoundResult::Ok;
+    SoundResult m_startResult = SoundResult::Ok;
+    std::optional<SoundFailure> m_startFailure;
     bool m_open = false;
     bool m_started = false;
     SoundFormat m_format;

@@ -167,20 +167,25 @@ TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
     EXPECT_EQ(output->GetCounts().opens, 0);
 }
 
-// With no sound output, or one that refuses the file's format, every play says which, in the
-// window's language, with the device's own words under it, and the quiz goes on as if the
-// sound had been heard.
-TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
+// With no sound output, or one that refuses the file's format, the first play says which in a
+// box, in the window's language, with the device's own words under it; the plays after it say
+// it in the status line only, and the quiz goes on as if the sound had been heard.
+TEST_F(Playing, AnOutputThatCannotOpenIsToldInABoxOnceThenInTheStatusLine) {
     struct Case {
         SoundResult failure;
         bool portuguese;
         const char* text;
+        const char* status;
     };
     for (const Case& c :
-         {Case{SoundResult::NoDevice, false, "No sound output: the sound cannot be played!"},
-          Case{SoundResult::BadFormat, false, "The sound output refuses this file's format!"},
-          Case{SoundResult::DeviceFailure, true, "Não há saída de som: o som não pode ser tocado!"},
-          Case{SoundResult::BadFormat, true, "A saída de som recusa o formato deste ficheiro!"}}) {
+         {Case{SoundResult::NoDevice, false, "No sound output: the sound cannot be played!",
+               "Still no sound: the sound output cannot play"},
+          Case{SoundResult::BadFormat, false, "The sound output refuses this file's format!",
+               "Still no sound: the sound output cannot play"},
+          Case{SoundResult::DeviceFailure, true, "Não há saída de som: o som não pode ser tocado!",
+               "Continua sem som: a saída de som não pode tocar"},
+          Case{SoundResult::BadFormat, true, "A saída de som recusa o formato deste ficheiro!",
+               "Continua sem som: a saída de som não pode tocar"}}) {
         output->FailOpen(c.failure);
         boxes.clear();
         waits.clear();
@@ -192,14 +197,38 @@ TEST_F(Playing, AnOutputThatCannotOpenIsToldOncePerPlayInTheLanguage) {
         Click(1007);
         ClickFrequency(31);
         ASSERT_TRUE(WaitForPauseEnds());
+        const QString status = QString::fromUtf8(c.status);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == status; }, 20000)) << c.text;
         const QString text =
             QString::fromUtf8(c.text) + QStringLiteral("\nthe test device refuses to open");
-        EXPECT_EQ(boxes, (std::vector<QString>{text, text, text}))
-            << c.text << ": the start, the wrong guess and the target again";
+        EXPECT_EQ(boxes, std::vector<QString>{text})
+            << c.text << ": the start only, not the wrong guess nor the target again";
         EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
         EXPECT_TRUE(output->Written().empty());
         window.reset();
     }
+}
+
+// Once a play has gone well, the next failure is new: it is shown in a box again.
+TEST_F(Playing, AFailureAfterAGoodPlayIsShownInABoxAgain) {
+    output->FailOpen(SoundResult::NoDevice);
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1; }, 20000));
+    ClickFrequency(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Status() == QStringLiteral("Still no sound: the sound output cannot play"); },
+        20000));
+    output->FailOpen(SoundResult::Ok);
+    ClickFrequency(2);
+    ASSERT_TRUE(WaitForBuffers(1));
+    QCoreApplication::processEvents(); // the report that it opened came before its sound
+    output->FailOpen(SoundResult::NoDevice);
+    ClickFrequency(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2; }, 20000));
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("do3.wav")});
 }
 
 // A relative Path is taken against the folder the trainer starts in, once: every play finds

@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -24,6 +27,8 @@ namespace {
 std::string ProgressLogPathIn(const QString& dataHome) {
     return dataHome.toStdString() + "/Corvane/Audelo/progress.sqlite";
 }
+// The private server every test plays into.
+CPrivatePulseServer* theServer = nullptr;
 
 // 0.3 s of 16-bit stereo at 44100 Hz, never silent, different for each seed from its first
 // frame on.
@@ -206,6 +211,67 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Lets a frozen server go on after `limit` unless dismissed first, so that a window that waits
+// on the server fails the test instead of hanging it.
+class ThawWatchdog {
+public:
+    explicit ThawWatchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_lock);
+              if (!m_changed.wait_for(lock, limit, [this] { return m_dismissed; })) {
+                  theServer->Thaw();
+              }
+          }) {}
+    ~ThawWatchdog() {
+        {
+            std::lock_guard lock(m_lock);
+            m_dismissed = true;
+        }
+        m_changed.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_dismissed = false;
+    std::thread m_thread;
+};
+
+// A stopped server (a hung one, a suspended machine) holds closing and opening a stream for as
+// long as it is stopped. The window hands them to its play thread: it goes on answering while
+// the server stays frozen, and it closes within its bound, leaving the play thread behind.
+TEST_F(RealSound, AFrozenServerLeavesTheWindowAnsweringAndClosing) {
+    WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), Pattern(1));
+    WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), Pattern(2));
+    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+    ASSERT_TRUE(recording.Start());
+    OpenRealWindow(recording.Sound(), 0);
+    Click(1009);
+    ClickFrequency(0);
+    ASSERT_TRUE(recording.Sound().WaitForSound(Pattern(1).size()));
+    recording.Finish();
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kAnswerLimit = std::chrono::seconds(5);
+    theServer->Freeze();
+    {
+        ThawWatchdog watchdog(std::chrono::seconds(20));
+        const auto clicked = Clock::now();
+        ClickFrequency(1);
+        QTest::qWait(500); // the play thread is by now held by the server
+        Click(1009);
+        EXPECT_EQ(Status(), QStringLiteral("Press \"Start\" button"));
+        EXPECT_LT(Clock::now() - clicked, kAnswerLimit) << "the window waited on the server";
+
+        const auto closing = Clock::now();
+        window.reset();
+        EXPECT_LT(Clock::now() - closing, kAnswerLimit) << "closing waited on the server";
+    }
+    theServer->Thaw();
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The server runs while the tests run (not while they are only listed).
 class PulseServerRunning : public ::testing::Environment {
 public:
@@ -224,6 +290,7 @@ private:
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     CPrivatePulseServer server;
+    theServer = &server;
     server.ApplyToThisProcess();
     const std::string configHome = server.Folder() + "/config";
     QDir().mkpath(QString::fromStdString(configHome));

@@ -2,16 +2,22 @@
 #include "tests/training/sound_fixture.h"
 
 #include "training/catalogue.h"
+#include "training/sound_set_list.h"
 #include "wave/wave_writer.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -197,6 +203,84 @@ TEST_F(SoundMenu, ASetWhoseFolderHasGoneIsNotTakenAndTheUserIsToldWhich) {
     ClickFrequency(0);
     ASSERT_TRUE(WaitForBuffers(1));
     EXPECT_EQ(Played(), std::vector<int>{ValueOf("do1.wav")});
+}
+
+// A set one of whose files exists but cannot be read would fail on every play: it is not
+// listed. The tests run as root, for whom permission bits stop no read, so the file is a link
+// to a kernel setting that nobody may read (written only).
+TEST_F(SoundMenu, ASetWithAFileThatCannotBeReadIsNotListed) {
+    const std::filesystem::path unreadable("/proc/sys/vm/drop_caches");
+    ASSERT_TRUE(std::filesystem::is_regular_file(unreadable));
+    ASSERT_FALSE(std::ifstream(unreadable).is_open()) << "the machine lets it be read";
+    WriteSet("locked", 200);
+    const std::filesystem::path file =
+        (SetPath("locked") + QStringLiteral("/la3.wav")).toStdString();
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(unreadable, file);
+
+    OpenWindow();
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    QStringList names;
+    for (const QAction* entry : soundMenu->actions()) {
+        names << entry->text();
+    }
+    EXPECT_EQ(names, (QStringList{"piano", "strings"}));
+}
+
+// With a thousand sets beside the current one the menu stays short and opens at once: the
+// first sets by name and "More...", whose scrolling list holds every set; one chosen there is
+// taken as a menu entry is.
+TEST_F(SoundMenu, ManySetsGiveAShortMenuAndAListThatReachesEveryOne) {
+    constexpr int kSets = 1000;
+    std::vector<std::string> files = kIntervalFiles;
+    for (int index = 0; index < kToneCount; ++index) {
+        files.push_back(CatalogueFileName(index));
+    }
+    const std::filesystem::path piano = SetPath("piano").toStdString();
+    for (int number = 0; number < kSets; ++number) {
+        const std::filesystem::path set =
+            setsDir.filePath(QStringLiteral("set%1").arg(number, 4, 10, QChar(u'0'))).toStdString();
+        std::filesystem::create_directory(set);
+        for (const std::string& name : files) {
+            std::filesystem::create_symlink(piano / name, set / name);
+        }
+    }
+    OpenWindow();
+    QMenu* soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    const QList<QAction*> entries = soundMenu->actions();
+    EXPECT_LE(entries.size(), 25);
+    EXPECT_LE(soundMenu->sizeHint().height(), 600) << "the menu runs off a small screen";
+    ASSERT_EQ(entries.last()->text(), QStringLiteral("More..."));
+    EXPECT_EQ(entries.first()->text(), QStringLiteral("piano"));
+    EXPECT_TRUE(entries.first()->isChecked());
+
+    QStringList listed;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<CSoundSetList*>(QApplication::activeModalWidget());
+        if (list == nullptr) {
+            ADD_FAILURE() << "no list of sets";
+            return;
+        }
+        for (int row = 0; row < list->List()->count(); ++row) {
+            listed << list->List()->item(row)->text();
+        }
+        selected = list->List()->currentItem()->text();
+        list->List()->setCurrentRow(kSets); // set0999
+        list->accept();
+    });
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
+                      soundMenu->actionGeometry(entries.last()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed.isEmpty(); }, 20000));
+
+    ASSERT_EQ(listed.size(), kSets + 2);
+    EXPECT_EQ(listed.first(), QStringLiteral("piano"));
+    EXPECT_EQ(listed[kSets], QStringLiteral("set0999"));
+    EXPECT_EQ(listed.last(), QStringLiteral("strings"));
+    EXPECT_EQ(selected, QStringLiteral("piano"));
+    EXPECT_TRUE(SettingsFileBytes().contains("set0999"));
 }
 
 } // namespace

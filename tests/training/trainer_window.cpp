@@ -76,6 +76,10 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
             }
         },
     };
+    environment.loudnessDrop = [this] {
+        ++loudnessDraws;
+        return loudnessDropDb;
+    };
     window = std::make_unique<CAurisDlg>(output, std::move(environment));
     if (languageChoice) {
         window->SetLanguageChoice(*languageChoice);

@@ -65,6 +65,9 @@ protected:
     std::int64_t seconds = 1'700'000'000;
     int drawnValue = 0;
     std::vector<std::uint32_t> seeds;
+    // What each play draws when the loudness varies, and how many draws there were.
+    double loudnessDropDb = 0.0;
+    int loudnessDraws = 0;
     // The pauses after wrong guesses that have ended, and the status line as each ended.
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QString> statusDuringWaits;

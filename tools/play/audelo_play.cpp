@@ -2,10 +2,9 @@
 // audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
 // exits once the last one has been heard.
 
-#include "platform/sound/default_sound_devices.h"
 #include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
-#include "tools/play/play_command_line.h"
+#include "tools/play/play_files.h"
 #include "tools/play/watched_output.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_player.h"
@@ -19,7 +18,8 @@
 #include <new>
 #include <string>
 #include <thread>
-#include <variant>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,15 +145,11 @@ bool PlayFile(CWavePlayer& player, const CWatchedOutput& output, const std::stri
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const std::variant<PlayCommand, int> parsed = ParsePlayCommandLine(argc, argv);
-    if (const int* status = std::get_if<int>(&parsed)) {
-        return *status;
-    }
-    auto output = std::make_shared<CWatchedOutput>(MakeDefaultSoundOutput());
+int PlayFiles(const std::vector<std::string>& files, std::shared_ptr<CSoundOutput> device) {
+    auto output = std::make_shared<CWatchedOutput>(std::move(device));
     CWavePlayer player(output);
     bool allPlayed = true;
-    for (const std::string& file : std::get<PlayCommand>(parsed).files) {
+    for (const std::string& file : files) {
         allPlayed = PlayFile(player, *output, file) && allPlayed;
     }
     Answered([&] {

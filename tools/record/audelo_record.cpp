@@ -7,10 +7,10 @@
 // with status 1 too. Ctrl+Z and fg go on recording, saying how long the take was stopped. An
 // existing file is left untouched until sound has come in. A pipe gets a streamed WAV file.
 
-#include "platform/sound/default_sound_devices.h"
 #include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/record/record_command_line.h"
+#include "tools/record/record_take.h"
 #include "tools/record/take_report.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_recorder.h"
@@ -138,7 +138,9 @@ bool ReportGaps(const std::string& path, const TakeEvents& events) {
     return !events.lost.empty();
 }
 
-int Record(const RecordCommand& command) {
+} // namespace
+
+int Record(const RecordCommand& command, const std::shared_ptr<CSoundInput>& input) {
     std::optional<CWaveWriter> writer;
     try {
         writer.emplace(command.path, command.rate, command.bits, command.channels);
@@ -148,7 +150,6 @@ int Record(const RecordCommand& command) {
         return 1;
     }
 
-    const std::shared_ptr<CSoundInput> input = MakeDefaultSoundInput();
     CWaveRecorder recorder(input);
     if (!recorder.Open(&*writer)) {
         Complain(command.path, DescribeOpenFailure(recorder.OpenFailure(), "input",
@@ -157,7 +158,16 @@ int Record(const RecordCommand& command) {
         writer->Abandon();
         return 1;
     }
-    recorder.Start();
+    if (!recorder.Start()) {
+        const std::optional<SoundFailure> failure = recorder.TakeStartFailure();
+        Complain(command.path, "the sound input cannot start: " +
+                                   (failure && !failure->detail.empty()
+                                        ? failure->detail
+                                        : std::string("the sound layer gave no cause")));
+        recorder.Shutdown();
+        writer->Abandon();
+        return 1;
+    }
     TakeEvents events;
     CLossWatch losses(*input, command.rate);
     const Ending ending = RecordUntilTheEnd(*writer, losses, command, events);
@@ -180,15 +190,4 @@ int Record(const RecordCommand& command) {
 
     const int status = ReportTakeEnd(command, *writer, ending == Ending::InputStopped);
     return status != 0 ? status : (inputLost ? 1 : 0);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::variant<RecordCommand, int> parsed = ParseRecordCommandLine(argc, argv);
-    if (const int* status = std::get_if<int>(&parsed)) {
-        return *status;
-    }
-    stop_signals::Handle("audelo-record");
-    return Record(std::get<RecordCommand>(parsed));
 }
