@@ -8,6 +8,7 @@
 #include "res/program_icon.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
+#include "training/answer_keys.h"
 #include "training/control_ids.h"
 #include "ui/about_dlg.h"
 #include "ui/color_button.h"
@@ -72,8 +73,8 @@ CAurisDlg::CAurisDlg(QuizEnvironment environment)
 
 CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment environment)
     : CDialog(kMainWindowTemplate), m_environment(std::move(environment)),
-      m_player(std::move(output)), m_session(CalendarSeededDraw(m_environment)),
-      m_drill(CalendarSeededDraw(m_environment)), m_hIcon(LoadProgramIcon()) {
+      m_player(std::move(output)), m_session(m_environment.draw), m_drill(m_environment.draw),
+      m_hIcon(LoadProgramIcon()) {
     // The feeder thread finds out; the box is shown on the window's thread.
     m_player.SetStartFailureHandler([this](const SoundFailure& failure) {
         QMetaObject::invokeMethod(
@@ -81,12 +82,15 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
     });
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
+    m_answerTimer.setSingleShot(true);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] { OnAnswerLate(); });
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 
 CAurisDlg::~CAurisDlg() {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     m_cycleTimer.stop();
     ShutdownPlaying();
 }
@@ -123,6 +127,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
 
 bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    AddAnswerTimeMenu();
     AddSoundMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
@@ -134,6 +139,9 @@ bool CAurisDlg::OnInitDialog() {
     SetStatus(MsgPressStartButton);
     ShowIntervalTones();
     ColourFrequencyButtons();
+    // Owned by the window.
+    new CAnswerKeys({this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }},
+                    this);
     return true;
 }
 
@@ -141,6 +149,7 @@ bool CAurisDlg::OnCommand(int id, ControlEvent event) {
     // Exit and Escape end the run at once, the question's tone left unplayed.
     if (id == kIdOk || id == kIdCancel) {
         m_pauseTimer.stop();
+        m_answerTimer.stop();
     }
     if (DispatchCommand<CAurisDlg>(Routes::kControlRoutes, *this, id, event) ||
         DispatchCommand<CAurisDlg>(Routes::kFrequencyRoutes, *this, id, event)) {

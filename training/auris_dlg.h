@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,14 @@ private:
     void ShowScore();
     TickedGroups Ticked() const;
     void EndWrongGuessPause();
+    void OnReplay();
+
+    // Answer time (answer_time_menu.cpp)
+    void AddAnswerTimeMenu();
+    void NameAnswerTimeMenu();
+    void ChooseAnswerTime(std::chrono::milliseconds window);
+    void StartAnswerWindow();
+    void OnAnswerLate();
 
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
@@ -127,6 +136,11 @@ private:
     // The tone that sounds again when the pause after a wrong guess ends.
     int m_replayTone = 0;
     QTimer m_pauseTimer;
+    // The answer window (none when zero) and its timer, running while a question's tone waits
+    // for an answer.
+    std::chrono::milliseconds m_answerTime{0};
+    QTimer m_answerTimer;
+    QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

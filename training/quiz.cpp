@@ -13,6 +13,7 @@ void CAurisDlg::OnStart() {
         return;
     }
     PlayTone(*target);
+    StartAnswerWindow();
 }
 
 // A wrong guess sounds the chosen tone now and the question's when the pause ends; the window
@@ -20,6 +21,9 @@ void CAurisDlg::OnStart() {
 void CAurisDlg::OnFrequencyButton(int toneIndex) {
     using Kind = GuessDecision::Kind;
     const GuessDecision decision = m_session.Guess(toneIndex);
+    if (decision.kind == Kind::Right || decision.kind == Kind::Wrong) {
+        m_answerTimer.stop();
+    }
     switch (decision.kind) {
     case Kind::PressStartFirst:
         SetStatus(MsgPressStartFirst);
@@ -47,15 +51,31 @@ void CAurisDlg::EndWrongGuessPause() {
     m_environment.pauseEnded(kWrongGuessPause);
     SetStatus(MsgWrongThenNew);
     PlayTone(m_replayTone);
+    StartAnswerWindow();
+}
+
+// The question's tone once more, its answer window started afresh; a wrong guess's pause still
+// running is cut short by it.
+void CAurisDlg::OnReplay() {
+    const std::optional<int> target = m_session.Replay();
+    if (!target) {
+        SetStatus(MsgPressStartFirst);
+        return;
+    }
+    m_pauseTimer.stop();
+    PlayTone(*target);
+    StartAnswerWindow();
 }
 
 void CAurisDlg::OnTest() {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     SetStatus(m_session.ToggleTestMode() ? MsgTestMode : MsgPressStartButton);
 }
 
 void CAurisDlg::OnRange(int limit) {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     m_session.SetRange(limit);
     SetStatus(RangeMessage(limit));
 }

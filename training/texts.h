@@ -34,6 +34,8 @@ enum MessageId : int {
     MsgFormatRefused,
     MsgSoundNotSaved,    // followed by the settings file's path
     MsgSoundNotSwitched, // followed by the folder that could not be read
+    MsgTooLate,
+    MsgAnswerTimeNotSaved, // followed by the settings file's path
     kMessageCount,
 };
 

@@ -43,19 +43,6 @@ TEST(QuizPool, SubStepsUpToTheRangeOfEveryTickedGroupInOrder) {
     EXPECT_TRUE(BuildPool(Groups({}), 6).empty());
 }
 
-TEST(QuizDraw, CalendarSeededDrawTakesTheValueModuloThePoolSize) {
-    std::vector<std::uint32_t> seeds;
-    const PoolDraw draw = CalendarSeededDraw({[] { return std::int64_t{1'700'000'005}; },
-                                              [&](std::uint32_t seed) {
-                                                  seeds.push_back(seed);
-                                                  return 4 * 8191 + 3;
-                                              },
-                                              [](std::chrono::milliseconds) {}});
-    EXPECT_EQ(draw(4), 3);
-    EXPECT_EQ(draw(72), (4 * 8191 + 3) % 72);
-    EXPECT_EQ(seeds, (std::vector<std::uint32_t>{1'700'000'005, 1'700'000'005}));
-}
-
 // The whole wrong-guess sequence as decisions: the chosen tone, the pause, the question's tone;
 // every counted guess reported with its attempt number; a right answer closes the question.
 TEST(QuizSession, GuessesAreDecidedCountedAndReported) {

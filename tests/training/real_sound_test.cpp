@@ -86,9 +86,9 @@ protected:
     // sound off.
     CAurisDlg& OpenRealWindow(const CHeardSound& heard, std::size_t heardBytes) {
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
-            [this] { return seconds; },
-            [this](std::uint32_t) { return drawnValue; },
+            [this](int poolSize) { return drawnValue % poolSize; },
             [&heard, heardBytes](std::chrono::milliseconds) { heard.WaitForSound(heardBytes); },
+            [](std::chrono::milliseconds window) { return window; },
         });
         window->Create();
         window->show();

@@ -61,10 +61,9 @@ void TrainerWindowTest::WriteWaveFolderSetting(const QString& folder) {
 
 CAurisDlg& TrainerWindowTest::OpenWindow() {
     QuizEnvironment environment{
-        [this] { return seconds; },
-        [this](std::uint32_t seed) {
-            seeds.push_back(seed);
-            return drawnValue;
+        [this](int poolSize) {
+            drawSizes.push_back(poolSize);
+            return drawnValue % poolSize;
         },
         [this](std::chrono::milliseconds wait) {
             waits.push_back(wait);
@@ -74,6 +73,10 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
                    std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+        },
+        [this](std::chrono::milliseconds window) {
+            answerWindows.push_back(window);
+            return answerWait.value_or(window);
         },
     };
     window = std::make_unique<CAurisDlg>(output, std::move(environment));

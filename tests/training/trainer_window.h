@@ -29,9 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
-// captured, a fixed clock and generator, a watch on the pause after a wrong guess, and an
-// in-memory sound output. By default the settings name a valid (empty) wave folder, so start-up
-// shows no box. Each test ends with the interface translation back at English.
+// captured, a fixed draw, a controllable answer timer, a watch on the pause after a wrong guess,
+// and an in-memory sound output. By default the settings name a valid (empty) wave folder, so
+// start-up shows no box. Each test ends with the interface translation back at English.
 class TrainerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -62,9 +62,13 @@ protected:
     QTemporaryDir waveDir;
     QString savedCurrentDir;
 
-    std::int64_t seconds = 1'700'000'000;
+    // The draw takes position drawnValue modulo the pool's size, and notes the pool's size.
     int drawnValue = 0;
-    std::vector<std::uint32_t> seeds;
+    std::vector<int> drawSizes;
+    // The answer windows the window asked its timer for, and how long the timer really waits:
+    // the asked window unless set.
+    std::vector<std::chrono::milliseconds> answerWindows;
+    std::optional<std::chrono::milliseconds> answerWait;
     // The pauses after wrong guesses that have ended, and the status line as each ended.
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QString> statusDuringWaits;
