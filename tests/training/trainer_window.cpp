@@ -76,6 +76,19 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
         },
         [this](std::chrono::milliseconds window) {
             answerWindows.push_back(window);
+            // Each answer window starts as the question's tone is played: when asked, the tone
+            // reaches the output before the window can run out and play it again.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (waitForSound &&
+                   output->Written().size() < buffersBeforeWait + answerWindows.size() &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (!queuedAnswerWaits.empty()) {
+                const std::chrono::milliseconds wait = queuedAnswerWaits.front();
+                queuedAnswerWaits.pop_front();
+                return wait;
+            }
             return answerWait.value_or(window);
         },
     };

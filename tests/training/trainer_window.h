@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -66,8 +67,9 @@ protected:
     int drawnValue = 0;
     std::vector<int> drawSizes;
     // The answer windows the window asked its timer for, and how long the timer really waits:
-    // the asked window unless set.
+    // the queued waits first, then answerWait, else the asked window.
     std::vector<std::chrono::milliseconds> answerWindows;
+    std::deque<std::chrono::milliseconds> queuedAnswerWaits;
     std::optional<std::chrono::milliseconds> answerWait;
     // The pauses after wrong guesses that have ended, and the status line as each ended.
     std::vector<std::chrono::milliseconds> waits;
@@ -78,7 +80,8 @@ protected:
     std::shared_ptr<CMemorySoundOutput> output =
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
     // When set, the end of a wrong guess's pause waits until the chosen frequency reached the
-    // output, so that the next play cannot cut it off before it is seen.
+    // output, and the start of an answer window until the question's tone did, so that the next
+    // play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
 
