@@ -46,7 +46,7 @@ void CAurisDlg::FillSoundMenu() {
 }
 
 // Every following play, the quiz's and the drill's, uses the chosen folder; the choice is kept
-// as the user's own setting. This is the only place the trainer writes its settings. A set
+// as the user's own setting. A set
 // whose folder has gone or cannot be read since the menu listed it is not taken: the user is
 // told which, and plays go on from the folder they came from.
 void CAurisDlg::ChooseSoundSet(const std::string& folder) {
