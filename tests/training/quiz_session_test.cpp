@@ -77,6 +77,43 @@ TEST(QuizSession, GuessesAreDecidedCountedAndReported) {
     EXPECT_EQ(answers.back().attempt, 1) << "a new question counts its attempts afresh";
 }
 
+// A late miss counts and is reported as late, with no answer, only while a question awaits its
+// answer; a replay counts nothing and is told to its observer.
+TEST(QuizSession, LateMissesAndReplays) {
+    FixedDraw draw{1};
+    CQuizSession session(draw.Draw());
+    std::vector<CountedAnswer> answers;
+    std::vector<int> replays;
+    session.SetAnswerObserver([&](const CountedAnswer& answer) { answers.push_back(answer); });
+    session.SetReplayObserver([&](int target) { replays.push_back(target); });
+
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "no question";
+    EXPECT_EQ(session.Replay(), std::nullopt);
+    ASSERT_EQ(session.Start(Groups({2})), 13);
+    EXPECT_EQ(session.Replay(), 13);
+    EXPECT_EQ(session.MissLate(), 13);
+    EXPECT_EQ(session.Guess(12).kind, Kind::Wrong);
+    EXPECT_EQ(session.MissLate(), 13);
+    session.ToggleTestMode();
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "Test mode";
+    session.ToggleTestMode();
+    EXPECT_EQ(session.Guess(13).kind, Kind::Right);
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "answered";
+    EXPECT_EQ(session.Replay(), 13) << "the answered question can still be heard";
+
+    EXPECT_EQ(session.RightCount(), 1);
+    EXPECT_EQ(session.TotalCount(), 4);
+    EXPECT_EQ(replays, (std::vector<int>{13, 13}));
+    ASSERT_EQ(answers.size(), 4u);
+    const std::vector<bool> late{answers[0].late, answers[1].late, answers[2].late,
+                                 answers[3].late};
+    EXPECT_EQ(late, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(answers[0].answer, -1);
+    EXPECT_EQ(answers[0].attempt, 1);
+    EXPECT_EQ(answers[2].attempt, 3);
+    EXPECT_FALSE(answers[2].correct);
+}
+
 // A wrong guess plays again whatever the quiz played last: the tone tested in Test mode, if
 // one was tested after the question's.
 TEST(QuizSession, WrongGuessAfterTestModeReplaysTheLastTestedTone) {
