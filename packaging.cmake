@@ -2,10 +2,25 @@
 # Installation and the Debian packages: the trainer and the three command-line tools with their
 # manual pages, the recording sets, the desktop entry, icon and AppStream metainfo, the copyright
 # and changelog, and the machine-wide settings file pointing at the piano set.
+#
+# Three packages: audelo (everything installed without a component: the trainer, audelo-play and
+# audelo-record), audelo-data (component data: the recording sets) and audelo-make-sounds
+# (component make_sounds: the tool that renders sets, with FluidSynth and a SoundFont, which the
+# trainer does not need).
+
+# audelo-make-sounds goes into a package of its own, every other program into the trainer's.
+function(audelo_component_of program out)
+    if(program STREQUAL "audelo-make-sounds")
+        set(${out} make_sounds PARENT_SCOPE)
+    else()
+        set(${out} Unspecified PARENT_SCOPE)
+    endif()
+endfunction()
 
 foreach(tool audelo-play audelo-record audelo-make-sounds)
     if(TARGET ${tool})
-        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        audelo_component_of(${tool} component)
+        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
     endif()
 endforeach()
 
@@ -31,7 +46,8 @@ foreach(program audelo audelo-play audelo-record audelo-make-sounds)
     if(TARGET ${program})
         set(page ${CMAKE_BINARY_DIR}/res-linux/man1/${program}.1.gz)
         audelo_gzip(${CMAKE_CURRENT_SOURCE_DIR}/res/man/${program}.1 ${page})
-        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        audelo_component_of(${program} component)
+        install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
     endif()
 endforeach()
 
@@ -44,6 +60,10 @@ install(FILES ${audelo_changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audel
         COMPONENT data)
 install(FILES res/linux/copyright-data DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audelo-data
         RENAME copyright COMPONENT data)
+if(TARGET audelo-make-sounds)
+    install(FILES res/linux/copyright ${audelo_changelog}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/audelo-make-sounds COMPONENT make_sounds)
+endif()
 add_custom_target(audelo-docs ALL DEPENDS ${audelo_compressed_docs})
 
 # Each recording set in a folder of its own under share/audelo/sounds; the machine-wide settings
@@ -74,21 +94,51 @@ if(TARGET audelo)
 endif()
 
 set(CPACK_PACKAGE_NAME audelo)
-# One package for the program (everything installed without a component) and one for the data.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified data)
+if(TARGET audelo-make-sounds)
+    list(APPEND CPACK_COMPONENTS_ALL make_sounds)
+endif()
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME audelo)
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME audelo-data)
+set(CPACK_DEBIAN_MAKE_SOUNDS_PACKAGE_NAME audelo-make-sounds)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
 # A Debian description: the synopsis line, then the extended description in lines of at most
 # 80 characters.
 set(CPACK_DEBIAN_DATA_DESCRIPTION
     "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays, in tune to a twentieth of a hertz, in several\ntimbres: piano, strings, flute, clarinet, guitar, a synthesized tone and a\nsine.")
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
-    "ear training for absolute pitch\nTick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard. Comes with tools that play, record and make recording sets.")
-# Both packages come from one source, whose changelog they carry.
+    "ear training for absolute pitch\nTick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard. Comes with tools that play and record WAV files through the\ntrainer's sound engine.")
+set(CPACK_DEBIAN_MAKE_SOUNDS_DESCRIPTION
+    "recording set maker for the Audelo ear trainer\nRenders the 85 tones the trainer plays as a folder of WAV files, in tune to a\ntwentieth of a hertz: sampled instruments of a General MIDI SoundFont played\nthrough FluidSynth, a synthesized piano-like tone or a sine.")
+
+# Each package's relations. Only the ones set here: a package without its own variable would
+# take the global one, so none is set globally.
+# The trainer: what dpkg-shlibdeps finds, and the SVG icon's image format, loaded as a plugin and
+# so not found among the libraries. PortAudio plays through ALSA, which reaches the desktop's
+# sound server through that server's ALSA plugin; the server's own packages bring it (pulseaudio
+# depends on libasound2-plugins, pipewire-audio on pipewire-alsa), and without a server it has
+# nothing to reach, so it is only suggested: recommended, it brought a second audio stack
+# (libavcodec and its codecs) to machines with no sound server. More recording sets are made
+# with audelo-make-sounds.
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_DEPENDS "libqt6svg6, audelo-data (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_RECOMMENDS "")
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS
+    "libasound2-plugins | pipewire-alsa, audelo-make-sounds")
+# The recordings: plain files that need nothing.
+set(CPACK_DEBIAN_DATA_PACKAGE_DEPENDS "")
+set(CPACK_DEBIAN_DATA_PACKAGE_RECOMMENDS "")
+set(CPACK_DEBIAN_DATA_PACKAGE_SUGGESTS "")
+# The set maker: FluidSynth (found by dpkg-shlibdeps) and the General MIDI SoundFont its sampled
+# timbres are rendered from. The sets it writes are played by the trainer.
+set(CPACK_DEBIAN_MAKE_SOUNDS_PACKAGE_DEPENDS "fluid-soundfont-gm")
+set(CPACK_DEBIAN_MAKE_SOUNDS_PACKAGE_RECOMMENDS "")
+set(CPACK_DEBIAN_MAKE_SOUNDS_PACKAGE_SUGGESTS "audelo")
+set(CPACK_DEBIAN_MAKE_SOUNDS_PACKAGE_SECTION sound)
+
+# All three packages come from one source, whose changelog they carry.
 set(CPACK_DEBIAN_PACKAGE_SOURCE audelo)
 set(CPACK_PACKAGE_VENDOR Corvane)
 set(CPACK_PACKAGE_CONTACT "Corvane <audelo@corvane.example>")
@@ -98,16 +148,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Debug information stays in the build tree, not in the package.
 set(CPACK_STRIP_FILES ON)
-# Loaded as plugins, so not found among the libraries: the SVG icon's image format, and the ALSA
-# route to the desktop's sound server that PortAudio plays through.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, audelo-data (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins | pipewire-alsa")
-# audelo-make-sounds renders its sampled timbres from this SoundFont; its synthesized ones need
-# nothing.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fluid-soundfont-gm")
 # The package installs under /usr with its configuration in /etc. Installing through DESTDIR keeps
 # the prefix /usr while the files are staged, so that the settings file lands in etc/ of the
 # package and names /usr/share/audelo/sounds.

@@ -2,6 +2,8 @@
 #include "app/command_line.h"
 
 #include "app/progress_command.h"
+#include "app/qt_options.h"
+
 #include "training/language_code.h"
 #include "training/progress/progress_location.h"
 
@@ -26,8 +28,11 @@ QString HelpText(const QCommandLineParser& parser) {
     return QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram)) +
            text.mid(text.indexOf(QLatin1Char('\n'))) +
            QStringLiteral(
+               "\nQt's own options (-platform NAME, -style NAME, -reverse, -display NAME and\n"
+               "the others Qt documents) are passed to Qt.\n"
                "\nExit status: 0 when the window was closed or the progress was exported or\n"
-               "imported, 1 when that failed, 2 for a usage error.\n");
+               "imported, 1 when no display was found or an export or import failed, 2 for a\n"
+               "usage error.\n");
 }
 
 TrainerCommandLine UsageError(const QString& message) {
@@ -65,7 +70,7 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(WithoutQtOptions(arguments))) {
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) {
             return UsageError(parser.errorText());

@@ -21,7 +21,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     clang libclang-rt-14-dev llvm clang-format
     pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
-    dpkg-dev file lintian appstream desktop-file-utils
+    dpkg-dev file lintian appstream desktop-file-utils debootstrap
   )
 fi
 

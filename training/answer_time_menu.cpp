@@ -107,6 +107,7 @@ void CAurisDlg::OnAnswerLate() {
         SetStatus(MsgTooLate);
         ShowScore();
         PlayTone(*target);
+        TargetPlayed();
         StartAnswerWindow();
     }
 }

@@ -129,6 +129,7 @@ bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddAnswerTimeMenu();
     AddSoundMenu();
+    AddProgressMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

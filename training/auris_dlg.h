@@ -4,6 +4,8 @@
 #include "platform/dialog/dialog.h"
 #include "training/catalogue.h"
 #include "training/interval_drill.h"
+#include "training/progress/progress_location.h"
+#include "training/progress_recorder.h"
 #include "training/quiz_environment.h"
 #include "training/quiz_session.h"
 #include "training/sound_folder.h"
@@ -24,6 +26,7 @@
 #include <vector>
 
 class CColorButton;
+class QAction;
 class CSoundOutput;
 class CWaveReader;
 class QCheckBox;
@@ -105,6 +108,15 @@ private:
     void FillSoundMenu();
     void ChooseSoundSet(const std::string& folder);
 
+    // Progress log (progress_menu.cpp)
+    void AddProgressMenu();
+    void NameProgressMenu();
+    void KeepAnswer(const CountedAnswer& answer);
+    void TargetPlayed();
+    void OnKeepProgress(bool keep);
+    void OnForgetProgress();
+    void OnProgressWindow();
+
     // Interval drill (drill.cpp)
     void FillIntervalList();
     void ShowIntervalTones();
@@ -141,6 +153,19 @@ private:
     std::chrono::milliseconds m_answerTime{0};
     QTimer m_answerTimer;
     QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
+
+    // Progress log
+    CProgressRecorder m_progress{ProgressLogPath()};
+    struct ProgressMenu {
+        QAction* keep = nullptr;
+        QAction* forget = nullptr;
+        QAction* show = nullptr;
+    } m_progressMenu;
+    // Whether the player's sound is the question's, when it was asked to play, and when it was
+    // heard, once known: an answer's reaction time counts from there.
+    bool m_targetSounding = false;
+    std::chrono::steady_clock::time_point m_targetPlayed;
+    std::optional<std::chrono::steady_clock::time_point> m_targetHeard;
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

@@ -39,6 +39,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         if (m_answerTimeMenu != nullptr) {
             NameAnswerTimeMenu();
         }
+        if (m_progressMenu.keep != nullptr) {
+            NameProgressMenu();
+        }
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

@@ -5,6 +5,7 @@
 #include "wave/wave_reader.h"
 
 void CAurisDlg::PlayTone(int toneIndex) {
+    m_targetSounding = false;
     PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
 }
 

@@ -13,6 +13,7 @@ void CAurisDlg::OnStart() {
         return;
     }
     PlayTone(*target);
+    TargetPlayed();
     StartAnswerWindow();
 }
 
@@ -51,6 +52,7 @@ void CAurisDlg::EndWrongGuessPause() {
     m_environment.pauseEnded(kWrongGuessPause);
     SetStatus(MsgWrongThenNew);
     PlayTone(m_replayTone);
+    TargetPlayed();
     StartAnswerWindow();
 }
 
@@ -64,6 +66,7 @@ void CAurisDlg::OnReplay() {
     }
     m_pauseTimer.stop();
     PlayTone(*target);
+    TargetPlayed();
     StartAnswerWindow();
 }
 

@@ -46,7 +46,8 @@ void CAurisDlg::FillSoundMenu() {
 }
 
 // Every following play, the quiz's and the drill's, uses the chosen folder; the choice is kept
-// as the user's own setting. A set
+// as the user's own setting (the trainer writes settings only here, for Keep progress and for
+// Answer time). A set
 // whose folder has gone or cannot be read since the menu listed it is not taken: the user is
 // told which, and plays go on from the folder they came from.
 void CAurisDlg::ChooseSoundSet(const std::string& folder) {

@@ -5,7 +5,9 @@
 #include "wave/wave_io_base.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 // The playback device: fills each buffer from the store and plays it on the sound output.
 class CWavePlayer : public CWaveIOBase {
@@ -22,6 +24,13 @@ public:
     // takes effect from the next buffer filled: set it before Start for the whole of a sound.
     // May be called from any thread.
     void SetGainDb(double decibels);
+
+    // When the first frame of the sound opened last reached the output, on the steady clock;
+    // nothing before it has been handed to the output's stream, or when the output cannot tell.
+    // The device is opened afresh for each sound. May be called from any thread.
+    std::optional<std::chrono::steady_clock::time_point> SoundStartTime() const {
+        return m_output->FirstFrameTime();
+    }
 
 protected:
     bool QueueBuffer(CWaveHdr* buffer) override;

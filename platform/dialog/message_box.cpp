@@ -12,6 +12,11 @@ MessageBoxHandler& Handler() {
     return handler;
 }
 
+ConfirmHandler& Confirm() {
+    static ConfirmHandler handler;
+    return handler;
+}
+
 } // namespace
 
 QString MessageBoxTitle() {
@@ -30,4 +35,18 @@ void ShowMessageBox(QWidget* parent, QStringView text) {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     Handler() = std::move(handler);
+}
+
+bool AskToConfirm(QWidget* parent, QStringView text) {
+    if (Confirm()) {
+        return Confirm()(text);
+    }
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBox", "Audelo"),
+                    text.toString(), QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void SetConfirmHandler(ConfirmHandler handler) {
+    Confirm() = std::move(handler);
 }

@@ -15,5 +15,11 @@ void ShowMessageBox(QWidget* parent, QStringView text);
 using MessageBoxHandler = std::function<void(QStringView text, QStringView title)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Asks the user to confirm: the text with OK and Cancel, the question icon. Whether OK was
+// pressed. Tests answer through their handler.
+bool AskToConfirm(QWidget* parent, QStringView text);
+using ConfirmHandler = std::function<bool(QStringView text)>;
+void SetConfirmHandler(ConfirmHandler handler);
+
 // The title every box carries, in the language installed: "Audelo - Warning".
 QString MessageBoxTitle();

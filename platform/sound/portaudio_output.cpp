@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/portaudio_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,19 @@ int CPortAudioOutput::Process(const void*, void* output, unsigned long frames,
     };
     const std::size_t played = m_paused.load() ? 0 : Pair(total, copy, copied);
     std::memset(out + played, m_format.bitsPerSample == 8 ? 0x80 : 0, total - played);
+    if (played > 0 && !m_firstFrameOut) {
+        // The block starts with the first frame: it reaches the DAC as far ahead of the stream's
+        // present as the block's DAC time is, taken onto the steady clock read now.
+        m_firstFrameOut = true;
+        const double ahead = time.outputBufferDacTime > 0.0
+                                 ? std::max(0.0, time.outputBufferDacTime - time.currentTime)
+                                 : 0.0;
+        const auto at = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(ahead));
+        m_firstFrameNs.store(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
+    }
 
     while (const auto* unheard = m_unheard.Front()) {
         if (unheard->dacEndTime > time.currentTime) {
@@ -63,6 +77,18 @@ void CPortAudioOutput::HandBackTaken() {
     }
     m_idleFrames = 0;
     m_paused.store(false);
+    m_firstFrameOut = false;
+    m_firstFrameNs.store(kNoFirstFrame);
+}
+
+std::optional<std::chrono::steady_clock::time_point> CPortAudioOutput::FirstFrameTime() const {
+    const std::int64_t ns = m_firstFrameNs.load();
+    if (ns == kNoFirstFrame) {
+        return std::nullopt;
+    }
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::nanoseconds(ns)));
 }
 
 // Where playback really begins: the engine's feeder thread writes the first buffer of a sound

@@ -5,6 +5,8 @@
 #include "platform/sound/sound_output.h"
 
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 
 // The default output of the system through a PortAudio callback stream.
@@ -23,6 +25,7 @@ public:
     SoundResult Write(SoundBuffer& buffer) override;
     SoundResult Pause() override;
     SoundResult Restart() override;
+    std::optional<std::chrono::steady_clock::time_point> FirstFrameTime() const override;
 
 private:
     // Wholly copied to the stream, not yet heard.
@@ -39,4 +42,9 @@ private:
     // The callback's own; reset only with the stream aborted.
     CSpscRing<Unheard, kMaxBuffers> m_unheard;
     unsigned long m_idleFrames = 0;
+    // The callback's own: whether it has handed out the first frame since the last reset.
+    bool m_firstFrameOut = false;
+    // When that frame reaches the DAC, in steady-clock nanoseconds; kNoFirstFrame until then.
+    static constexpr std::int64_t kNoFirstFrame = INT64_MIN;
+    std::atomic<std::int64_t> m_firstFrameNs{kNoFirstFrame};
 };

@@ -2,9 +2,13 @@
 #include "platform/sound/portaudio_session.h"
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <jack/jack.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,6 +20,54 @@ void SilenceLibraryChatter() {
     snd_lib_error_set_handler(IgnoreAlsaError);
     jack_set_error_function(IgnoreJackMessage);
     jack_set_info_function(IgnoreJackMessage);
+}
+
+// Writes the text held in `file` to standard error, but for the lines of libjack's metadata
+// store (see InitializeWithoutJackDbChatter).
+void PassOnHeldOutput(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text.append(chunk, got);
+    }
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end == rest.npos ? rest.size() : end + 1);
+        rest.remove_prefix(line.size());
+        if (line.find("/jack_db-") == line.npos) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        }
+    }
+}
+
+// When no JACK server has run, libjack's metadata store (a Berkeley DB under
+// /dev/shm/jack_db-UID) prints "/dev/shm/jack_db-UID/__db.001: No such file or directory" straight
+// to standard error each time PortAudio probes for JACK, past jack_set_error_function. So while
+// PortAudio initialises, standard error goes into a temporary file, and what other threads wrote
+// there meanwhile is passed on afterwards without those lines. (A frozen sound server holds up
+// Pa_Initialize, and so those messages, until it runs again.)
+PaError InitializeWithoutJackDbChatter() {
+    std::fflush(stderr);
+    std::FILE* held = std::tmpfile();
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (held == nullptr || saved < 0 || dup2(fileno(held), STDERR_FILENO) < 0) {
+        if (saved >= 0) {
+            close(saved);
+        }
+        if (held != nullptr) {
+            std::fclose(held);
+        }
+        return Pa_Initialize();
+    }
+    const PaError error = Pa_Initialize();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    PassOnHeldOutput(held);
+    std::fclose(held);
+    return error;
 }
 
 SoundResult ToSoundResult(PaError error) {
@@ -101,7 +153,7 @@ void CPortAudioSession::Initialize() {
     if (!m_initFault.empty()) {
         return;
     }
-    const PaError error = Pa_Initialize();
+    const PaError error = InitializeWithoutJackDbChatter();
     m_initialized = error == paNoError;
     if (!m_initialized) {
         m_initFault = ErrorText(error);

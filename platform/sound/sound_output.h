@@ -3,6 +3,9 @@
 
 #include "platform/sound/sound_device.h"
 
+#include <chrono>
+#include <optional>
+
 // The sound output: plays buffers in the order written and reports each one back exactly once,
 // with SoundMessage::OutputDone, when it has been heard or a reset cut it off.
 class CSoundOutput : public CSoundDevice {
@@ -15,4 +18,11 @@ public:
     // Resumes after Pause with no gap in the data. DeviceFailure when the stream cannot start
     // again; TakeStartFailure tells why.
     virtual SoundResult Restart() = 0;
+
+    // When the first frame written since the device was opened or last reset reaches the
+    // output, on the steady clock; nothing before it has been handed to the stream, or when
+    // the device cannot tell. May be called from any thread.
+    virtual std::optional<std::chrono::steady_clock::time_point> FirstFrameTime() const {
+        return std::nullopt;
+    }
 };

@@ -89,12 +89,194 @@
         <source>Answer time</source>
         <translation>Tempo de resposta</translation>
     </message>
+    <message>
+        <source>&amp;Keep progress</source>
+        <translation>&amp;Guardar progresso</translation>
+    </message>
+    <message>
+        <source>&amp;Forget progress...</source>
+        <translation>&amp;Esquecer progresso...</translation>
+    </message>
+    <message>
+        <source>&amp;Progress...</source>
+        <translation>&amp;Progresso...</translation>
+    </message>
+    <message>
+        <source>The choice could not be saved in %1.</source>
+        <translation>Não foi possível guardar a escolha em %1.</translation>
+    </message>
+    <message>
+        <source>Delete every answer kept in the progress log %1?</source>
+        <translation>Apagar todas as respostas guardadas no registo de progresso %1?</translation>
+    </message>
+</context>
+<context>
+    <name>CConfusionMap</name>
+    <message>
+        <source>%1 answered as %2: %3 of %4 first answers</source>
+        <translation>%1 respondido como %2: %3 de %4 primeiras respostas</translation>
+    </message>
+    <message>
+        <source>Answered tone</source>
+        <translation>Tom respondido</translation>
+    </message>
 </context>
 <context>
     <name>CDialog</name>
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>CProgressDlg</name>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Ficheiros CSV (*.csv);;Todos os ficheiros (*)</translation>
+    </message>
+    <message>
+        <source>Export progress</source>
+        <translation>Exportar progresso</translation>
+    </message>
+    <message>
+        <source>Import progress</source>
+        <translation>Importar progresso</translation>
+    </message>
+    <message>
+        <source>The progress log %1 cannot be used: %2</source>
+        <translation>O registo de progresso %1 não pode ser usado: %2</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progresso</translation>
+    </message>
+    <message>
+        <source>This session</source>
+        <translation>Esta sessão</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 dias</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>Últimos 30 dias</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Todo o período</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportar...</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importar...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>&amp;Period:</source>
+        <translation>&amp;Período:</translation>
+    </message>
+    <message>
+        <source>&amp;Recording set:</source>
+        <translation>&amp;Conjunto de gravações:</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>Tom</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>Respostas</translation>
+    </message>
+    <message>
+        <source>Right at first</source>
+        <translation>Acerto à 1ª</translation>
+    </message>
+    <message>
+        <source>Median reaction</source>
+        <translation>Reação mediana</translation>
+    </message>
+    <message>
+        <source>Mean error</source>
+        <translation>Erro médio</translation>
+    </message>
+    <message>
+        <source>Tone played (down) against tone answered (across), first answers:</source>
+        <translation>Tom tocado (vertical) contra tom respondido (horizontal), primeiras respostas:</translation>
+    </message>
+    <message>
+        <source>Error of first answers in sub-steps (1/6 semitone)</source>
+        <translation>Erro das primeiras respostas em subpassos (1/6 de semitom)</translation>
+    </message>
+    <message>
+        <source>Each day: right at first (%) and median reaction (s)</source>
+        <translation>Por dia: acerto à 1ª (%) e reação mediana (s)</translation>
+    </message>
+    <message>
+        <source>All sets</source>
+        <translation>Todos os conjuntos</translation>
+    </message>
+    <message>
+        <source>Answers in this period: %1</source>
+        <translation>Respostas neste período: %1</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 cents sharp</source>
+        <translation>%1 cents acima</translation>
+    </message>
+    <message>
+        <source>%1 cents flat</source>
+        <translation>%1 cents abaixo</translation>
+    </message>
+    <message>
+        <source>%1 cents</source>
+        <translation>%1 cents</translation>
+    </message>
+    <message>
+        <source>First answers</source>
+        <translation>Primeiras respostas</translation>
+    </message>
+    <message>
+        <source>Right at first (%)</source>
+        <translation>Acerto à 1ª (%)</translation>
+    </message>
+    <message>
+        <source>Median reaction (s)</source>
+        <translation>Reação mediana (s)</translation>
+    </message>
+    <message>
+        <source>Exported to %1.</source>
+        <translation>Exportado para %1.</translation>
+    </message>
+    <message>
+        <source>Nothing exported. %1</source>
+        <translation>Nada exportado. %1</translation>
+    </message>
+    <message>
+        <source>Nothing imported. %1</source>
+        <translation>Nada importado. %1</translation>
+    </message>
+    <message>
+        <source>%1 answers added from %2, %3 already there.</source>
+        <translation>%1 respostas adicionadas de %2, %3 já existiam.</translation>
     </message>
 </context>
 <context>
@@ -145,6 +327,10 @@
     <message>
         <source>Audelo - Warning</source>
         <translation>Audelo - Aviso</translation>
+    </message>
+    <message>
+        <source>Audelo</source>
+        <translation>Audelo</translation>
     </message>
 </context>
 </TS>

@@ -32,7 +32,9 @@ foreach(path usr/share/applications/audelo.desktop
              usr/share/doc/audelo/copyright
              usr/share/doc/audelo/changelog.gz
              usr/share/doc/audelo-data/copyright
-             usr/share/doc/audelo-data/changelog.gz)
+             usr/share/doc/audelo-data/changelog.gz
+             usr/share/doc/audelo-make-sounds/copyright
+             usr/share/doc/audelo-make-sounds/changelog.gz)
     if(NOT EXISTS "${WORK_DIR}/${path}")
         list(APPEND failures "${path} missing")
     endif()

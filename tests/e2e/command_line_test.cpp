@@ -1,24 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The four programs' command lines, run as a user runs them: in an empty folder, with no display
 // and no sound server. --help, --version and usage errors must answer on the right stream with
-// the right status and leave nothing behind; no option is ever taken for a file.
+// the right status and leave nothing behind; no option is ever taken for a file. Without a
+// display the trainer says so; the programs print only their own messages.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -33,6 +43,20 @@ const Program kPrograms[] = {
     {"audelo-record", AUDELO_RECORD},
     {"audelo-make-sounds", AUDELO_MAKE_SOUNDS},
 };
+
+// How a program is run beyond its arguments.
+struct RunOptions {
+    std::map<std::string, std::string> environment; // set for the program
+    // A private, read-only /dev/shm, where libjack cannot keep its metadata database (as on a
+    // machine where it is missing or full). Needs the right to make a mount namespace.
+    bool readOnlyShm = false;
+    std::chrono::milliseconds limit = 60s; // killed after this
+};
+
+// Outcome::status of a program still running at its limit, and of a child that could not make
+// its private /dev/shm.
+constexpr int kStillRunning = 1000;
+constexpr int kNoMountNamespace = 125;
 
 struct Outcome {
     int status = -1;
@@ -58,7 +82,8 @@ protected:
 
     // Runs the program in the empty working folder with no display, no Qt platform and no
     // reachable sound server.
-    Outcome Run(const char* path, const std::vector<std::string>& arguments) {
+    Outcome Run(const char* path, const std::vector<std::string>& arguments,
+                const RunOptions& options = {}) {
         const fs::path out = root / "out", err = root / "err";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -66,6 +91,15 @@ protected:
                 unsetenv(name);
             }
             setenv("PULSE_SERVER", (root / "no-server").c_str(), 1);
+            for (const auto& [name, value] : options.environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (options.readOnlyShm &&
+                (unshare(CLONE_NEWNS) != 0 ||
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 mount("shm", "/dev/shm", "tmpfs", MS_RDONLY, nullptr) != 0)) {
+                _exit(kNoMountNamespace);
+            }
             const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
@@ -80,12 +114,25 @@ protected:
             execv(path, argv.data());
             _exit(127);
         }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        if (pid < 0) {
             return {};
         }
+        int status = 0;
+        bool stillRunning = false;
+        const auto deadline = std::chrono::steady_clock::now() + options.limit;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                stillRunning = true;
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
         Outcome outcome;
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.status = stillRunning        ? kStillRunning
+                         : WIFEXITED(status) ? WEXITSTATUS(status)
+                                             : 128 + WTERMSIG(status);
         outcome.out = ReadText(out);
         outcome.err = ReadText(err);
         return outcome;
@@ -202,8 +249,112 @@ TEST_F(CommandLine, ListTimbresAgreesWithHelp) {
     EXPECT_TRUE(WorkFolderEntries().empty());
 }
 
+// Each line of `text` starts with "NAME: ".
+void ExpectOnlyOwnLines(const std::string& name, const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind(name + ": ", 0), 0u) << "a line not of " << name << ": " << line;
+    }
+}
+
+TEST_F(CommandLine, TrainerWithoutADisplaySaysSoWithStatusOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        const char* cause; // in the message's brackets
+    };
+    const Case cases[] = {
+        {{}, {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"--language", "pt"}, {{"DISPLAY", ":4242"}}, ":4242"},
+        // Qt's own option reaches Qt: the display it names is the one tried.
+        {{"-display", ":4243"}, {{"DISPLAY", ":4242"}}, ":4243"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        const Outcome run = Run(AUDELO_PROGRAM, c.arguments,
+                                {.environment = c.environment, .readOnlyShm = false, .limit = 60s});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("audelo: no display found (", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+// With Qt's own options the trainer starts on the platform they name, instead of refusing them
+// as unknown or failing for want of a display; it then waits for the user, and is ended here.
+TEST_F(CommandLine, TrainerPassesQtsOwnOptionsToQt) {
+    fs::create_directory(root / "config");
+    const Outcome run =
+        Run(AUDELO_PROGRAM,
+            {"-platform", "offscreen", "-style", "fusion", "-reverse", "--language", "pt"},
+            {.environment = {{"XDG_CONFIG_HOME", (root / "config").string()},
+                             {"XDG_CONFIG_DIRS", (root / "config").string()}},
+             .readOnlyShm = false,
+             .limit = 3s});
+    EXPECT_EQ(run.status, kStillRunning) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+// libjack prints "/dev/shm/jack_db-UID/__db.001: No such file or directory" on standard error
+// whenever PortAudio probes for JACK where /dev/shm cannot hold its database. The tools fail here
+// for want of a sound server, and say so in their own words only.
+TEST_F(CommandLine, ToolsPrintOnlyTheirOwnMessagesWhereJackCannotKeepItsDatabase) {
+    {
+        // A tenth of a second of 16-bit mono silence.
+        std::ofstream wav(root / "work" / "tone.wav", std::ios::binary);
+        const auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<char*>(&v), 4); };
+        const auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<char*>(&v), 2); };
+        const std::uint32_t dataBytes = 8820;
+        wav << "RIFF";
+        u32(36 + dataBytes);
+        wav << "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(44100);
+        u32(88200);
+        u16(2);
+        u16(16);
+        wav << "data";
+        u32(dataBytes);
+        wav << std::string(dataBytes, '\0');
+    }
+    struct Case {
+        std::string name;
+        const char* path;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"audelo-play", AUDELO_PLAY, {"tone.wav"}},
+        {"audelo-record", AUDELO_RECORD, {"--seconds", "1", "take.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run =
+            Run(c.path, c.arguments, {.environment = {}, .readOnlyShm = true, .limit = 60s});
+        if (run.status == kNoMountNamespace) {
+            GTEST_SKIP() << "a private /dev/shm needs the right to make a mount namespace";
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err, "");
+        ExpectOnlyOwnLines(c.name, run.err);
+    }
+}
+
 // "--name ARG" for each option an option list documents, sorted.
 using OptionList = std::set<std::string>;
+
+// "--name" and, when the match holds one, " ARG". (Appended, not joined with operator+: GCC 12
+// at -O3 takes `" " + std::string` for an overlapping copy and warns.)
+std::string OptionWithArgument(const std::smatch& match) {
+    std::string option = match[1].str();
+    if (match[2].matched) {
+        option += ' ';
+        option += match[2].str();
+    }
+    return option;
+}
 
 // The option lines of --help: indented, the option first, its argument after a space or "=",
 // in angle brackets or not.
@@ -214,7 +365,7 @@ OptionList HelpOptions(const std::string& help) {
     for (std::string text; std::getline(lines, text);) {
         std::smatch match;
         if (std::regex_search(text, match, line)) {
-            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+            options.insert(OptionWithArgument(match));
         }
     }
     return options;
@@ -237,7 +388,7 @@ OptionList ManPageOptions(const fs::path& page) {
         }
         std::smatch match;
         if (tagFollows && std::regex_match(plain, match, tag)) {
-            options.insert(match[1].str() + (match[2].matched ? " " + match[2].str() : ""));
+            options.insert(OptionWithArgument(match));
         }
         tagFollows = plain == ".TP";
     }

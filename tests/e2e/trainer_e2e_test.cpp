@@ -4,15 +4,18 @@
 #include "tests/sounds/tone_measure.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
+#include "training/progress/trial_log.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -180,15 +183,16 @@ protected:
             << "[Settings]\nPath=\"" << sounds.string() << "\"\n";
     }
 
-    void Launch() {
+    void Launch() { Launch(m_trainer, "trainer.log"); }
+    void Launch(CChildProcess& trainer, const std::string& logName) {
         CChildProcess::Environment environment = m_pulse->Environment();
         environment["DISPLAY"] = m_x.DisplayName();
         environment["QT_QPA_PLATFORM"] = "xcb";
         environment["XDG_CONFIG_HOME"] = (m_folder / "config").string();
         // The machine-wide settings of an installed package must not answer for the test's.
         environment["XDG_CONFIG_DIRS"] = (m_folder / "no-machine-settings").string();
-        ASSERT_TRUE(
-            m_trainer.Spawn({AUDELO_PROGRAM}, environment, (m_folder / "trainer.log").string()));
+        environment["XDG_DATA_HOME"] = (m_folder / "data").string();
+        ASSERT_TRUE(trainer.Spawn({AUDELO_PROGRAM}, environment, (m_folder / logName).string()));
     }
 
     XTopLevel WaitForMainWindow() {
@@ -288,6 +292,109 @@ TEST_F(TrainerTest, ClosingTheWindowWhileASoundPlaysEndsTheTrainerPromptly) {
     const std::vector<std::int16_t> monitor = recording.Finish();
     EXPECT_FALSE(DominantRuns(monitor, CatalogueHertz(11, 6)).empty())
         << "nothing was playing when the window was closed";
+}
+
+// Every wrong guess at the open question counts, so after each click the score shows one answer
+// more. A click is given time to be handled before the next; the trainer is killed at once
+// after the last one, so that answer may be counted or not, but no earlier one may be missing.
+// Two trainers run at once on one progress log; each window is raised before it is clicked,
+// since both open at the same place.
+TEST_F(TrainerTest, TwoTrainersAtOnceBothLog) {
+    WriteSetAndSettings();
+    CChildProcess second;
+    Launch();
+    Launch(second, "second.log");
+    std::vector<XTopLevel> windows;
+    const auto deadline = std::chrono::steady_clock::now() + kAppearLimit;
+    while (windows.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        windows.clear();
+        for (const XTopLevel& window : m_client.VisibleTopLevels()) {
+            if (window.title == kWindowTitle) {
+                windows.push_back(window);
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(windows.size(), 2u) << TrainerLog();
+    const auto raise = [&](const XTopLevel& window) {
+        ASSERT_EQ(CChildProcess::Run({"xdotool", "windowraise", std::to_string(window.id)},
+                                     {{"DISPLAY", m_x.DisplayName()}}),
+                  0);
+        std::this_thread::sleep_for(200ms);
+    };
+    for (const XTopLevel& window : windows) {
+        raise(window);
+        TickDoAndStart(window);
+    }
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const XTopLevel& window : windows) {
+            raise(window);
+            ClickControl(window, kSiSixButton);
+        }
+    }
+    std::this_thread::sleep_for(500ms);
+    m_trainer.Signal(SIGKILL);
+    second.Signal(SIGKILL);
+
+    const std::string path =
+        (m_folder / "data" / "Corvane" / "Audelo" / "progress.sqlite").string();
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    ASSERT_TRUE(log) << log.error().cause;
+    std::map<std::int64_t, int> answersBySession;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        ++answersBySession[trial.session];
+        return true;
+    });
+    ASSERT_EQ(answersBySession.size(), 2u);
+    for (const auto& [session, answers] : answersBySession) {
+        EXPECT_EQ(answers, kRounds) << "session " << session;
+    }
+}
+
+TEST_F(TrainerTest, KilledMidSessionLosesNoCountedAnswer) {
+    WriteSetAndSettings();
+    Launch();
+    const XTopLevel window = WaitForMainWindow();
+    ASSERT_NE(window.id, 0u);
+    TickDoAndStart(window);
+    constexpr int kClicks = 6;
+    for (int click = 0; click < kClicks; ++click) {
+        std::this_thread::sleep_for(400ms);
+        ClickControl(window, kSiSixButton);
+    }
+    m_trainer.Signal(SIGKILL);
+
+    const std::string path =
+        (m_folder / "data" / "Corvane" / "Audelo" / "progress.sqlite").string();
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    ASSERT_TRUE(log) << log.error().cause << "\n" << TrainerLog();
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    ASSERT_GE(rows.size(), static_cast<std::size_t>(kClicks - 1)) << TrainerLog();
+    ASSERT_LE(rows.size(), static_cast<std::size_t>(kClicks));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows[row].answer, "si6");
+        EXPECT_EQ(rows[row].attempt, static_cast<int>(row) + 1);
+        EXPECT_EQ(rows[row].set, "piano");
+    }
+    log.value().reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string integrity;
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &integrity, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(integrity, "ok");
 }
 
 TEST_F(TrainerTest, WithNoSettingsTwoMessageBoxesComeBeforeTheWindow) {

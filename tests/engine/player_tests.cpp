@@ -103,15 +103,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, PlayerFormat,
                          });
 
 // Whatever a header says, the buffers stay within a few megabytes: a format that would need
-// larger ones is refused before the device is opened or a single buffer is made.
+// larger ones is refused before the device is opened or a single buffer is made. A rate times a
+// frame size beyond 4 GiB a second must not wrap round to a small size: 65541 Hz of 16383
+// channels of 32 bits would wrap to 65516 bytes a second, 2147527748 Hz of 8-bit stereo to
+// 88200.
 TEST(PlayerBufferBound, FormatsAskingForHugeBuffersAreRefusedBeforeAnythingIsMade) {
     struct Case {
         std::uint32_t rate;
         std::uint16_t bits;
         std::uint16_t channels;
     };
-    for (const Case& c : {Case{65537, 32, 16383}, Case{384000, 32, 32}, Case{4000000000u, 8, 1},
-                          Case{8000, 65535, 65535}}) {
+    for (const Case& c :
+         {Case{65537, 32, 16383}, Case{384000, 32, 32}, Case{4000000000u, 8, 1},
+          Case{8000, 65535, 65535}, Case{65541, 32, 16383}, Case{2147527748u, 8, 2}}) {
         auto device = std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
         CWavePlayer player(device);
         CMemorySource store(CountingBytes(100), c.rate, c.bits, c.channels);

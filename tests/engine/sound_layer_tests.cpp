@@ -2,6 +2,7 @@
 #include "platform/sound/default_sound_devices.h"
 #include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"
+#include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/wait.h"
 
@@ -9,7 +10,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -180,4 +183,94 @@ TEST_F(SoundLayer, AClosedDeviceRefusesBuffers) {
     EXPECT_EQ(output->Close(), SoundResult::NotOpen);
     EXPECT_EQ(input->Close(), SoundResult::NotOpen);
     EXPECT_TRUE(handBacks.Buffers().empty());
+}
+
+// What the output promises beyond handing buffers back: room for every buffer the engine has
+// while all of them wait to be heard, a count of the times it starved, and an end to its stream
+// once it has played silence long enough.
+namespace {
+
+// Hand-backs whose first one holds PortAudio's callback thread for a second, as a callback
+// that misses its deadline does: the device meanwhile plays everything it was given and starves.
+struct CStallingHandBacks {
+    static void Callback(SoundMessage message, void* instance, SoundBuffer* buffer) {
+        auto* self = static_cast<CStallingHandBacks*>(instance);
+        if (message == SoundMessage::OutputDone && !self->stalled) {
+            self->stalled = true;
+            std::this_thread::sleep_for(1s);
+        }
+        CHandBacks::Callback(message, &self->handBacks, buffer);
+    }
+    CHandBacks handBacks;
+    bool stalled = false; // the callback thread's own
+};
+
+// The private server's sink state as `pactl list sinks short` gives it: RUNNING while a stream
+// plays into it, IDLE or SUSPENDED once none does.
+std::string SinkState(const CPrivatePulseServer& server) {
+    const std::string listing = server.Folder() + "/sinks.txt";
+    if (CChildProcess::Run({"pactl", "list", "sinks", "short"}, server.Environment(), 20s,
+                           listing) != 0) {
+        return "pactl failed";
+    }
+    std::ifstream file(listing);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.find("\tout\t") != std::string::npos) {
+            return line.substr(line.rfind('\t') + 1);
+        }
+    }
+    return "no sink out";
+}
+
+} // namespace
+
+// Paused, the output holds all eight buffers; restarted, its first block takes all of them at
+// once, so all eight wait to be heard together, and every one still comes back.
+TEST_F(SoundLayer, AllEightBuffersCanWaitToBeHeardAtOnce) {
+    bytes = StereoTone(8);
+    buffers.resize(8);
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        buffers[i].data = bytes.data() + i * 4;
+        buffers[i].bufferLength = 4; // one frame
+    }
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(output->Pause(), SoundResult::Ok);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
+    }
+    ASSERT_EQ(output->Restart(), SoundResult::Ok);
+    EXPECT_TRUE(handBacks.WaitFor(8)) << handBacks.Buffers().size() << " of 8 came back";
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
+    EXPECT_EQ(handBacks.Buffers(), Pointers(0, 8));
+}
+
+TEST_F(SoundLayer, AnOutputThatStarvesCountsItsUnderflows) {
+    MakeBuffers(8);
+    CStallingHandBacks stalling;
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CStallingHandBacks::Callback, &stalling), SoundResult::Ok);
+    EXPECT_EQ(output->Glitches().underflows, 0u);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
+    }
+    ASSERT_TRUE(stalling.handBacks.WaitFor(8));
+    EXPECT_GE(output->Glitches().underflows, 1u) << "the output starved for a second";
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
+}
+
+// Once everything written has been heard, the stream plays half a second of silence, block after
+// block, then stops: the sink falls idle although the device stays open.
+TEST_F(SoundLayer, AnIdleOutputStopsItsStreamAfterHalfASecondOfSilence) {
+    MakeBuffers(2);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(output->Write(buffer), SoundResult::Ok);
+    }
+    ASSERT_TRUE(handBacks.WaitFor(2));
+    EXPECT_TRUE(WaitUntil([&] { return SinkState(server) != "RUNNING"; }))
+        << "the idle output still plays into the sink";
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
 }

@@ -5,6 +5,7 @@
 #include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
+#include "training/progress/trial_log.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>
@@ -12,11 +13,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 namespace {
+
+std::string ProgressLogPathIn(const QString& dataHome) {
+    return dataHome.toStdString() + "/Corvane/Audelo/progress.sqlite";
+}
 
 // 0.3 s of 16-bit stereo at 44100 Hz, never silent, different for each seed from its first
 // frame on.
@@ -87,7 +94,10 @@ protected:
     CAurisDlg& OpenRealWindow(const CHeardSound& heard, std::size_t heardBytes) {
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
             [this](int poolSize) { return drawnValue % poolSize; },
-            [&heard, heardBytes](std::chrono::milliseconds) { heard.WaitForSound(heardBytes); },
+            [this, &heard, heardBytes](std::chrono::milliseconds pause) {
+                heard.WaitForSound(heardBytes);
+                waits.push_back(pause);
+            },
             [](std::chrono::milliseconds window) { return window; },
         });
         window->Create();
@@ -128,6 +138,74 @@ TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
         << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
 }
 
+// The reaction time runs from when the question's tone reaches the output, and after a wrong
+// guess from when its replay does. The test clicks a known time after the monitor first delivers
+// each; the monitor hands sound over a little after the sink played it, so the logged time may
+// only be that little longer.
+TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
+    const std::vector<std::uint8_t> target = Pattern(1);
+    const std::vector<std::uint8_t> chosen = Pattern(2);
+    WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
+    WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), chosen);
+    QTemporaryDir data;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+    ASSERT_TRUE(recording.Start());
+    OpenRealWindow(recording.Sound(), 0);
+    Tick(0);
+    drawnValue = 0;
+    Click(1007);
+    // Heard once more sound than this has come in, then clicked this long after.
+    struct Answer {
+        std::size_t soundedBefore;
+        int toneIndex;
+        std::chrono::milliseconds after;
+    };
+    const Answer answers[] = {{0, 1, std::chrono::milliseconds(700)},
+                              {target.size() + chosen.size(), 0, std::chrono::milliseconds(400)}};
+    constexpr double kBytesPerMs = 44100.0 * 4 / 1000;
+    std::vector<std::int64_t> waited;
+    for (const Answer& answer : answers) {
+        // The window's events go on meanwhile: its pause after the wrong guess ends on a timer.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return recording.Sound().SoundingBytes() > answer.soundedBefore; }, 20000));
+        // The recording comes in blocks: the tone began as much sound ago as has come in since.
+        const auto sinceStart = std::chrono::microseconds(static_cast<std::int64_t>(
+            1000.0 * static_cast<double>(recording.Sound().SoundingBytes() - answer.soundedBefore) /
+            kBytesPerMs));
+        const auto heard = std::chrono::steady_clock::now() - sinceStart;
+        QTest::qWait(static_cast<int>(answer.after.count()));
+        const auto clicked = std::chrono::steady_clock::now();
+        ClickFrequency(answer.toneIndex);
+        waited.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clicked - heard).count());
+    }
+    recording.Finish();
+    qputenv("XDG_DATA_HOME", savedDataHome);
+
+    auto log = progress::TrialLog::Open(ProgressLogPathIn(data.path()), {.createIfMissing = false});
+    ASSERT_TRUE(log);
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::int64_t early = waited[row] - rows[row].reactionMs;
+        std::printf("answer %zu: clicked %lld ms after the monitor heard the tone; logged "
+                    "reaction %lld ms\n",
+                    row + 1, static_cast<long long>(waited[row]),
+                    static_cast<long long>(rows[row].reactionMs));
+        // Never from before the tone could be heard, and at most the monitor's delay after it.
+        EXPECT_LE(early, 10);
+        EXPECT_GE(early, -80);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The server runs while the tests run (not while they are only listed).
 class PulseServerRunning : public ::testing::Environment {
 public:
@@ -151,6 +229,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(QString::fromStdString(configHome));
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("XDG_CONFIG_DIRS", configHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", (server.Folder() + "/data").c_str(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new PulseServerRunning(server));

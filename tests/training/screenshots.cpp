@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     // Settings of its own, naming an (empty) sound folder, so that no box opens at start-up.
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", settings.filePath(QStringLiteral("none")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
     QDir(settings.path()).mkpath(QStringLiteral("Corvane"));
     QFile file(settings.filePath(QStringLiteral("Corvane/Audelo.conf")));
     if (!file.open(QIODevice::WriteOnly) ||

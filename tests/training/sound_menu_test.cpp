@@ -18,7 +18,8 @@ namespace {
 
 // Recording sets side by side: "piano" (the settings' folder) and "strings" hold every file the
 // trainer plays, each file filled with a byte that tells the set and the file apart; "partial"
-// lacks one file and a plain file stands among them. Neither of the last two is a set.
+// lacks one tone, "tones only" has all 72 tones but lacks an interval file, and a plain file
+// stands among them. None of the last three is a set.
 class SoundMenu : public SoundTest {
 protected:
     void SetUp() override {
@@ -28,6 +29,8 @@ protected:
         WriteSet("strings", 100);
         WriteSet("partial", 0);
         QFile::remove(SetPath("partial") + QStringLiteral("/si6.wav"));
+        WriteSet("tones only", 0);
+        QFile::remove(SetPath("tones only") + u'/' + QString::fromStdString(kIntervalFiles.back()));
         QFile plain(setsDir.filePath(QStringLiteral("notes.txt")));
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
         WriteWaveFolderSetting(SetPath("piano"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trainer's widget tests run on Qt's offscreen platform, with private runtime and settings
-// folders so that they never read the machine's settings, on a screen of the size the build
-// gives (AUDELO_TEST_SCREEN_WIDTH x AUDELO_TEST_SCREEN_HEIGHT).
+// The trainer's widget tests run on Qt's offscreen platform, with private runtime, settings
+// and data folders so that they never read the machine's settings, on a screen of the size the
+// build gives (AUDELO_TEST_SCREEN_WIDTH x AUDELO_TEST_SCREEN_HEIGHT).
 #include "tests/support/offscreen_screen.h"
 
 #include <QApplication>
@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", privateDir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("XDG_CONFIG_DIRS", configDirs.c_str(), 1);
+    // The progress log too: a test that wants its own sets XDG_DATA_HOME itself.
+    setenv("XDG_DATA_HOME", (privateDir + "/data").c_str(), 1);
 
     int result = 0;
     {

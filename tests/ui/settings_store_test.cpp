@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr std::size_t kPathBufferSize = 260;
@@ -174,6 +176,46 @@ TEST_F(SettingsStore, WrittenPathsReadBackByteForByte) {
         CSettingsStore store;
         ASSERT_TRUE(store.OpenKey());
         EXPECT_EQ(store.QueryValue("Path", kPathBufferSize), path) << path.size() << " bytes";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Writing: the value is in the file on disk when the write returns, and a file that cannot be
+// written is known then, not when the program ends.
+TEST_F(SettingsStore, AWrittenValueIsOnDiskWhenTheWriteReturns) {
+    ASSERT_TRUE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
+    QFile file(userDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/home/me/strings"));
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeWrittenFailsTheWrite) {
+    // Neither can be written by anyone, root included: a folder where the file should be, and a
+    // plain file where its folder should be (the file then reads as missing, so only writing
+    // it shows the fault).
+    const QString folder = userDir.filePath(QStringLiteral("Corvane"));
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [&] { return QDir(folder).mkpath(QStringLiteral("Audelo.conf")); }},
+        {"a file in its folder's place",
+         [&] {
+             QFile file(folder);
+             return file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(CSettingsStore::WriteUserValue("Path", "/home/me/strings"));
     }
 }
 

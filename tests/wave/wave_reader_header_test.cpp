@@ -30,6 +30,14 @@ Bytes Prefix(const Bytes& bytes, std::size_t length) {
 const Bytes kSamples = Samples(700);
 const Bytes kFmt = Fmt(2, 22050, 16);
 
+// An extensible fmt chunk whose subformat is the integer PCM GUID with byte `index` (0-15)
+// changed to `value`: a GUID of another family that merely starts with PCM's tag.
+Bytes ExtensiblePcmGuidWith(std::size_t index, std::uint8_t value) {
+    Bytes fmt = ExtensibleFmt(2, 48000, 16, 1);
+    fmt[8 + 24 + index] = value;
+    return fmt;
+}
+
 std::vector<HeaderCase> HeaderCases() {
     return {
         {"canonical 44-byte header", CanonicalWav(kSamples), Opening::Ok, kSamples},
@@ -99,6 +107,15 @@ std::vector<HeaderCase> HeaderCases() {
          Opening::NotIntegerPcm},
         {"extensible with a subformat of another kind",
          Riff(Cat({Fmt(2, 48000, 16, 24, 0xFFFE), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible with the PCM tag but GUID byte 2 set",
+         Riff(Cat({ExtensiblePcmGuidWith(2, 0x01), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible with the PCM tag but GUID byte 3 set",
+         Riff(Cat({ExtensiblePcmGuidWith(3, 0x80), Chunk("data", kSamples)})),
+         Opening::NotIntegerPcm},
+        {"extensible with the PCM tag but the GUID's last byte changed",
+         Riff(Cat({ExtensiblePcmGuidWith(15, 0x72), Chunk("data", kSamples)})),
          Opening::NotIntegerPcm},
         {"extensible without room for its subformat",
          Riff(Cat({Fmt(2, 48000, 16, 2, 0xFFFE), Chunk("data", kSamples)})),

@@ -11,13 +11,13 @@
 #include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/record/record_command_line.h"
+#include "tools/record/take_report.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -28,9 +28,6 @@
 
 namespace {
 
-// Input that has stopped coming for this long (the sound server died, the device went away)
-// ends the recording; a working input hands back a buffer every tenth of a second.
-constexpr auto kInputPatience = std::chrono::seconds(3);
 // Closing the input waits on the sound server; one that has stopped answering must not keep
 // the tool for ever.
 constexpr auto kClosePatience = std::chrono::seconds(5);
@@ -81,12 +78,6 @@ private:
     std::uint64_t m_lossBegan = 0;
 };
 
-double SecondsIn(const CWaveWriter& writer, const RecordCommand& command) {
-    const double bytesPerSecond =
-        static_cast<double>(command.bits / 8 * command.channels) * command.rate;
-    return bytesPerSecond > 0 ? writer.DataBytes() / bytesPerSecond : 0.0;
-}
-
 // Records until the time is up, a signal comes, the writer fails or the input stops. A stop
 // and continue of the process is not a dead input: the time it was stopped is added to the
 // take's length and noted.
@@ -131,20 +122,6 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-}
-
-void Complain(const std::string& path, const std::string& cause) {
-    std::fprintf(stderr, "audelo-record: %s: %s\n", path.c_str(), cause.c_str());
-}
-
-std::string SecondsOf(double seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
-}
-
-std::string SecondsOf(const CWaveWriter& writer, const RecordCommand& command) {
-    return SecondsOf(SecondsIn(writer, command));
 }
 
 // Says where the take has gaps; true when input was lost.
@@ -201,33 +178,8 @@ int Record(const RecordCommand& command) {
     }
     const bool inputLost = ReportGaps(command.path, events);
 
-    switch (writer->WriteFault()) {
-    case CWaveWriter::Fault::WriteFailed:
-        Complain(command.path, "writing failed after " + SecondsOf(*writer, command) +
-                                   " of sound: " + std::strerror(writer->WriteError()));
-        return 1;
-    case CWaveWriter::Fault::LimitReached:
-        Complain(command.path, "the WAV format's limit of 4 GiB of samples is reached: "
-                               "recording stopped after " +
-                                   SecondsOf(*writer, command));
-        return 1;
-    case CWaveWriter::Fault::None:
-        break;
-    }
-    if (ending == Ending::InputStopped) {
-        Complain(command.path, "no sound came from the input for " +
-                                   std::to_string(kInputPatience.count()) +
-                                   " s (the sound server or the device went away): recording "
-                                   "stopped after " +
-                                   SecondsOf(*writer, command));
-        return 1;
-    }
-    if (!writer->Started() && !writer->Streaming()) {
-        Complain(command.path, "no sound came in before the recording ended: the file is left "
-                               "as it was");
-        return 1;
-    }
-    return inputLost ? 1 : 0;
+    const int status = ReportTakeEnd(command, *writer, ending == Ending::InputStopped);
+    return status != 0 ? status : (inputLost ? 1 : 0);
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How a take of audelo-record ends: the tool's own code, run in this process with its sound
+// input replaced by one in memory that the test feeds, and stops feeding, when it likes.
+#include "tests/support/memory_sound_input.h"
+#include "tools/record/take_report.h"
+#include "wave/wave_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// audelo-record's main, renamed when it is built into this test.
+int AudeloRecordMain(int argc, char** argv);
+
+namespace {
+
+// The input the tool opens: MakeDefaultSoundInput below hands it out.
+std::shared_ptr<CMemorySoundInput> g_input;
+
+} // namespace
+
+// Stands in for the sound layer's, which this test does not link.
+std::shared_ptr<CSoundInput> MakeDefaultSoundInput() {
+    return g_input;
+}
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Feeds the input, block after block, until `limit` bytes have gone into its buffers (or for
+// ever), then stops; notes when the last of them went in.
+class CFeeder {
+public:
+    CFeeder(std::size_t blockBytes, std::uint64_t limit) : m_block(blockBytes, 0), m_limit(limit) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CFeeder() { Stop(); }
+    void Stop() {
+        m_stop.store(true);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    // Once stopped.
+    std::uint64_t Fed() const { return m_fed.load(); }
+    std::chrono::steady_clock::time_point LastFed() const { return m_lastFed; }
+
+private:
+    void Run() {
+        while (!m_stop.load() && m_fed.load() < m_limit) {
+            const std::size_t taken = g_input->Capture(m_block);
+            if (taken == 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            m_lastFed = std::chrono::steady_clock::now();
+            m_fed.fetch_add(taken);
+        }
+    }
+
+    std::vector<std::uint8_t> m_block;
+    const std::uint64_t m_limit;
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::uint64_t> m_fed{0};
+    std::chrono::steady_clock::time_point m_lastFed = std::chrono::steady_clock::now();
+    std::thread m_thread;
+};
+
+struct RecordEnding : ::testing::Test {
+    RecordEnding() { g_input = std::make_shared<CMemorySoundInput>(); }
+    ~RecordEnding() override {
+        g_input.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Runs the tool to its end; its status, with what it wrote on standard error in `message`.
+    int Record(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "audelo-record");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStderr();
+        const int status = AudeloRecordMain(static_cast<int>(arguments.size()), argv.data());
+        message = ::testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "audelo-record-XXXXXX").string();
+        return std::filesystem::path(mkdtemp(pattern.data()));
+    }();
+    std::string message;
+};
+
+} // namespace
+
+// Input that stops coming ends the take three seconds after the last sound, with status 1 and
+// a message that says so, long before the take's own time is up. What came is in the file
+// under a true header; when nothing came, an existing file is left exactly as it was.
+TEST_F(RecordEnding, InputThatStopsEndsTheTakeAfterThreeSeconds) {
+    struct Case {
+        const char* name;
+        std::uint64_t fed; // bytes the input delivers before it stops
+    };
+    const std::vector<std::uint8_t> old(5000, 0x5A);
+    for (const Case& c : {Case{"some sound came", 4 * 1600}, Case{"nothing came", 0}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(std::string(c.name) + ".wav");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(old.data()),
+                   static_cast<std::ptrdiff_t>(old.size()));
+        CFeeder feeder(800, c.fed);
+        EXPECT_EQ(Record({"--seconds", "600", "--rate", "8000", "--bits", "8", path}), 1);
+        const auto ended = std::chrono::steady_clock::now();
+        feeder.Stop();
+        const std::uint64_t fed = feeder.Fed();
+        const auto afterTheLast = ended - feeder.LastFed();
+        EXPECT_NE(message.find(path + ": no sound came from the input for 3 s"), std::string::npos)
+            << message;
+        // The limit only tells three seconds from the thirty that would be far too patient.
+        EXPECT_LT(afterTheLast, 20s) << "the take went on long after the input stopped";
+
+        const auto bytes = FileBytes(path);
+        if (c.fed == 0) {
+            EXPECT_EQ(bytes, old) << "the existing file was touched though no sound came";
+        } else {
+            ASSERT_EQ(bytes.size(), 44 + fed);
+            std::uint32_t dataSize = 0;
+            std::memcpy(&dataSize, &bytes[40], 4);
+            EXPECT_EQ(dataSize, fed);
+        }
+    }
+}
+
+// A take that reaches the format's limit of 4 GiB of samples stops there and fails: status 1,
+// with a message that names the limit. The engine hands the writer a buffer a pass, so a take
+// would need minutes to get there; the writer is driven to its limit directly instead.
+TEST(RecordTakeReport, TheFourGibibyteLimitFailsTheTake) {
+    RecordCommand command;
+    command.path = "/dev/null";
+    command.rate = 192000;
+    command.bits = 32;
+    command.channels = 6;
+    CWaveWriter writer(command.path, command.rate, command.bits, command.channels);
+    const std::vector<std::uint8_t> block(1 << 20, 0);
+    const auto length = static_cast<std::uint32_t>(block.size());
+    while (writer.WriteFault() == CWaveWriter::Fault::None) {
+        writer.Write(block.data(), length);
+    }
+    writer.Close();
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportTakeEnd(command, writer, false), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "audelo-record: /dev/null: the WAV format's limit of 4 GiB of samples is reached: "
+              "recording stopped after 932.07 s\n");
+}

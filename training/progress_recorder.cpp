@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "training/progress_recorder.h"
+
+#include "training/progress/trial.h"
+
+#include <utility>
+
+progress::Result<progress::TrialLog*> CProgressRecorder::Log() {
+    if (!m_log) {
+        auto opened = progress::TrialLog::Open(m_path);
+        if (!opened) {
+            return opened.error();
+        }
+        m_log = std::move(opened.value());
+    }
+    return m_log.get();
+}
+
+progress::Status CProgressRecorder::EnsureSession(std::int64_t timeMs) {
+    if (m_session) {
+        return progress::Done{};
+    }
+    auto log = Log();
+    if (!log) {
+        return log.error();
+    }
+    auto session = log.value()->StartSession(timeMs);
+    if (!session) {
+        return session.error();
+    }
+    m_session = session.value();
+    return progress::Done{};
+}
+
+std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer& answer,
+                                                            const std::string& set,
+                                                            std::int64_t timeMs,
+                                                            std::int64_t reactionMs) {
+    if (!m_keeping || m_givenUp) {
+        return std::nullopt;
+    }
+    progress::Status status = EnsureSession(timeMs);
+    if (status) {
+        progress::Trial trial;
+        trial.timeMs = timeMs;
+        trial.session = *m_session;
+        trial.set = set;
+        trial.target = progress::StemOfTone(answer.target);
+        trial.answer = progress::StemOfTone(answer.answer);
+        trial.attempt = answer.attempt;
+        trial.correct = answer.correct;
+        trial.reactionMs = reactionMs;
+        trial.late = answer.late;
+        status = m_log->Append(trial);
+    }
+    if (status) {
+        return std::nullopt;
+    }
+    m_givenUp = true;
+    m_log.reset();
+    return status.error();
+}
