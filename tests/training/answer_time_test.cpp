@@ -65,6 +65,7 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
     ClickFrequency(33);
     EXPECT_EQ(Status(), kRight);
     EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
+    EXPECT_TRUE(boxes.empty()) << "the progress log takes the miss without failing";
 }
 
 // Off by default: a question waits for its answer however long it takes.
