@@ -8,6 +8,7 @@
 #include "res/program_icon.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
+#include "training/answer_keys.h"
 #include "training/control_ids.h"
 #include "ui/about_dlg.h"
 #include "ui/color_button.h"
@@ -78,16 +79,19 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                        QMetaObject::invokeMethod(
                            this, [this, report] { OnPlayReport(report); }, Qt::QueuedConnection);
                    }),
-      m_session(CalendarSeededDraw(m_environment)), m_drill(CalendarSeededDraw(m_environment)),
+      m_session(m_environment.draw), m_drill(m_environment.draw),
       m_hIcon(LoadProgramIcon()) {
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
+    m_answerTimer.setSingleShot(true);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] { OnAnswerLate(); });
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
 }
 
 CAurisDlg::~CAurisDlg() {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     m_cycleTimer.stop();
     ShutdownPlaying();
 }
@@ -124,6 +128,7 @@ void CAurisDlg::DoDataExchange(bool saveAndValidate) {
 
 bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    AddAnswerTimeMenu();
     AddSoundMenu();
     AddProgressMenu();
     AddLoudnessMenu();
@@ -137,6 +142,9 @@ bool CAurisDlg::OnInitDialog() {
     SetStatus(MsgPressStartButton);
     ShowIntervalTones();
     ColourFrequencyButtons();
+    // Owned by the window.
+    new CAnswerKeys({this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }},
+                    this);
     return true;
 }
 
@@ -144,6 +152,7 @@ bool CAurisDlg::OnCommand(int id, ControlEvent event) {
     // Exit and Escape end the run at once, the question's tone left unplayed.
     if (id == kIdOk || id == kIdCancel) {
         m_pauseTimer.stop();
+        m_answerTimer.stop();
     }
     if (DispatchCommand<CAurisDlg>(Routes::kControlRoutes, *this, id, event) ||
         DispatchCommand<CAurisDlg>(Routes::kFrequencyRoutes, *this, id, event)) {

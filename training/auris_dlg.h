@@ -98,6 +98,14 @@ private:
     void ShowScore();
     TickedGroups Ticked() const;
     void EndWrongGuessPause();
+    void OnReplay();
+
+    // Answer time (answer_time_menu.cpp)
+    void AddAnswerTimeMenu();
+    void NameAnswerTimeMenu();
+    void ChooseAnswerTime(std::chrono::milliseconds window);
+    void StartAnswerWindow();
+    void OnAnswerLate();
 
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
@@ -156,6 +164,11 @@ private:
     // The tone that sounds again when the pause after a wrong guess ends.
     int m_replayTone = 0;
     QTimer m_pauseTimer;
+    // The answer window (none when zero) and its timer, running while a question's tone waits
+    // for an answer.
+    std::chrono::milliseconds m_answerTime{0};
+    QTimer m_answerTimer;
+    QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
 
     // Progress log
     CProgressRecorder m_progress{ProgressLogPath()};

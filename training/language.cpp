@@ -5,6 +5,7 @@
 #include "res/interface_translation.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
+#include "training/answer_keys.h"
 #include "training/language_code.h"
 #include "ui/color_button.h"
 
@@ -34,6 +35,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         m_aboutButton->setText(TextRef(texts->about));
         if (m_soundMenu != nullptr) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
+        }
+        if (m_answerTimeMenu != nullptr) {
+            NameAnswerTimeMenu();
         }
         if (m_progressMenu.keep != nullptr) {
             NameProgressMenu();
@@ -66,6 +70,7 @@ void CAurisDlg::NameControls(int language) {
             QStringLiteral("%1, %2")
                 .arg(TextRef(ToneName(language, ToneGroupOf(index))))
                 .arg(SubStepOf(index)));
+        m_freqButtons[index]->setToolTip(CAnswerKeys::ToolTip());
     }
 }
 

@@ -36,7 +36,8 @@ std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer&
                                                             const std::string& set,
                                                             std::int64_t timeMs,
                                                             std::int64_t reactionMs) {
-    if (!m_keeping || m_givenUp) {
+    // A question that ran out of time has no answer to keep: a row needs the tone answered.
+    if (!m_keeping || m_givenUp || answer.answer < 0) {
         return std::nullopt;
     }
     progress::Status status = EnsureSession(timeMs);

@@ -14,6 +14,7 @@ void CAurisDlg::OnStart() {
     }
     PlayTone(*target);
     TargetPlayed();
+    StartAnswerWindow();
 }
 
 // A wrong guess sounds the chosen tone now and the question's when the pause ends; the window
@@ -21,6 +22,9 @@ void CAurisDlg::OnStart() {
 void CAurisDlg::OnFrequencyButton(int toneIndex) {
     using Kind = GuessDecision::Kind;
     const GuessDecision decision = m_session.Guess(toneIndex);
+    if (decision.kind == Kind::Right || decision.kind == Kind::Wrong) {
+        m_answerTimer.stop();
+    }
     switch (decision.kind) {
     case Kind::PressStartFirst:
         SetStatus(MsgPressStartFirst);
@@ -49,15 +53,32 @@ void CAurisDlg::EndWrongGuessPause() {
     SetStatus(MsgWrongThenNew);
     PlayTone(m_replayTone);
     TargetPlayed();
+    StartAnswerWindow();
+}
+
+// The question's tone once more, its answer window started afresh; a wrong guess's pause still
+// running is cut short by it.
+void CAurisDlg::OnReplay() {
+    const std::optional<int> target = m_session.Replay();
+    if (!target) {
+        SetStatus(MsgPressStartFirst);
+        return;
+    }
+    m_pauseTimer.stop();
+    PlayTone(*target);
+    TargetPlayed();
+    StartAnswerWindow();
 }
 
 void CAurisDlg::OnTest() {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     SetStatus(m_session.ToggleTestMode() ? MsgTestMode : MsgPressStartButton);
 }
 
 void CAurisDlg::OnRange(int limit) {
     m_pauseTimer.stop();
+    m_answerTimer.stop();
     m_session.SetRange(limit);
     SetStatus(RangeMessage(limit));
 }

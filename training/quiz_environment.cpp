@@ -4,17 +4,18 @@
 #include <memory>
 #include <random>
 
-#include <ctime>
+std::function<int(int poolSize)> FairDraw(unsigned seed) {
+    auto generator = std::make_shared<std::mt19937>(seed);
+    return [generator](int poolSize) {
+        return std::uniform_int_distribution<int>(0, poolSize - 1)(*generator);
+    };
+}
 
 QuizEnvironment QuizEnvironment::System() {
     return {
-        [] { return static_cast<std::int64_t>(std::time(nullptr)); },
-        [](std::uint32_t seed) {
-            CToneGenerator generator;
-            generator.Seed(seed);
-            return generator.Next();
-        },
+        FairDraw(std::random_device{}()),
         [](std::chrono::milliseconds) {},
+        [](std::chrono::milliseconds window) { return window; },
     };
 }
 

@@ -15,13 +15,6 @@ std::vector<int> BuildPool(const TickedGroups& ticked, int limit) {
     return pool;
 }
 
-PoolDraw CalendarSeededDraw(QuizEnvironment environment) {
-    return [environment = std::move(environment)](int poolSize) {
-        const auto seed = static_cast<std::uint32_t>(environment.calendarSeconds());
-        return environment.drawAfterSeeding(seed) % poolSize;
-    };
-}
-
 std::optional<int> CQuizSession::Start(const TickedGroups& ticked) {
     m_testMode = false;
     m_answered = false;
@@ -64,6 +57,30 @@ GuessDecision CQuizSession::Guess(int toneIndex) {
         m_observer(answer);
     }
     return decision;
+}
+
+std::optional<int> CQuizSession::MissLate() {
+    if (!AwaitingAnswer()) {
+        return std::nullopt;
+    }
+    ++m_totalCount;
+    const CountedAnswer miss{m_target, -1, ++m_attempts, false, true};
+    if (m_observer) {
+        m_observer(miss);
+    }
+    m_lastPlayed = m_target;
+    return m_target;
+}
+
+std::optional<int> CQuizSession::Replay() {
+    if (!m_awaitingGuess) {
+        return std::nullopt;
+    }
+    if (m_replayObserver) {
+        m_replayObserver(m_target);
+    }
+    m_lastPlayed = m_target;
+    return m_target;
 }
 
 bool CQuizSession::ToggleTestMode() {

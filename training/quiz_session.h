@@ -18,12 +18,8 @@ using TickedGroups = std::array<bool, kToneGroupCount>;
 std::vector<int> BuildPool(const TickedGroups& ticked, int limit);
 
 // The draw: a position in a pool of `poolSize` (at least 1) entries. Replaceable, so that a
-// course can weigh its tones.
+// course can weigh its tones and tests can fix the draws (FairDraw by default).
 using PoolDraw = std::function<int(int poolSize)>;
-
-// Reseeds the generator from the calendar time at every draw, so two draws within the same
-// second take the same position.
-PoolDraw CalendarSeededDraw(QuizEnvironment environment);
 
 // One guess that counted towards the score.
 struct CountedAnswer {
@@ -31,7 +27,7 @@ struct CountedAnswer {
     int answer;  // tone index guessed
     int attempt; // 1 for the question's first counted guess, then 2, 3, ...
     bool correct;
-    bool late = false; // given after the answer window had closed
+    bool late = false; // no answer within the answer window (`answer` is then -1)
 };
 
 // After a wrong guess the chosen tone sounds, then, this long after, the question's.
@@ -68,6 +64,17 @@ public:
     // within the range: the tone to play. Nothing, and no question, when nothing is ticked.
     std::optional<int> Start(const TickedGroups& ticked);
     GuessDecision Guess(int toneIndex);
+    // The answer window ran out: counts a miss and returns the question's tone to play again;
+    // nothing when no question awaits an answer.
+    std::optional<int> MissLate();
+    // The question's tone, to hear again: not an answer, not counted. Nothing without a question.
+    std::optional<int> Replay();
+    // Told of every replay, with the question's tone.
+    void SetReplayObserver(std::function<void(int target)> observer) {
+        m_replayObserver = std::move(observer);
+    }
+    // Whether a question is open, unanswered, outside Test mode.
+    bool AwaitingAnswer() const { return m_awaitingGuess && !m_answered && !m_testMode; }
     // Switches Test mode; whether it is now on. The open question stays open.
     bool ToggleTestMode();
     // Sets the range (sub-steps 1 to `limit`), closes the question and leaves Test mode.
@@ -86,6 +93,7 @@ public:
 private:
     PoolDraw m_draw;
     std::function<void(const CountedAnswer&)> m_observer;
+    std::function<void(int)> m_replayObserver;
     bool m_testMode = false;
     bool m_awaitingGuess = false;
     bool m_answered = false;

@@ -74,7 +74,8 @@ void CAurisDlg::ChooseFromSetList() {
 }
 
 // Every following play, the quiz's and the drill's, uses the chosen folder; the choice is kept
-// as the user's own setting (the trainer also writes Keep progress and Vary loudness). A set
+// as the user's own setting (the trainer also writes Keep progress, Vary loudness and Answer
+// time). A set
 // whose folder has gone or cannot be read since the menu listed it is not taken: the user is
 // told which, and plays go on from the folder they came from.
 void CAurisDlg::ChooseSoundSet(const std::string& folder) {

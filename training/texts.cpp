@@ -32,6 +32,8 @@ constexpr LanguageTexts kPortuguese{
         u"A escolha do som vale até fechar o Audelo: não pôde ser guardada em",
         u"O som não foi mudado: não se pode ler a pasta",
         u"Continua sem som: a saída de som não pode tocar",
+        u"Tarde demais! Conta como errado; ouça outra vez a frequência...",
+        u"O tempo de resposta vale até fechar o Audelo: não pôde ser guardado em",
     },
 };
 
@@ -62,6 +64,8 @@ constexpr LanguageTexts kEnglish{
         u"The choice of sound holds until Audelo closes: it could not be saved in",
         u"The sound was not changed: this folder cannot be read",
         u"Still no sound: the sound output cannot play",
+        u"Too late! Counted as wrong; listen again to the frequency...",
+        u"The answer time holds until Audelo closes: it could not be saved in",
     },
 };
 

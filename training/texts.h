@@ -35,6 +35,8 @@ enum MessageId : int {
     MsgSoundNotSaved,    // followed by the settings file's path
     MsgSoundNotSwitched, // followed by the folder that could not be read
     MsgStillNoSound,     // the status line's word for a failure already shown in a box
+    MsgTooLate,
+    MsgAnswerTimeNotSaved, // followed by the settings file's path
     kMessageCount,
 };
 

@@ -52,6 +52,13 @@ void CColorButton::SetColor(ColorRef text, ColorRef face, ColorRef disabled, Col
     SetColor(text, face, disabled);
 }
 
+void CColorButton::SetChosen(bool chosen) {
+    if (chosen != m_chosen) {
+        m_chosen = chosen;
+        Repaint();
+    }
+}
+
 void CColorButton::DrawItem(const DrawItemInfo& item) {
     QPainter& painter = item.painter;
     const unsigned state = item.itemState;
@@ -79,6 +86,16 @@ void CColorButton::DrawItem(const DrawItemInfo& item) {
         DrawButtonText(painter, pressedCaptionRect, caption, m_textColor);
     } else {
         DrawButtonText(painter, captionRect, caption, m_textColor);
+    }
+
+    if (m_chosen) {
+        const QRect inside = itemRect.adjusted(2, 2, -2, -2);
+        DrawFilledRect(painter, {inside.topLeft(), QSize(inside.width(), 2)}, m_textColor);
+        DrawFilledRect(painter, {inside.left(), inside.bottom() - 1, inside.width(), 2},
+                       m_textColor);
+        DrawFilledRect(painter, {inside.topLeft(), QSize(2, inside.height())}, m_textColor);
+        DrawFilledRect(painter, {inside.right() - 1, inside.top(), 2, inside.height()},
+                       m_textColor);
     }
 
     if (state & kOdsFocus) {

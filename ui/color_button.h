@@ -48,6 +48,10 @@ public:
     void SetColor(ColorRef text, ColorRef face, ColorRef disabled, ColorRef light,
                   ColorRef highlight, ColorRef shadow, ColorRef darkShadow);
 
+    // A chosen button wears a frame in its text colour inside its edges.
+    void SetChosen(bool chosen);
+    bool IsChosen() const { return m_chosen; }
+
     // Paints the whole button, whatever changed.
     virtual void DrawItem(const DrawItemInfo& item);
 
@@ -88,4 +92,5 @@ private:
     ColorRef m_shadowColor = 0;
     ColorRef m_darkShadowColor = 0;
     unsigned m_buttonStyle = 0;
+    bool m_chosen = false;
 };

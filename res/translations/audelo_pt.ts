@@ -45,6 +45,13 @@
     </message>
 </context>
 <context>
+    <name>AnswerKeys</name>
+    <message>
+        <source>Keys: A S D F G H J choose Do to Si, W E T Y U the sharps; then 1-6 answer with that sub-step. Backspace drops the tone, N starts, R plays the question again.</source>
+        <translation>Teclas: A S D F G H J escolhem Do a Si, W E T Y U os sustenidos; depois 1-6 respondem com essa subdivisão. Retrocesso larga o tom, N começa, R toca outra vez a pergunta.</translation>
+    </message>
+</context>
+<context>
     <name>CAurisDlg</name>
     <message>
         <source>Status</source>
@@ -57,6 +64,30 @@
     <message>
         <source>Tone group %1</source>
         <translation>Grupo de tons %1</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>1.5 s</source>
+        <translation>1,5 s</translation>
+    </message>
+    <message>
+        <source>2 s</source>
+        <translation>2 s</translation>
+    </message>
+    <message>
+        <source>3 s</source>
+        <translation>3 s</translation>
+    </message>
+    <message>
+        <source>5 s</source>
+        <translation>5 s</translation>
+    </message>
+    <message>
+        <source>Answer time</source>
+        <translation>Tempo de resposta</translation>
     </message>
     <message>
         <source>&amp;Keep progress</source>

@@ -173,8 +173,8 @@ TEST_F(ProgressLog, TwoTrainersAtOnceBothLog) {
     OpenWindow();
     auto other = std::make_unique<CAurisDlg>(
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant),
-        QuizEnvironment{[] { return std::int64_t{0}; }, [](std::uint32_t) { return 0; },
-                        [](std::chrono::milliseconds) {}});
+        QuizEnvironment{[](int) { return 0; }, [](std::chrono::milliseconds) {},
+                        [](std::chrono::milliseconds window) { return window; }});
     other->Create();
     other->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));

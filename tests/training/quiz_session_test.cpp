@@ -43,19 +43,6 @@ TEST(QuizPool, SubStepsUpToTheRangeOfEveryTickedGroupInOrder) {
     EXPECT_TRUE(BuildPool(Groups({}), 6).empty());
 }
 
-TEST(QuizDraw, CalendarSeededDrawTakesTheValueModuloThePoolSize) {
-    std::vector<std::uint32_t> seeds;
-    const PoolDraw draw = CalendarSeededDraw({[] { return std::int64_t{1'700'000'005}; },
-                                              [&](std::uint32_t seed) {
-                                                  seeds.push_back(seed);
-                                                  return 4 * 8191 + 3;
-                                              },
-                                              [](std::chrono::milliseconds) {}});
-    EXPECT_EQ(draw(4), 3);
-    EXPECT_EQ(draw(72), (4 * 8191 + 3) % 72);
-    EXPECT_EQ(seeds, (std::vector<std::uint32_t>{1'700'000'005, 1'700'000'005}));
-}
-
 // The whole wrong-guess sequence as decisions: the chosen tone, the pause, the question's tone;
 // every counted guess reported with its attempt number; a right answer closes the question.
 TEST(QuizSession, GuessesAreDecidedCountedAndReported) {
@@ -88,6 +75,43 @@ TEST(QuizSession, GuessesAreDecidedCountedAndReported) {
     ASSERT_EQ(session.Start(Groups({1})), 9);
     EXPECT_EQ(session.Guess(9).kind, Kind::Right);
     EXPECT_EQ(answers.back().attempt, 1) << "a new question counts its attempts afresh";
+}
+
+// A late miss counts and is reported as late, with no answer, only while a question awaits its
+// answer; a replay counts nothing and is told to its observer.
+TEST(QuizSession, LateMissesAndReplays) {
+    FixedDraw draw{1};
+    CQuizSession session(draw.Draw());
+    std::vector<CountedAnswer> answers;
+    std::vector<int> replays;
+    session.SetAnswerObserver([&](const CountedAnswer& answer) { answers.push_back(answer); });
+    session.SetReplayObserver([&](int target) { replays.push_back(target); });
+
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "no question";
+    EXPECT_EQ(session.Replay(), std::nullopt);
+    ASSERT_EQ(session.Start(Groups({2})), 13);
+    EXPECT_EQ(session.Replay(), 13);
+    EXPECT_EQ(session.MissLate(), 13);
+    EXPECT_EQ(session.Guess(12).kind, Kind::Wrong);
+    EXPECT_EQ(session.MissLate(), 13);
+    session.ToggleTestMode();
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "Test mode";
+    session.ToggleTestMode();
+    EXPECT_EQ(session.Guess(13).kind, Kind::Right);
+    EXPECT_EQ(session.MissLate(), std::nullopt) << "answered";
+    EXPECT_EQ(session.Replay(), 13) << "the answered question can still be heard";
+
+    EXPECT_EQ(session.RightCount(), 1);
+    EXPECT_EQ(session.TotalCount(), 4);
+    EXPECT_EQ(replays, (std::vector<int>{13, 13}));
+    ASSERT_EQ(answers.size(), 4u);
+    const std::vector<bool> late{answers[0].late, answers[1].late, answers[2].late,
+                                 answers[3].late};
+    EXPECT_EQ(late, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(answers[0].answer, -1);
+    EXPECT_EQ(answers[0].attempt, 1);
+    EXPECT_EQ(answers[2].attempt, 3);
+    EXPECT_FALSE(answers[2].correct);
 }
 
 // A wrong guess plays again whatever the quiz played last: the tone tested in Test mode, if

@@ -38,9 +38,9 @@ TEST_F(Quiz, FrequencyButtonBeforeStart) {
     EXPECT_TRUE(waits.empty());
 }
 
-// The pool holds sub-steps 1..range of every ticked group in chromatic order; the drawn value
-// modulo its size picks the target, which only the target's button answers right.
-TEST_F(Quiz, DrawTakesThePoolEntryAtValueModuloPoolSize) {
+// The pool holds sub-steps 1..range of every ticked group in chromatic order; the drawn position
+// picks the target, which only the target's button answers right.
+TEST_F(Quiz, DrawnPositionPicksThePoolEntry) {
     struct Case {
         const char* what;
         std::vector<int> groups;
@@ -57,12 +57,10 @@ TEST_F(Quiz, DrawTakesThePoolEntryAtValueModuloPoolSize) {
         {"Do and La, range 2: second entry", {0, 9}, 2, 1, 1},
         {"Do and La, range 2: third entry is La 1", {0, 9}, 2, 2, 54},
         {"Do and La, range 2: fourth entry is La 2", {0, 9}, 2, 3, 55},
-        {"Do and La, range 2: four entries wrap", {0, 9}, 2, 4 * 8191 + 3, 55},
         {"only Si, range 6", {11}, 6, 0, 66},
         {"only Si, range 6: last", {11}, 6, 5, 71},
-        {"only Si, range 6: wraps after six", {11}, 6, 6, 66},
         {"all groups, range 6: in order", allGroups, 6, 30, 30},
-        {"all groups, range 6: last", allGroups, 6, 32767, 32767 % 72},
+        {"all groups, range 6: last", allGroups, 6, 71, 71},
         {"Re# with range 3", {3}, 3, 2, 20},
     };
     for (const Case& c : cases) {
@@ -82,17 +80,16 @@ TEST_F(Quiz, DrawTakesThePoolEntryAtValueModuloPoolSize) {
     }
 }
 
-TEST_F(Quiz, EveryStartReseedsFromTheCalendarSecond) {
+// Every Start draws afresh over the pool as it is then.
+TEST_F(Quiz, EveryStartDrawsOverTheCurrentPool) {
     OpenWindow();
     Tick(4);
     Click(1007);
-    seconds += 1;
     Click(1007);
+    Click(1010);
+    Tick(7);
     Click(1007);
-    ASSERT_EQ(seeds.size(), 3u);
-    EXPECT_EQ(seeds[0], static_cast<std::uint32_t>(1'700'000'000));
-    EXPECT_EQ(seeds[1], seeds[0] + 1);
-    EXPECT_EQ(seeds[2], seeds[1]);
+    EXPECT_EQ(drawSizes, (std::vector<int>{6, 6, 4}));
 }
 
 TEST_F(Quiz, StartWithNothingTickedOpensNoQuestionAndEndsTestMode) {
@@ -101,7 +98,7 @@ TEST_F(Quiz, StartWithNothingTickedOpensNoQuestionAndEndsTestMode) {
     EXPECT_EQ(Status(), kTestMode);
     Click(1007);
     EXPECT_EQ(Status(), kChooseTone);
-    EXPECT_TRUE(seeds.empty());
+    EXPECT_TRUE(drawSizes.empty());
     ClickFrequency(0);
     EXPECT_EQ(Status(), kPressStartFirst) << "Test mode is off and no question is open";
     EXPECT_EQ(Score(), QStringLiteral("0 / 0"));

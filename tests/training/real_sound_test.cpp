@@ -98,12 +98,12 @@ protected:
     // sound off.
     CAurisDlg& OpenRealWindow(const CHeardSound& heard, std::size_t heardBytes) {
         window = std::make_unique<CAurisDlg>(QuizEnvironment{
-            [this] { return seconds; },
-            [this](std::uint32_t) { return drawnValue; },
+            [this](int poolSize) { return drawnValue % poolSize; },
             [this, &heard, heardBytes](std::chrono::milliseconds pause) {
                 heard.WaitForSound(heardBytes);
                 waits.push_back(pause);
             },
+            [](std::chrono::milliseconds window) { return window; },
         });
         window->Create();
         window->show();

@@ -61,10 +61,9 @@ void TrainerWindowTest::WriteWaveFolderSetting(const QString& folder) {
 
 CAurisDlg& TrainerWindowTest::OpenWindow() {
     QuizEnvironment environment{
-        [this] { return seconds; },
-        [this](std::uint32_t seed) {
-            seeds.push_back(seed);
-            return drawnValue;
+        [this](int poolSize) {
+            drawSizes.push_back(poolSize);
+            return drawnValue % poolSize;
         },
         [this](std::chrono::milliseconds wait) {
             waits.push_back(wait);
@@ -74,6 +73,23 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
                    std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+        },
+        [this](std::chrono::milliseconds window) {
+            answerWindows.push_back(window);
+            // Each answer window starts as the question's tone is played: when asked, the tone
+            // reaches the output before the window can run out and play it again.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (waitForSound &&
+                   output->Written().size() < buffersBeforeWait + answerWindows.size() &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (!queuedAnswerWaits.empty()) {
+                const std::chrono::milliseconds wait = queuedAnswerWaits.front();
+                queuedAnswerWaits.pop_front();
+                return wait;
+            }
+            return answerWait.value_or(window);
         },
     };
     environment.loudnessDrop = [this] {

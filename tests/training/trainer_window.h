@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -29,9 +30,9 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 // A trainer window on the offscreen platform with settings of the test's own, message boxes
-// captured, a fixed clock and generator, a watch on the pause after a wrong guess, and an
-// in-memory sound output. By default the settings name a valid (empty) wave folder, so start-up
-// shows no box. Each test ends with the interface translation back at English.
+// captured, a fixed draw, a controllable answer timer, a watch on the pause after a wrong guess,
+// and an in-memory sound output. By default the settings name a valid (empty) wave folder, so
+// start-up shows no box. Each test ends with the interface translation back at English.
 class TrainerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -62,12 +63,18 @@ protected:
     QTemporaryDir waveDir;
     QString savedCurrentDir;
 
-    std::int64_t seconds = 1'700'000'000;
+    // The draw takes position drawnValue modulo the pool's size, and notes the pool's size.
     int drawnValue = 0;
     std::vector<std::uint32_t> seeds;
     // What each play draws when the loudness varies, and how many draws there were.
     double loudnessDropDb = 0.0;
     int loudnessDraws = 0;
+    std::vector<int> drawSizes;
+    // The answer windows the window asked its timer for, and how long the timer really waits:
+    // the queued waits first, then answerWait, else the asked window.
+    std::vector<std::chrono::milliseconds> answerWindows;
+    std::deque<std::chrono::milliseconds> queuedAnswerWaits;
+    std::optional<std::chrono::milliseconds> answerWait;
     // The pauses after wrong guesses that have ended, and the status line as each ended.
     std::vector<std::chrono::milliseconds> waits;
     std::vector<QString> statusDuringWaits;
@@ -77,7 +84,8 @@ protected:
     std::shared_ptr<CMemorySoundOutput> output =
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
     // When set, the end of a wrong guess's pause waits until the chosen frequency reached the
-    // output, so that the next play cannot cut it off before it is seen.
+    // output, and the start of an answer window until the question's tone did, so that the next
+    // play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
 

@@ -119,6 +119,20 @@ TEST_F(ColorButtonDrawing, FramesEdgeByEdgeForEachState) {
     }
 }
 
+// A chosen button wears a two-pixel frame in its text colour inside its edges.
+TEST_F(ColorButtonDrawing, ChosenButtonIsFramedInTheTextColour) {
+    const QImage plain = Draw(0);
+    button.SetChosen(true);
+    const QImage chosen = Draw(0);
+    button.SetChosen(false);
+    for (const QPoint at : {QPoint(2, 20), QPoint(3, 20), QPoint(10, 2), QPoint(10, 3),
+                            QPoint(kWidth - 3, 20), QPoint(10, kHeight - 3)}) {
+        EXPECT_EQ(At(chosen, at.x(), at.y()), kText) << at.x() << "," << at.y();
+        EXPECT_EQ(At(plain, at.x(), at.y()), kFace) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(At(chosen, 10, 20), kFace) << "the face inside stays";
+}
+
 TEST_F(ColorButtonDrawing, FocusRectangleIsDottedFourPixelsInsideTheEdge) {
     const QImage focused = Draw(kOdsFocus);
     const QRect focus(4, 4, kWidth - 8, kHeight - 8);

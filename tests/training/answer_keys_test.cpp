@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/training/sound_fixture.h"
+#include "training/catalogue.h"
+#include "ui/color_button.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kStart = 1007;
+constexpr int kTest = 1009;
+constexpr int kStatusLine = 1008;
+constexpr int kIntervalCombo = 1021;
+
+const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new frequency...");
+const QString kPressStartFirst = QStringLiteral("Press \"Start\" first!");
+
+// The piano-row key of each tone group, Do to Si.
+constexpr std::array<Qt::Key, kToneGroupCount> kGroupKeys{
+    Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D, Qt::Key_F,
+    Qt::Key_T, Qt::Key_G, Qt::Key_Y, Qt::Key_H, Qt::Key_U, Qt::Key_J,
+};
+
+class AnswerKeys : public SoundTest {
+protected:
+    // Presses a key on whatever has the focus, as the keyboard delivers it.
+    void Press(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.get(), key);
+    }
+    void AnswerByKeys(int toneIndex) {
+        Press(kGroupKeys[ToneGroupOf(toneIndex)]);
+        Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
+    }
+    std::vector<int> ChosenButtons() {
+        std::vector<int> chosen;
+        for (int index = 0; index < kToneCount; ++index) {
+            if (Item<CColorButton>(kFrequencyButtons[index].id)->IsChosen()) {
+                chosen.push_back(index);
+            }
+        }
+        return chosen;
+    }
+};
+
+struct Step {
+    enum Kind { Start, TestMode, Answer } kind;
+    int tone = -1;
+    std::size_t buffersAfter = 0; // buffers the output has received once the step has sounded
+};
+
+struct Outcome {
+    std::vector<int> played;
+    QString status;
+    QString score;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* os) {
+    *os << "played";
+    for (int value : outcome.played) {
+        *os << ' ' << value;
+    }
+    *os << ", status \"" << outcome.status.toStdString() << "\", score "
+        << outcome.score.toStdString();
+}
+
+// The same answers given by clicks and by keys (with the focus on the interval list, which
+// would take letters for itself) sound, say and count the same.
+TEST_F(AnswerKeys, KeysAnswerAsClicksDo) {
+    struct Case {
+        const char* what;
+        std::vector<int> groups;
+        int draw;
+        std::vector<Step> steps;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"right at once",
+         {0, 9},
+         7,
+         {{Step::Start, -1, 1}, {Step::Answer, 55, 1}},
+         {{56}, kRight, QStringLiteral("1 / 1")}},
+        {"wrong, then right",
+         {4},
+         2,
+         {{Step::Start, -1, 1}, {Step::Answer, 24, 3}, {Step::Answer, 26, 3}},
+         {{27, 25, 27}, kRight, QStringLiteral("1 / 2")}},
+        {"Test mode plays what is chosen",
+         {},
+         0,
+         {{Step::TestMode, -1, 0}, {Step::Answer, 10, 1}, {Step::Answer, 71, 2}},
+         {{11, 72}, QStringLiteral("Test mode: Choose a frequency"), QStringLiteral("0 / 0")}},
+        {"before Start",
+         {2},
+         0,
+         {{Step::Answer, 13, 0}},
+         {{}, kPressStartFirst, QStringLiteral("0 / 0")}},
+    };
+    for (const Case& c : cases) {
+        for (const bool keys : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (keys ? " by keys" : " by clicks"));
+            output = std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant);
+            OpenWindow();
+            for (int group : c.groups) {
+                Tick(group);
+            }
+            drawnValue = c.draw;
+            if (keys) {
+                Item<QComboBox>(kIntervalCombo)->setFocus();
+            }
+            for (const Step& step : c.steps) {
+                switch (step.kind) {
+                case Step::Start:
+                    keys ? Press(Qt::Key_N) : Click(kStart);
+                    break;
+                case Step::TestMode:
+                    Click(kTest);
+                    if (keys) {
+                        Item<QComboBox>(kIntervalCombo)->setFocus();
+                    }
+                    break;
+                case Step::Answer:
+                    keys ? AnswerByKeys(step.tone) : ClickFrequency(step.tone);
+                    break;
+                }
+                ASSERT_TRUE(WaitForBuffers(step.buffersAfter));
+            }
+            QTest::qWait(50);
+            EXPECT_EQ((Outcome{Played(), Status(), Score()}), c.expected);
+            window.reset();
+        }
+    }
+}
+
+// A tone key marks its group's six buttons; another moves the mark; Backspace drops it, after
+// which a digit answers nothing.
+TEST_F(AnswerKeys, ToneKeysChooseAGroupAndBackspaceDropsIt) {
+    OpenWindow();
+    Tick(0);
+    Press(Qt::Key_H);
+    EXPECT_EQ(ChosenButtons(), (std::vector<int>{54, 55, 56, 57, 58, 59}));
+    Press(Qt::Key_W);
+    EXPECT_EQ(ChosenButtons(), (std::vector<int>{6, 7, 8, 9, 10, 11}));
+    Press(Qt::Key_Backspace);
+    EXPECT_TRUE(ChosenButtons().empty());
+    Press(Qt::Key_N);
+    ASSERT_TRUE(WaitForBuffers(1));
+    Press(Qt::Key_1);
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+}
+
+// R sounds the question again without answering it; without a question it says to start.
+TEST_F(AnswerKeys, ReplayPlaysTheQuestionAgainUncounted) {
+    OpenWindow();
+    Press(Qt::Key_R);
+    EXPECT_EQ(Status(), kPressStartFirst);
+    Tick(7);
+    drawnValue = 4;
+    Press(Qt::Key_N);
+    ASSERT_TRUE(WaitForBuffers(1));
+    Press(Qt::Key_R);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Played(), (std::vector<int>{47, 47}));
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+    AnswerByKeys(46);
+    EXPECT_EQ(Status(), kRight);
+    EXPECT_EQ(Score(), QStringLiteral("1 / 1"));
+}
+
+// Letters and digits typed into the status line are text there, not answers; Escape still
+// closes the window.
+TEST_F(AnswerKeys, StatusLineTakesTypingAndEscapeKeepsItsMeaning) {
+    OpenWindow();
+    Tick(0);
+    Click(kStart);
+    ASSERT_TRUE(WaitForBuffers(1));
+    auto* status = Item<QLineEdit>(kStatusLine);
+    status->setFocus();
+    status->clear();
+    QTest::keyClicks(status, QStringLiteral("a1n"));
+    EXPECT_EQ(status->text(), QStringLiteral("a1n"));
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+    EXPECT_EQ(output->Written().size(), 1u);
+    EXPECT_TRUE(ChosenButtons().empty());
+
+    Item<QComboBox>(kIntervalCombo)->setFocus();
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/training/sound_fixture.h"
+
+#include "platform/settings/settings_store.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const QString kTooLate =
+    QStringLiteral("Too late! Counted as wrong; listen again to the frequency...");
+const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new frequency...");
+
+class AnswerTime : public SoundTest {
+protected:
+    void WriteSettingsWithAnswerTime(const QByteArray& value) {
+        WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nAnswerTime=" + value +
+                      "\n");
+    }
+    QMenu* AnswerTimeMenu() {
+        for (QAction* action : window->GetSystemMenu()->actions()) {
+            if (action->menu() != nullptr && action->text() == QStringLiteral("Answer time")) {
+                return action->menu();
+            }
+        }
+        ADD_FAILURE() << "no Answer time menu";
+        return nullptr;
+    }
+    QStringList Entries(bool checkedOnly) {
+        QStringList entries;
+        for (const QAction* entry : AnswerTimeMenu()->actions()) {
+            if (!checkedOnly || entry->isChecked()) {
+                entries << entry->text();
+            }
+        }
+        return entries;
+    }
+    static std::optional<std::string> AnswerTimeSetting() {
+        CSettingsStore settings;
+        return settings.OpenKey() ? settings.QueryValue("AnswerTime", 16) : std::nullopt;
+    }
+};
+
+// The question runs out of time once: a miss is counted, the status line says so, the
+// question's tone sounds again and the question stays open for a right answer.
+TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
+    WriteSettingsWithAnswerTime("1500");
+    // The first window runs out at once; the next is never reached in the test.
+    queuedAnswerWaits = {milliseconds(0)};
+    answerWait = std::chrono::hours(1);
+    waitForSound = true;
+    OpenWindow();
+    Tick(5);
+    drawnValue = 3;
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Status(), kTooLate);
+    EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
+    EXPECT_EQ(Played(), (std::vector<int>{34, 34}));
+    EXPECT_EQ(answerWindows, (std::vector<milliseconds>{milliseconds(1500), milliseconds(1500)}));
+    ClickFrequency(33);
+    EXPECT_EQ(Status(), kRight);
+    EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
+    EXPECT_TRUE(boxes.empty()) << "the progress log takes the miss without failing";
+}
+
+// Off by default: a question waits for its answer however long it takes.
+TEST_F(AnswerTime, OffByDefaultAndChoiceIsRemembered) {
+    OpenWindow();
+    EXPECT_EQ(Entries(false),
+              (QStringList{QStringLiteral("Off"), QStringLiteral("1.5 s"), QStringLiteral("2 s"),
+                           QStringLiteral("3 s"), QStringLiteral("5 s")}));
+    EXPECT_EQ(Entries(true), QStringList{QStringLiteral("Off")});
+    Tick(0);
+    Click(1007);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_TRUE(answerWindows.empty());
+
+    AnswerTimeMenu()->actions()[3]->trigger();
+    EXPECT_EQ(Entries(true), QStringList{QStringLiteral("3 s")});
+    EXPECT_EQ(AnswerTimeSetting(), "3000");
+    window.reset();
+
+    OpenWindow();
+    EXPECT_EQ(Entries(true), QStringList{QStringLiteral("3 s")});
+}
+
+// A value not on offer is taken for Off.
+TEST_F(AnswerTime, AnUnknownSettingIsOff) {
+    WriteSettingsWithAnswerTime("2500");
+    OpenWindow();
+    EXPECT_EQ(Entries(true), QStringList{QStringLiteral("Off")});
+}
+
+} // namespace
