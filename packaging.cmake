@@ -108,11 +108,11 @@ set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
 # A Debian description: the synopsis line, then the extended description in lines of at most
 # 80 characters.
 set(CPACK_DEBIAN_DATA_DESCRIPTION
-    "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays, in tune to a twentieth of a hertz, in several\ntimbres: piano, strings, flute, clarinet, guitar, a synthesized tone and a\nsine.")
+    "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays, each within 2 cents of its frequency through\nthe whole note and matched in loudness, in several timbres: piano, strings (a\nharp), clarinet, guitar, a synthesized tone and a sine.")
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
     "ear training for absolute pitch\nTick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard. Comes with tools that play and record WAV files through the\ntrainer's sound engine.")
 set(CPACK_DEBIAN_MAKE_SOUNDS_DESCRIPTION
-    "recording set maker for the Audelo ear trainer\nRenders the 85 tones the trainer plays as a folder of WAV files, in tune to a\ntwentieth of a hertz: sampled instruments of a General MIDI SoundFont played\nthrough FluidSynth, a synthesized piano-like tone or a sine.")
+    "recording set maker for the Audelo ear trainer\nRenders the 85 tones the trainer plays as a folder of WAV files, tuned within 2\ncents through the whole note: sampled instruments of a General MIDI SoundFont\nplayed through FluidSynth, a synthesized piano-like tone or a sine.")
 
 # Each package's relations. Only the ones set here: a package without its own variable would
 # take the global one, so none is set globally.
