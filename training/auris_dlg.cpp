@@ -79,8 +79,7 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                        QMetaObject::invokeMethod(
                            this, [this, report] { OnPlayReport(report); }, Qt::QueuedConnection);
                    }),
-      m_session(m_environment.draw), m_drill(m_environment.draw),
-      m_hIcon(LoadProgramIcon()) {
+      m_session(m_environment.draw), m_drill(m_environment.draw), m_hIcon(LoadProgramIcon()) {
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, [this] { EndWrongGuessPause(); });
     m_answerTimer.setSingleShot(true);

@@ -89,9 +89,9 @@ bool CWaveIOBase::SetFormatFrom(CWaveDataStore& store) {
     }
     if (frameBytes > UINT16_MAX || bufferSize > kMaxBufferSize) {
         m_bufferSize = 0;
-        m_openFailure = {SoundResult::BadFormat,
-                         "a tenth of a second of this format takes " + std::to_string(tenth) +
-                             " bytes, more than " + std::to_string(kMaxBufferSize)};
+        m_openFailure = {SoundResult::BadFormat, "a tenth of a second of this format takes " +
+                                                     std::to_string(tenth) + " bytes, more than " +
+                                                     std::to_string(kMaxBufferSize)};
         return false;
     }
     m_format.blockAlign = static_cast<std::uint16_t>(frameBytes);

@@ -44,7 +44,8 @@ TEST(TrainerCommandLine, ParsesTheLanguageAndRejectsWhatItDoesNotKnow) {
         {{"--export-progress", "-"}, Action::ExportProgress, std::nullopt},
         {{"--import-progress=in.csv"}, Action::ImportProgress, std::nullopt},
         {{"--import-progress"}, Action::UsageError, std::nullopt},
-        {{"--export-progress", "a.csv", "--import-progress", "b.csv"}, Action::UsageError,
+        {{"--export-progress", "a.csv", "--import-progress", "b.csv"},
+         Action::UsageError,
          std::nullopt},
     };
     for (const Case& c : cases) {

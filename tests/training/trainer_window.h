@@ -65,7 +65,6 @@ protected:
 
     // The draw takes position drawnValue modulo the pool's size, and notes the pool's size.
     int drawnValue = 0;
-    std::vector<std::uint32_t> seeds;
     // What each play draws when the loudness varies, and how many draws there were.
     double loudnessDropDb = 0.0;
     int loudnessDraws = 0;

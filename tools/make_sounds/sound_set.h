@@ -42,8 +42,8 @@ void WriteSoundSet(const std::filesystem::path& folder, const std::vector<Render
 // Every window's fundamental lies within this of nominal once the windows are centred on it, or
 // the note is not shipped; a little inside the 2 cents the sets are held to.
 inline constexpr double kMaxHeldCents = 1.8;
-// The loudness as heard (loudness::HeardLufs) of every file, unless the loudest peak of the set would then pass
-// kPeakCeiling of full scale: then the whole set is quieter by the same amount.
+// The loudness as heard (loudness::HeardLufs) of every file, unless the loudest peak of the set
+// would then pass kPeakCeiling of full scale: then the whole set is quieter by the same amount.
 inline constexpr double kTargetLufs = -20.0;
 inline constexpr double kPeakCeiling = 0.85;
 
