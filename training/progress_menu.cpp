@@ -77,8 +77,8 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
     const auto from = m_targetHeard.value_or(m_targetPlayed);
     const auto reaction = std::max<std::int64_t>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
-    const std::optional<std::filesystem::path> folder = m_soundFolder.Folder();
-    const std::string set = folder ? folder->filename().string() : m_soundFolder.Text();
+    const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
+    const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
     if (const auto failure =
             m_progress.Record(answer, set.empty() ? std::string("-") : set, UtcNowMs(), reaction)) {
         ShowMessageBox(this, ProgressFailureText(*failure));

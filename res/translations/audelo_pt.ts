@@ -117,6 +117,10 @@
         <source>More...</source>
         <translation>Mais...</translation>
     </message>
+    <message>
+        <source>Mix sets...</source>
+        <translation>Misturar conjuntos...</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -134,6 +138,17 @@
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>CMixSetsDlg</name>
+    <message>
+        <source>Audelo - Mix sets</source>
+        <translation>Audelo - Misturar conjuntos</translation>
+    </message>
+    <message>
+        <source>Each question plays from one of the ticked sets, drawn at random. Tick two or more; one alone is played as the only set.</source>
+        <translation>Cada pergunta toca a partir de um dos conjuntos assinalados, escolhido ao acaso. Assinale dois ou mais; um só é tocado como o único conjunto.</translation>
     </message>
 </context>
 <context>
