@@ -2,11 +2,10 @@
 // Mixed recording sets through the real window: the Sound menu's "Mix sets..." and its dialog,
 // the mix kept in the settings, each question played from one set of the mix, and its answers
 // logged with that set's name.
+#include "tests/training/log_rows.h"
 #include "tests/training/sound_sets_fixture.h"
-
 #include "training/control_ids.h"
 #include "training/mix_sets_dlg.h"
-#include "training/progress/trial_log.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <set>
 #include <string>
 
 namespace {
@@ -127,18 +125,7 @@ protected:
     static int Organ(int tone) { return tone + 201; }
 
     std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(
-            dataDir.filePath("Corvane/Audelo/progress.sqlite").toStdString(),
-            {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
+        return LogRows(dataDir.filePath("Corvane/Audelo/progress.sqlite").toStdString());
     }
 
     QTemporaryDir dataDir;

@@ -2,6 +2,7 @@
 // The progress log through the real window: answers clicked land as rows; keeping, forgetting
 // and the Progress window from the window menu; a log that cannot be used gives one box and the
 // quiz goes on.
+#include "tests/training/log_rows.h"
 #include "tests/training/trainer_window.h"
 
 #include "platform/dialog/message_box.h"
@@ -74,18 +75,7 @@ protected:
         Click(kIdStartButton);
     }
 
-    std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(LogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
-    }
+    std::vector<progress::Trial> Rows() { return LogRows(LogPath()); }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
     // own).

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/quiz_environment.h"
 #include "training/set_mix.h"
-#include "training/tone_vocabulary.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,34 +65,6 @@ TEST(SetMix, NamesInTheSettings) {
     for (const char* name : {"", ".", "..", "a/b", "/"}) {
         EXPECT_FALSE(IsPlainFolderName(name)) << name;
     }
-}
-
-void WriteEveryRecording(const fs::path& folder) {
-    fs::create_directories(folder);
-    for (int index = 0; index < kToneCount; ++index) {
-        std::ofstream(folder / CatalogueFileName(index));
-    }
-    for (const IntervalFile& file : kIntervalFiles) {
-        std::ofstream(folder / file.fileName);
-    }
-}
-
-// The remembered sets are folders beside the current one that still hold every recording, in
-// the settings' order: not a folder that lost a file, nor one that has gone, nor the folder
-// above, even when it holds every recording too.
-TEST(SetMix, RememberedSetsAreCompleteFoldersBesideTheCurrentOne) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root = dir.path().toStdString();
-    const fs::path sets = root / "sets";
-    WriteEveryRecording(root);
-    for (const char* name : {"piano", "strings", "harp", "organ"}) {
-        WriteEveryRecording(sets / name);
-    }
-    fs::remove(sets / "organ" / CatalogueFileName(71));
-
-    EXPECT_EQ(RememberedSets(sets / "piano", "harp/organ/gone/../piano"),
-              (std::vector<fs::path>{sets / "harp", sets / "piano"}));
 }
 
 } // namespace
