@@ -3,7 +3,6 @@
 
 #include "platform/settings/settings_store.h"
 #include "training/progress/progress_location.h"
-#include "training/progress/trial_log.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,18 +28,6 @@ protected:
     void TearDown() override {
         SoundTest::TearDown();
         qputenv("XDG_DATA_HOME", savedDataHome);
-    }
-    std::vector<progress::Trial> LogRows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(ProgressLogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
     }
 
     void WriteSettingsWithAnswerTime(const QByteArray& value) {
@@ -98,7 +85,7 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
 
     // The log has the miss as the first attempt, with no tone answered and the window as its
     // reaction time, and the right answer as the second.
-    const std::vector<progress::Trial> rows = LogRows();
+    const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].target, "fa4");
     EXPECT_EQ(rows[0].answer, "");

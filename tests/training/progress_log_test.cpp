@@ -75,18 +75,7 @@ protected:
         Click(kIdStartButton);
     }
 
-    std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(LogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
-    }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
     // own).
