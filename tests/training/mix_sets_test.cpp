@@ -2,7 +2,6 @@
 // Mixed recording sets through the real window: the Sound menu's "Mix sets..." and its dialog,
 // the mix kept in the settings, each question played from one set of the mix, and its answers
 // logged with that set's name.
-#include "tests/training/log_rows.h"
 #include "tests/training/sound_sets_fixture.h"
 #include "training/control_ids.h"
 #include "training/mix_sets_dlg.h"
@@ -124,8 +123,8 @@ protected:
     static int Strings(int tone) { return tone + 101; }
     static int Organ(int tone) { return tone + 201; }
 
-    std::vector<progress::Trial> Rows() {
-        return LogRows(dataDir.filePath("Corvane/Audelo/progress.sqlite").toStdString());
+    std::vector<progress::Trial> Rows() const {
+        return LoggedRows(dataDir.filePath("Corvane/Audelo/progress.sqlite").toStdString());
     }
 
     QTemporaryDir dataDir;

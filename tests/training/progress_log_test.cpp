@@ -2,7 +2,6 @@
 // The progress log through the real window: answers clicked land as rows; keeping, forgetting
 // and the Progress window from the window menu; a log that cannot be used gives one box and the
 // quiz goes on.
-#include "tests/training/log_rows.h"
 #include "tests/training/trainer_window.h"
 
 #include "platform/dialog/message_box.h"
@@ -17,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -75,7 +75,7 @@ protected:
         Click(kIdStartButton);
     }
 
-    std::vector<progress::Trial> Rows() { return LogRows(LogPath()); }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
     // own).
@@ -249,16 +249,19 @@ TEST_F(ProgressLog, ProgressWindowOpensInTheCurrentLanguage) {
     QAction* show = MenuAction(QStringLiteral("&Progresso..."));
     ASSERT_NE(show, nullptr);
     QString title;
+    QString lateColumn;
     int answers = -1;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
+        lateColumn = dialog->findChild<QTableWidget*>()->horizontalHeaderItem(5)->text();
         answers = static_cast<int>(dialog->ShownStatistics().groups[0].answers);
         dialog->reject();
     });
     show->trigger();
     EXPECT_EQ(title, QStringLiteral("Progresso"));
+    EXPECT_EQ(lateColumn, QStringLiteral("Tarde demais"));
     EXPECT_EQ(answers, 1);
 }
 
