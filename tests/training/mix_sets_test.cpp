@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,13 +30,6 @@ protected:
         SoundSetsTest::SetUp();
         WriteSet("organ", 200);
         settingsBefore = SettingsFileBytes();
-        ASSERT_TRUE(dataDir.isValid());
-        savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
-    }
-    void TearDown() override {
-        SoundSetsTest::TearDown();
-        qputenv("XDG_DATA_HOME", savedDataHome);
     }
 
     void WriteSettingsWithMix(const QByteArray& mix) {
@@ -123,12 +117,9 @@ protected:
     static int Strings(int tone) { return tone + 101; }
     static int Organ(int tone) { return tone + 201; }
 
-    std::vector<progress::Trial> Rows() const {
-        return LoggedRows(dataDir.filePath("Corvane/Audelo/progress.sqlite").toStdString());
-    }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(data.LogPath()); }
 
-    QTemporaryDir dataDir;
-    QByteArray savedDataHome;
+    PrivateDataFolder data;
     QString title;
     QStringList listed;
     QStringList ticked;
@@ -209,32 +200,40 @@ TEST_F(MixSets, FewerThanTwoSetsTickedEndTheMix) {
 }
 
 // Every play of a question comes from the set drawn for it, though later draws would name
-// another: the question, the chosen tone after a miss and the question again after the pause,
-// and the replay by R. Each answer's row names the question's set.
+// another: the question, its replay when the answer time runs out, the chosen tone after a miss
+// and the question again after the pause, and the replay by R. Each answer's row, the late
+// miss's too, names the question's set.
 TEST_F(MixSets, EveryPlayAndRowOfAQuestionKeepItsSet) {
-    WriteSettingsWithMix("organ/strings");
+    WriteSettings("[Settings]\nPath=\"" + SetPath("piano").toUtf8() +
+                  "\"\nMixSets=organ/strings\nAnswerTime=1500\n");
+    // The first answer window runs out at once; no later one runs out.
+    queuedAnswerWaits = {std::chrono::milliseconds(10)};
+    answerWait = std::chrono::minutes(10);
+    // The replay after the window ran out does not cut off the question's first play.
+    waitForSound = true;
     OpenWindow();
     StartAt(1); // do2 from strings
-    ASSERT_TRUE(WaitForBuffers(1));
+    ASSERT_TRUE(WaitForBuffers(2));
     drawnValue = 0;
     ClickFrequency(3); // do4: wrong
     ASSERT_TRUE(WaitForPauseEnds());
-    ASSERT_TRUE(WaitForBuffers(3));
-    QTest::keyClick(window.get(), Qt::Key_R);
     ASSERT_TRUE(WaitForBuffers(4));
+    QTest::keyClick(window.get(), Qt::Key_R);
+    ASSERT_TRUE(WaitForBuffers(5));
     ClickFrequency(1);
     StartAt(0); // do1 from organ
-    ASSERT_TRUE(WaitForBuffers(5));
+    ASSERT_TRUE(WaitForBuffers(6));
     ClickFrequency(0);
-    EXPECT_EQ(Played(),
-              (std::vector<int>{Strings(1), Strings(3), Strings(1), Strings(1), Organ(0)}));
+    EXPECT_EQ(Played(), (std::vector<int>{Strings(1), Strings(1), Strings(3), Strings(1),
+                                          Strings(1), Organ(0)}));
 
-    const std::vector<progress::Trial> rows = Rows();
-    std::vector<std::string> sets;
-    for (const progress::Trial& row : rows) {
-        sets.push_back(row.set);
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const progress::Trial& row : Rows()) {
+        rows.emplace_back(row.set, row.late);
     }
-    EXPECT_EQ(sets, (std::vector<std::string>{"strings", "strings", "organ"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::pair<std::string, bool>>{
+                  {"strings", true}, {"strings", false}, {"strings", false}, {"organ", false}}));
     EXPECT_TRUE(boxes.empty());
 }
 

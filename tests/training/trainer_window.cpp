@@ -39,6 +39,19 @@ std::vector<progress::Trial> LoggedRows(const std::string& path) {
     return rows;
 }
 
+PrivateDataFolder::PrivateDataFolder() : m_saved(qgetenv("XDG_DATA_HOME")) {
+    EXPECT_TRUE(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
+}
+
+PrivateDataFolder::~PrivateDataFolder() {
+    qputenv("XDG_DATA_HOME", m_saved);
+}
+
+std::string PrivateDataFolder::LogPath() const {
+    return m_dir.filePath(QStringLiteral("Corvane/Audelo/progress.sqlite")).toStdString();
+}
+
 void TrainerWindowTest::SetUp() {
     ASSERT_TRUE(settingsDir.isValid() && waveDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());

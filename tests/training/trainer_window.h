@@ -30,6 +30,23 @@ int CheckBoxCaptionRight(const QCheckBox& box);
 // opened fails the test.
 std::vector<progress::Trial> LoggedRows(const std::string& path);
 
+// A data folder of the test's own, and so a progress log: XDG_DATA_HOME names a temporary folder
+// from construction to destruction.
+class PrivateDataFolder {
+public:
+    PrivateDataFolder();
+    ~PrivateDataFolder();
+    PrivateDataFolder(const PrivateDataFolder&) = delete;
+    PrivateDataFolder& operator=(const PrivateDataFolder&) = delete;
+
+    // The progress log's file in it.
+    std::string LogPath() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved;
+};
+
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
