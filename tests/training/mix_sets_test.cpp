@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -69,9 +71,11 @@ protected:
     }
 
     // Opens "Mix sets..." (by the entry's name in the window's language), notes the dialog's
-    // title, the sets it lists and those ticked, clicks the boxes of `toggle` and then OK.
+    // title, the sets it lists and those ticked, clicks the boxes of `toggle`, runs `beforeOk`
+    // and then clicks OK.
     void MixFromDialog(const QStringList& toggle,
-                       const QString& entry = QStringLiteral("Mix sets...")) {
+                       const QString& entry = QStringLiteral("Mix sets..."),
+                       const std::function<void()>& beforeOk = {}) {
         listed.clear();
         ticked.clear();
         bool done = false;
@@ -92,6 +96,9 @@ protected:
                 if (toggle.contains(box->text())) {
                     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
                 }
+            }
+            if (beforeOk) {
+                beforeOk();
             }
             QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
@@ -197,6 +204,22 @@ TEST_F(MixSets, FewerThanTwoSetsTickedEndTheMix) {
         EXPECT_EQ(Played(), std::vector<int>{c.playedAfter});
         window.reset();
     }
+}
+
+// A ticked set whose folder has gone since the dialog listed it is not mixed: the user is told
+// which, and the plays go on as before.
+TEST_F(MixSets, ASetGoneBeforeOkIsNotMixedAndTheUserIsToldWhich) {
+    OpenWindow();
+    MixFromDialog({"organ", "strings"}, QStringLiteral("Mix sets..."),
+                  [&] { ASSERT_TRUE(QDir(SetPath("organ")).removeRecursively()); });
+    EXPECT_EQ(boxes, std::vector<QString>{
+                         QStringLiteral("The sound was not changed: this folder cannot be read\n") +
+                         SetPath("organ")});
+    EXPECT_EQ(CheckedSoundEntries(), QStringList{"piano"});
+    EXPECT_EQ(SettingsFileBytes(), settingsBefore);
+    StartAt(0);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{Piano(0)});
 }
 
 // Every play of a question comes from the set drawn for it, though later draws would name
