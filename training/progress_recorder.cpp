@@ -46,6 +46,7 @@ std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer&
         trial.timeMs = timeMs;
         trial.session = *m_session;
         trial.set = set;
+        trial.mode = m_mode;
         trial.target = progress::StemOfTone(answer.target);
         trial.answer = progress::StemOfTone(answer.answer);
         trial.attempt = answer.attempt;
