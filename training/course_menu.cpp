@@ -110,7 +110,7 @@ void CAurisDlg::OnCourse(bool on) {
 // where it started.
 void CAurisDlg::ChooseCourseStart(int group) {
     m_courseStart = group;
-    if (!CSettingsStore::WriteUserValue(kCourseStartValueName, std::string(kToneStems[group]))) {
+    if (!CSettingsStore::WriteUserText(kCourseStartValueName, kToneStems[group])) {
         ShowMessageBox(this, tr("The choice could not be saved in %1.")
                                  .arg(QString::fromStdString(CSettingsStore::UserFileName())));
     }
@@ -262,7 +262,12 @@ void CAurisDlg::CourseAnswered(const CountedAnswer& answer, std::int64_t timeMs,
     row.correct = answer.correct;
     row.reactionMs = reactionMs;
     row.late = answer.late;
-    if (m_course->Add(row).passed) {
+    const course::Step step = m_course->Add(row);
+    // The course's first answer fixes its start.
+    if (m_courseMenu.start != nullptr && step.counted) {
+        m_courseMenu.start->setEnabled(false);
+    }
+    if (step.passed) {
         m_coursePassPending = true;
         QMetaObject::invokeMethod(
             this, [this] { OnCoursePassed(); }, Qt::QueuedConnection);

@@ -284,6 +284,33 @@ TEST_F(CourseWindow, PassingALevelIsShownAndItsNewToneHeard) {
     EXPECT_EQ(shown, QStringLiteral("Course level 2 of 48: A, G#/Ab."));
 }
 
+// Before the course's first answer the start can move; that answer fixes it, in the log.
+TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
+    OpenWindow();
+    ClickMenuEntry(QStringLiteral("Course"));
+    ClickMenuEntry(QStringLiteral("Course starts from"));
+    QMenu* starts = MenuEntry(QStringLiteral("Course starts from"))->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return starts->isVisible(); }, 5000));
+    QAction* c = starts->actions().front();
+    ASSERT_EQ(c->text(), QStringLiteral("C"));
+    QTest::mouseClick(starts, Qt::LeftButton, {}, starts->actionGeometry(c).center());
+    EXPECT_TRUE(c->isChecked());
+    EXPECT_EQ(TickedGroups(), std::vector<int>{0});
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Course level 1 of 48: C.")))
+        << Status().toStdString();
+    QFile settings(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("CourseStart=do"));
+
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{1});
+    ClickFrequency(0);
+    EXPECT_FALSE(starts->isEnabled());
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].target, "do1");
+}
+
 TEST_F(CourseWindow, SpeaksBothLanguages) {
     languageChoice = LangPortuguese;
     OpenWindow();
