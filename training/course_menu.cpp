@@ -39,6 +39,12 @@ std::optional<int> GroupOfStem(std::string_view stem) {
     return static_cast<int>(found - kToneStems.begin());
 }
 
+// A choice that holds until the trainer closes: the user is told where it could not be kept.
+void TellNotSaved(QWidget* parent) {
+    ShowMessageBox(parent, CAurisDlg::tr("The choice could not be saved in %1.")
+                               .arg(QString::fromStdString(CSettingsStore::UserFileName())));
+}
+
 } // namespace
 
 // "Course" (ticked while on, kept as Course=on) and the submenu of the tone it starts from, in
@@ -96,8 +102,7 @@ void CAurisDlg::ResumeCourse() {
 
 void CAurisDlg::OnCourse(bool on) {
     if (!CSettingsStore::WriteUserText(kCourseValueName, on ? "on" : "off")) {
-        ShowMessageBox(this, tr("The choice could not be saved in %1.")
-                                 .arg(QString::fromStdString(CSettingsStore::UserFileName())));
+        TellNotSaved(this);
     }
     if (on) {
         EnterCourse();
@@ -111,8 +116,7 @@ void CAurisDlg::OnCourse(bool on) {
 void CAurisDlg::ChooseCourseStart(int group) {
     m_courseStart = group;
     if (!CSettingsStore::WriteUserText(kCourseStartValueName, kToneStems[group])) {
-        ShowMessageBox(this, tr("The choice could not be saved in %1.")
-                                 .arg(QString::fromStdString(CSettingsStore::UserFileName())));
+        TellNotSaved(this);
     }
     if (m_course && !m_course->HasRows()) {
         m_course.emplace(group, CourseAnswerWindow());
