@@ -134,6 +134,7 @@ private:
     void ResumeCourse();
     void OnCourse(bool on);
     void ChooseCourseStart(int group);
+    void AskCourseStart();
     void EnterCourse();
     void LoadCourse();
     void ShowCourse();

@@ -106,6 +106,7 @@ void CAurisDlg::OnCourse(bool on) {
     }
     if (on) {
         EnterCourse();
+        AskCourseStart();
     } else {
         LeaveCourse();
     }
@@ -122,6 +123,23 @@ void CAurisDlg::ChooseCourseStart(int group) {
         m_course.emplace(group, CourseAnswerWindow());
         ShowCourse();
     }
+}
+
+// A course with no answers yet asks which tone to start from: the choices open by themselves,
+// beside the window's corner, the current start ticked. Once the window menu that turned the
+// course on has closed.
+void CAurisDlg::AskCourseStart() {
+    if (m_courseMenu.start == nullptr || m_course->HasRows()) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_course && !m_course->HasRows()) {
+                m_courseMenu.start->popup(mapToGlobal(QPoint(0, 0)));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 // The course takes the pool over: the user's ticks are kept aside, the question and Test mode

@@ -112,6 +112,31 @@ protected:
                           systemMenu->actionGeometry(entry).center());
     }
 
+    // The choice of the start tone that turning the course on opens by itself; nullptr (a
+    // failure) when none opens.
+    QMenu* AskedStart() {
+        QMenu* asked = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                for (QAction* action : window->GetSystemMenu()->actions()) {
+                    if (action->menu() != nullptr && action->menu()->isVisible()) {
+                        asked = action->menu();
+                    }
+                }
+                return asked != nullptr;
+            },
+            5000);
+        EXPECT_TRUE(opened) << "no choice of the start tone";
+        return asked;
+    }
+    // Closes it with Escape, the start left as it was.
+    void DismissAskedStart() {
+        QMenu* asked = AskedStart();
+        ASSERT_NE(asked, nullptr);
+        QTest::keyClick(asked, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked->isVisible(); }, 5000));
+    }
+
     QCheckBox* Box(int group) const { return Item<QCheckBox>(kToneGroups[group].checkBoxId); }
     // The ticked groups, and whether every box and range button is enabled (1), none (0) or
     // some (-1).
@@ -146,6 +171,11 @@ TEST_F(CourseWindow, TurningItOnTakesThePoolAndOffGivesTheTicksBack) {
     Tick(4);
     ClickMenuEntry(QStringLiteral("Course"));
     ASSERT_TRUE(MenuEntry(QStringLiteral("Course"))->isChecked());
+    // No course answers yet: it asks where to start, La ticked.
+    QMenu* asked = AskedStart();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->actions()[kLa]->isChecked());
+    DismissAskedStart();
     QFile settings(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("Course=on"));
@@ -288,9 +318,8 @@ TEST_F(CourseWindow, PassingALevelIsShownAndItsNewToneHeard) {
 TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     OpenWindow();
     ClickMenuEntry(QStringLiteral("Course"));
-    ClickMenuEntry(QStringLiteral("Course starts from"));
-    QMenu* starts = MenuEntry(QStringLiteral("Course starts from"))->menu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return starts->isVisible(); }, 5000));
+    QMenu* starts = AskedStart();
+    ASSERT_NE(starts, nullptr);
     QAction* c = starts->actions().front();
     ASSERT_EQ(c->text(), QStringLiteral("C"));
     QTest::mouseClick(starts, Qt::LeftButton, {}, starts->actionGeometry(c).center());
@@ -315,6 +344,7 @@ TEST_F(CourseWindow, SpeaksBothLanguages) {
     languageChoice = LangPortuguese;
     OpenWindow();
     ClickMenuEntry(QStringLiteral("Curso"));
+    DismissAskedStart();
     EXPECT_TRUE(
         Status().startsWith(QStringLiteral("Nível 1 de 48 do curso: La. Prima \"Começar\"")))
         << Status().toStdString();
