@@ -100,6 +100,7 @@ void CAurisDlg::ChooseAnswerTime(std::chrono::milliseconds window) {
 void CAurisDlg::StartAnswerWindow() {
     const std::chrono::milliseconds window = m_course ? CourseAnswerWindow() : m_answerTime;
     if (window > std::chrono::milliseconds(0) && m_session.AwaitingAnswer()) {
+        m_runningAnswerTime = window;
         m_answerTimer.start(m_environment.answerWait(window));
     } else {
         m_answerTimer.stop();

@@ -189,6 +189,8 @@ private:
     // for an answer.
     std::chrono::milliseconds m_answerTime{0};
     QTimer m_answerTimer;
+    // The window the timer runs for: a choice made meanwhile takes effect from the next tone.
+    std::chrono::milliseconds m_runningAnswerTime{0};
     QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
 
     // Progress log

@@ -66,7 +66,7 @@ void CAurisDlg::TargetPlayed() {
 
 // Called as the answer is counted, before any tone it leads to plays. The reaction time runs
 // from the moment the question's tone reached the output (when the output can tell, else from
-// when it was asked to play) to now.
+// when it was asked to play) to now; a late miss's is the answer window that ran out.
 void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
     const auto now = std::chrono::steady_clock::now();
     if (m_targetSounding) {
@@ -75,8 +75,11 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
         }
     }
     const auto from = m_targetHeard.value_or(m_targetPlayed);
-    const auto reaction = std::max<std::int64_t>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+    const auto reaction =
+        answer.late
+            ? std::int64_t{m_runningAnswerTime.count()}
+            : std::max<std::int64_t>(
+                  0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
     const std::optional<std::filesystem::path> folder = m_soundFolder.Folder();
     const std::string set = folder ? folder->filename().string() : m_soundFolder.Text();
     const std::int64_t answeredMs = UtcNowMs();

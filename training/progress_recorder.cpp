@@ -36,8 +36,7 @@ std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer&
                                                             const std::string& set,
                                                             std::int64_t timeMs,
                                                             std::int64_t reactionMs) {
-    // A question that ran out of time has no answer to keep: a row needs the tone answered.
-    if (!m_keeping || m_givenUp || answer.answer < 0) {
+    if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
     progress::Status status = EnsureSession(timeMs);
@@ -48,7 +47,10 @@ std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer&
         trial.set = set;
         trial.mode = m_mode;
         trial.target = progress::StemOfTone(answer.target);
-        trial.answer = progress::StemOfTone(answer.answer);
+        // A question that ran out of time is kept as a late miss, with no tone answered.
+        if (!answer.late) {
+            trial.answer = progress::StemOfTone(answer.answer);
+        }
         trial.attempt = answer.attempt;
         trial.correct = answer.correct;
         trial.reactionMs = reactionMs;

@@ -24,8 +24,10 @@ public:
     // The mode word the next rows are kept with: "quiz" unless set.
     void SetMode(std::string mode) { m_mode = std::move(mode); }
 
-    // Writes one counted answer as its own transaction. The failure that made the log be given
-    // up, the first time only; nothing otherwise (also when not keeping, or given up before).
+    // Writes one counted answer as its own transaction; a late miss (no answer within the
+    // answer window) as a row without a tone answered, reactionMs being the window. The
+    // failure that made the log be given up, the first time only; nothing otherwise (also when
+    // not keeping, or given up before).
     std::optional<progress::LogError> Record(const CountedAnswer& answer, const std::string& set,
                                              std::int64_t timeMs, std::int64_t reactionMs);
 

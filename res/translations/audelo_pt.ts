@@ -354,6 +354,10 @@
         <source>%1 answers added from %2, %3 already there.</source>
         <translation>%1 respostas adicionadas de %2, %3 já existiam.</translation>
     </message>
+    <message>
+        <source>Too late</source>
+        <translation>Tarde demais</translation>
+    </message>
 </context>
 <context>
     <name>CSoundSetList</name>

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -74,18 +75,7 @@ protected:
         Click(kIdStartButton);
     }
 
-    std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(LogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
-    }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
     // own).
@@ -259,16 +249,19 @@ TEST_F(ProgressLog, ProgressWindowOpensInTheCurrentLanguage) {
     QAction* show = MenuAction(QStringLiteral("&Progresso..."));
     ASSERT_NE(show, nullptr);
     QString title;
+    QString lateColumn;
     int answers = -1;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
+        lateColumn = dialog->findChild<QTableWidget*>()->horizontalHeaderItem(5)->text();
         answers = static_cast<int>(dialog->ShownStatistics().groups[0].answers);
         dialog->reject();
     });
     show->trigger();
     EXPECT_EQ(title, QStringLiteral("Progresso"));
+    EXPECT_EQ(lateColumn, QStringLiteral("Tarde demais"));
     EXPECT_EQ(answers, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
 #include "training/catalogue.h"
+#include "training/progress/trial_log.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +24,19 @@ int CheckBoxCaptionRight(const QCheckBox& box) {
     option.text = box.text();
     const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
     return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
+}
+
+std::vector<progress::Trial> LoggedRows(const std::string& path) {
+    std::vector<progress::Trial> rows;
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    EXPECT_TRUE(log) << (log ? "" : log.error().cause);
+    if (log) {
+        log.value()->ForEach({}, [&](const progress::Trial& trial) {
+            rows.push_back(trial);
+            return true;
+        });
+    }
+    return rows;
 }
 
 void TrainerWindowTest::SetUp() {

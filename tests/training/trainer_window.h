@@ -3,6 +3,7 @@
 
 #include "tests/support/memory_sound_output.h"
 #include "training/auris_dlg.h"
+#include "training/progress/trial.h"
 #include "training/quiz_environment.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -23,6 +25,10 @@ class QCheckBox;
 // Where a check box's caption ends, in its own coordinates: from the left of its contents, past
 // the indicator, as wide as the text in its font. Beyond its width the caption is cut off.
 int CheckBoxCaptionRight(const QCheckBox& box);
+
+// The rows of the progress log at path, in the order they were answered; a log that cannot be
+// opened fails the test.
+std::vector<progress::Trial> LoggedRows(const std::string& path);
 
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
