@@ -27,7 +27,13 @@ TEST_F(CourseLogTest, TheLevelSurvivesARestartAndAnImport) {
     CourseRun run(kLa - 1, 9, 30);
     int asked = 0;
     for (int question = 0; question < 900; ++question) {
-        run.Ask([&](int target) { return CourseRun::Answer{++asked % 25 == 0 ? 0 : target}; });
+        run.Ask([&](int target) {
+            if (++asked % 25 != 0) {
+                return CourseRun::Answer{target};
+            }
+            // Every other miss is a late one, kept with no tone answered.
+            return asked % 50 == 0 ? CourseRun::Answer{-1, 2000} : CourseRun::Answer{0};
+        });
     }
     const course::CCourse& taken = run.course;
     ASSERT_GT(taken.CurrentLevel().number, 3);

@@ -79,18 +79,7 @@ protected:
         ASSERT_TRUE(log);
         ASSERT_TRUE(log.value()->Import(written).ok());
     }
-    std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(LogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
-    }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     QAction* MenuEntry(const QString& text) const {
         for (QAction* action : window->GetSystemMenu()->actions()) {
@@ -282,6 +271,32 @@ TEST_F(CourseWindow, ARoundWithoutFeedbackTellsNothingTillItsEnd) {
     Click(kIdStartButton);
     EXPECT_TRUE(Status().endsWith(QStringLiteral("Round with feedback, question 1 of 24.")))
         << Status().toStdString();
+}
+
+// In a round without feedback a question not answered within the course's window (2 s, the
+// user's Answer time being Off) is a late miss kept as such, and the next question follows.
+TEST_F(CourseWindow, ALateMissWithoutFeedbackIsKeptAndTheNextQuestionFollows) {
+    AddRows(24, kLa1, kLa2, 1);
+    WriteRows();
+    WriteSettingsWithCourse();
+    queuedAnswerWaits = {std::chrono::milliseconds(0)};
+    OpenWindow();
+    Click(kIdStartButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Status() == QStringLiteral("Answer noted; the next question follows."); }));
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Played(), (std::vector<int>{kLa1 + 1, kLa1 + 1}));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("Round without feedback, question 2 of 24.")))
+        << Status().toStdString();
+    EXPECT_EQ(answerWindows,
+              (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(2000))));
+    const std::vector<progress::Trial> rows = Rows();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[24].mode, "course");
+    EXPECT_EQ(rows[24].answer, "");
+    EXPECT_TRUE(rows[24].late);
+    EXPECT_EQ(rows[24].attempt, 1);
+    EXPECT_EQ(rows[24].reactionMs, 2000);
 }
 
 // 23 right answers yesterday: the 24th today passes level 1. The window says so, ticks the
