@@ -41,20 +41,11 @@ class CourseWindow : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        ASSERT_TRUE(dataDir.isValid());
-        savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
+        ASSERT_TRUE(dataHome.IsValid());
         // No question runs out of time unless a test says so.
         answerWait = std::chrono::hours(1);
     }
-    void TearDown() override {
-        SoundTest::TearDown();
-        qputenv("XDG_DATA_HOME", savedDataHome);
-    }
-
-    std::string LogPath() const {
-        return dataDir.filePath(QStringLiteral("Corvane/Audelo/progress.sqlite")).toStdString();
-    }
+    static std::string LogPath() { return ProgressLogPath(); }
     void WriteSettingsWithCourse() {
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nCourse=on\n");
     }
@@ -149,8 +140,7 @@ protected:
         return enabled == kToneGroupCount + 5 ? 1 : enabled == 0 ? 0 : -1;
     }
 
-    QTemporaryDir dataDir;
-    QByteArray savedDataHome;
+    PrivateDataHome dataHome;
     std::vector<progress::Trial> written;
 };
 

@@ -39,6 +39,14 @@ std::vector<progress::Trial> LoggedRows(const std::string& path) {
     return rows;
 }
 
+PrivateDataHome::PrivateDataHome() : m_saved(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_DATA_HOME", m_folder.path().toUtf8());
+}
+
+PrivateDataHome::~PrivateDataHome() {
+    qputenv("XDG_DATA_HOME", m_saved);
+}
+
 void TrainerWindowTest::SetUp() {
     ASSERT_TRUE(settingsDir.isValid() && waveDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());

@@ -30,6 +30,22 @@ int CheckBoxCaptionRight(const QCheckBox& box);
 // opened fails the test.
 std::vector<progress::Trial> LoggedRows(const std::string& path);
 
+// While it lives, the user's data folder (XDG_DATA_HOME) is a temporary folder of its own, so
+// that the progress log starts empty; the previous value comes back afterwards.
+class PrivateDataHome {
+public:
+    PrivateDataHome();
+    ~PrivateDataHome();
+    PrivateDataHome(const PrivateDataHome&) = delete;
+    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+
+    bool IsValid() const { return m_folder.isValid(); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+};
+
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
