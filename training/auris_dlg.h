@@ -130,7 +130,7 @@ private:
 
     // Guided course (course_menu.cpp)
     void AddCourseMenu();
-    void NameCourseMenu();
+    void NameCourseMenu(int language);
     void ResumeCourse();
     void OnCourse(bool on);
     void ChooseCourseStart(int group);

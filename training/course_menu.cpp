@@ -73,11 +73,11 @@ void CAurisDlg::AddCourseMenu() {
         entry->setChecked(group == m_courseStart);
         connect(entry, &QAction::triggered, this, [this, group] { ChooseCourseStart(group); });
     }
-    NameCourseMenu();
+    NameCourseMenu(m_language);
     connect(m_courseMenu.on, &QAction::toggled, this, [this](bool on) { OnCourse(on); });
 }
 
-void CAurisDlg::NameCourseMenu() {
+void CAurisDlg::NameCourseMenu(int language) {
     if (m_courseMenu.on == nullptr) {
         return;
     }
@@ -85,7 +85,7 @@ void CAurisDlg::NameCourseMenu() {
     m_courseMenu.start->setTitle(tr("Course starts from"));
     const QList<QAction*> entries = m_courseMenu.start->actions();
     for (int group = 0; group < kToneGroupCount; ++group) {
-        entries[group]->setText(TextRef(ToneName(m_language, group)));
+        entries[group]->setText(TextRef(ToneName(language, group)));
     }
 }
 

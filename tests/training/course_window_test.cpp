@@ -356,6 +356,9 @@ TEST_F(CourseWindow, SpeaksBothLanguages) {
     // The Language button is hidden: the switch goes through the routing table.
     ASSERT_TRUE(window->RouteCommand(kIdLanguageButton, ControlEvent::Clicked));
     EXPECT_NE(MenuEntry(QStringLiteral("Course")), nullptr);
+    QAction* starts = MenuEntry(QStringLiteral("Course starts from"));
+    ASSERT_NE(starts, nullptr);
+    EXPECT_EQ(starts->menu()->actions()[kLa]->text(), QStringLiteral("A"));
     Click(kIdStartButton);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Course level 1 of 48: A. Round with")))
         << Status().toStdString();
