@@ -20,6 +20,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -39,12 +43,27 @@ constexpr std::int64_t kDayMs = 86400000;
 
 class CourseWindow : public SoundTest {
 protected:
+    // Days in UTC, each 24 hours long, so that rows a day apart are on different days.
     void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        savedZone = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "UTC", 1);
+        tzset();
         SoundTest::SetUp();
         ASSERT_TRUE(dataHome.IsValid());
         // No question runs out of time unless a test says so.
         answerWait = std::chrono::hours(1);
     }
+    void TearDown() override {
+        SoundTest::TearDown();
+        if (savedZone) {
+            setenv("TZ", savedZone->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
     static std::string LogPath() { return ProgressLogPath(); }
     void WriteSettingsWithCourse() {
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nCourse=on\n");
@@ -141,6 +160,7 @@ protected:
     }
 
     PrivateDataHome dataHome;
+    std::optional<std::string> savedZone;
     std::vector<progress::Trial> written;
 };
 
@@ -224,6 +244,30 @@ TEST_F(CourseWindow, ALevelFromTheLogComesBackAndStartDrawsFromItsPoolOnly) {
         EXPECT_TRUE(rows[row].correct);
     }
     EXPECT_EQ(Score(), QStringLiteral("3 / 3"));
+}
+
+// Twelve levels passed, one a day: level 13 adds sub-step 4 of La to the twelve groups, and
+// Start can draw it.
+TEST_F(CourseWindow, FromLevelThirteenTheSubStepsThatJoinedAreNamed) {
+    const std::array<int, kToneGroupCount> order{9, 8, 10, 7, 11, 6, 5, 4, 3, 2, 1, 0};
+    for (int level = 1; level <= kToneGroupCount; ++level) {
+        for (int position = 0; position < level; ++position) {
+            const int tone = ToneIndex(order[position], 1);
+            AddRows(24, tone, tone, 40 - 2 * level);
+        }
+        AddRows(1, kLa1, kLa1, 39 - 2 * level);
+    }
+    WriteRows();
+    WriteSettingsWithCourse();
+    OpenWindow();
+    EXPECT_EQ(Status(), QStringLiteral("Course level 13 of 48: all twelve tones; sub-step 4 of A. "
+                                       "Press \"Start\"."));
+    EXPECT_EQ(TickedGroups().size(), std::size_t(kToneGroupCount));
+    // The pool rises: sub-step 1 of Do to La, then La 4, eleventh of thirteen, evenly weighted.
+    drawnValue = static_cast<int>(course::kDrawResolution * 10.5 / 13);
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ToneIndex(kLa, 4) + 1});
 }
 
 // 46 wrong answers on La (no level passed): the fifth round, the last two questions of it,
