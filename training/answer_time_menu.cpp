@@ -83,8 +83,13 @@ void CAurisDlg::NameAnswerTimeMenu() {
 // Takes effect from the next time a question's tone starts; kept as the user's own setting.
 void CAurisDlg::ChooseAnswerTime(std::chrono::milliseconds window) {
     m_answerTime = window;
-    if (window == std::chrono::milliseconds(0)) {
+    if (window == std::chrono::milliseconds(0) && !m_course) {
         m_answerTimer.stop();
+    }
+    // The course judges its answers against the window: its level is worked out again.
+    if (m_course) {
+        LoadCourse();
+        ShowCourse();
     }
     if (!CSettingsStore::WriteUserValue(kAnswerTimeValueName, std::to_string(window.count()))) {
         ShowMessageBox(this, Message(MsgAnswerTimeNotSaved) + u'\n' +
@@ -93,9 +98,10 @@ void CAurisDlg::ChooseAnswerTime(std::chrono::milliseconds window) {
 }
 
 void CAurisDlg::StartAnswerWindow() {
-    if (m_answerTime > std::chrono::milliseconds(0) && m_session.AwaitingAnswer()) {
-        m_runningAnswerTime = m_answerTime;
-        m_answerTimer.start(m_environment.answerWait(m_answerTime));
+    const std::chrono::milliseconds window = m_course ? CourseAnswerWindow() : m_answerTime;
+    if (window > std::chrono::milliseconds(0) && m_session.AwaitingAnswer()) {
+        m_runningAnswerTime = window;
+        m_answerTimer.start(m_environment.answerWait(window));
     } else {
         m_answerTimer.stop();
     }
@@ -104,6 +110,9 @@ void CAurisDlg::StartAnswerWindow() {
 // No answer in time counts as a miss; the question's tone sounds again and its window starts
 // afresh, as after a wrong guess.
 void CAurisDlg::OnAnswerLate() {
+    if (CourseTakesLateMiss()) {
+        return;
+    }
     if (const std::optional<int> target = m_session.MissLate()) {
         SetStatus(MsgTooLate);
         ShowScore();

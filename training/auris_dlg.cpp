@@ -131,6 +131,7 @@ bool CAurisDlg::OnInitDialog() {
     AddSoundMenu();
     AddProgressMenu();
     AddLoudnessMenu();
+    AddCourseMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();
@@ -142,6 +143,7 @@ bool CAurisDlg::OnInitDialog() {
     SetStatus(MsgPressStartButton);
     ShowIntervalTones();
     ColourFrequencyButtons();
+    ResumeCourse();
     // Owned by the window.
     new CAnswerKeys({this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }},
                     this);
@@ -153,6 +155,7 @@ bool CAurisDlg::OnCommand(int id, ControlEvent event) {
     if (id == kIdOk || id == kIdCancel) {
         m_pauseTimer.stop();
         m_answerTimer.stop();
+        m_courseNextTimer.stop();
     }
     if (DispatchCommand<CAurisDlg>(Routes::kControlRoutes, *this, id, event) ||
         DispatchCommand<CAurisDlg>(Routes::kFrequencyRoutes, *this, id, event)) {

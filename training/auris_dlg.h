@@ -3,6 +3,7 @@
 
 #include "platform/dialog/dialog.h"
 #include "training/catalogue.h"
+#include "training/course/course.h"
 #include "training/interval_drill.h"
 #include "training/play_thread.h"
 #include "training/progress/progress_location.h"
@@ -141,6 +142,26 @@ private:
     void OnVaryLoudness(bool on);
     double PlayGainDb();
 
+    // Guided course (course_menu.cpp)
+    void AddCourseMenu();
+    void NameCourseMenu(int language);
+    void ResumeCourse();
+    void OnCourse(bool on);
+    void ChooseCourseStart(int group);
+    void AskCourseStart();
+    void EnterCourse();
+    void LoadCourse();
+    void ShowCourse();
+    void LeaveCourse();
+    QString CourseLevelText() const;
+    std::chrono::milliseconds CourseAnswerWindow() const;
+    std::optional<int> StartCourseQuestion();
+    void CourseAnswered(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs);
+    bool CourseTakesGuess(int toneIndex);
+    bool CourseTakesLateMiss();
+    void AfterAnswerWithoutFeedback();
+    void OnCoursePassed();
+
     // Interval drill (drill.cpp)
     void FillIntervalList();
     void ShowIntervalTones();
@@ -201,6 +222,21 @@ private:
     bool m_targetSounding = false;
     std::chrono::steady_clock::time_point m_targetPlayed;
     std::optional<std::chrono::steady_clock::time_point> m_targetHeard;
+
+    // Guided course: on while engaged; the groups the user had ticked before, given back when
+    // it is turned off; whether the open question's round gives feedback; the pause before
+    // the next question of a round without feedback.
+    std::optional<course::CCourse> m_course;
+    int m_courseStart = 9; // La until the settings or the user choose another
+    TickedGroups m_userTicks{};
+    bool m_courseFeedback = true;
+    // A level was passed by the latest answer: shown once the answer's own handling is done.
+    bool m_coursePassPending = false;
+    QTimer m_courseNextTimer;
+    struct CourseMenu {
+        QAction* on = nullptr;
+        QMenu* start = nullptr;
+    } m_courseMenu; // in the system menu, owned by it
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

@@ -82,8 +82,12 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
                   0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
     const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
     const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
+    const std::int64_t answeredMs = UtcNowMs();
+    if (m_course) {
+        CourseAnswered(answer, answeredMs, reaction);
+    }
     if (const auto failure =
-            m_progress.Record(answer, set.empty() ? std::string("-") : set, UtcNowMs(), reaction)) {
+            m_progress.Record(answer, set.empty() ? std::string("-") : set, answeredMs, reaction)) {
         ShowMessageBox(this, ProgressFailureText(*failure));
     }
 }
@@ -107,6 +111,10 @@ void CAurisDlg::OnForgetProgress() {
     if (!forgotten) {
         ShowMessageBox(this, ProgressFailureText(forgotten.error()));
     }
+    if (m_course) {
+        LoadCourse();
+        ShowCourse();
+    }
 }
 
 void CAurisDlg::OnProgressWindow() {
@@ -120,6 +128,14 @@ void CAurisDlg::OnProgressWindow() {
     for (int group = 0; group < kToneGroupCount; ++group) {
         options.toneNames[group] = TextRef(ToneName(m_language, group));
     }
+    if (m_course) {
+        options.course = CourseLevelText();
+    }
     CProgressDlg window(*log.value(), std::move(options), this);
     window.exec();
+    // An import may have brought course answers.
+    if (m_course) {
+        LoadCourse();
+        ShowCourse();
+    }
 }

@@ -45,6 +45,7 @@ std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer&
         trial.timeMs = timeMs;
         trial.session = *m_session;
         trial.set = set;
+        trial.mode = m_mode;
         trial.target = progress::StemOfTone(answer.target);
         // A question that ran out of time is kept as a late miss, with no tone answered.
         if (!answer.late) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 // Keeps the quiz's counted answers in the trial log for one run of the trainer. The log is
 // opened at the first answer kept, and the run's session number taken then. A log that cannot
@@ -20,6 +21,8 @@ public:
     const std::string& Path() const { return m_path; }
     bool Keeping() const { return m_keeping; }
     void SetKeeping(bool keeping) { m_keeping = keeping; }
+    // The mode word the next rows are kept with: "quiz" unless set.
+    void SetMode(std::string mode) { m_mode = std::move(mode); }
 
     // Writes one counted answer as its own transaction; a late miss (no answer within the
     // answer window) as a row without a tone answered, reactionMs being the window. The
@@ -39,6 +42,7 @@ private:
 
     std::string m_path;
     bool m_keeping = true;
+    std::string m_mode = "quiz";
     bool m_givenUp = false;
     std::unique_ptr<progress::TrialLog> m_log;
     std::optional<std::int64_t> m_session;

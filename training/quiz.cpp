@@ -7,7 +7,7 @@
 void CAurisDlg::OnStart() {
     m_pauseTimer.stop();
     SetStatus(MsgGuessFrequency);
-    const std::optional<int> target = m_session.Start(Ticked());
+    const std::optional<int> target = m_course ? StartCourseQuestion() : m_session.Start(Ticked());
     if (!target) {
         SetStatus(MsgChooseToneFirst);
         return;
@@ -22,6 +22,9 @@ void CAurisDlg::OnStart() {
 // goes on handling events meanwhile, so it repaints and Escape or Exit end the run at once.
 void CAurisDlg::OnFrequencyButton(int toneIndex) {
     using Kind = GuessDecision::Kind;
+    if (CourseTakesGuess(toneIndex)) {
+        return;
+    }
     const GuessDecision decision = m_session.Guess(toneIndex);
     if (decision.kind == Kind::Right || decision.kind == Kind::Wrong) {
         m_answerTimer.stop();

@@ -16,9 +16,12 @@ std::vector<int> BuildPool(const TickedGroups& ticked, int limit) {
 }
 
 std::optional<int> CQuizSession::Start(const TickedGroups& ticked) {
+    return Start(BuildPool(ticked, m_range));
+}
+
+std::optional<int> CQuizSession::Start(const std::vector<int>& pool) {
     m_testMode = false;
     m_answered = false;
-    const std::vector<int> pool = BuildPool(ticked, m_range);
     if (pool.empty()) {
         m_awaitingGuess = false;
         return std::nullopt;

@@ -63,6 +63,8 @@ public:
     // Leaves Test mode and opens a question on a tone drawn from the pool of the ticked groups
     // within the range: the tone to play. Nothing, and no question, when nothing is ticked.
     std::optional<int> Start(const TickedGroups& ticked);
+    // The same on a pool of tone indices given whole (a course's level).
+    std::optional<int> Start(const std::vector<int>& pool);
     GuessDecision Guess(int toneIndex);
     // The answer window ran out: counts a miss and returns the question's tone to play again;
     // nothing when no question awaits an answer.

@@ -167,6 +167,12 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_days = AddChart(grid, 1, 1, tr("Each day: right at first (%) and median reaction (s)"));
 
     auto* layout = new QVBoxLayout(this);
+    if (!m_options.course.isEmpty()) {
+        auto* course = new QLabel(m_options.course);
+        course->setObjectName(QStringLiteral("course"));
+        course->setWordWrap(true);
+        layout->addWidget(course);
+    }
     layout->addLayout(bar);
     layout->addLayout(grid, 1);
     layout->addWidget(m_status);

@@ -30,6 +30,7 @@ public:
     struct Options {
         std::optional<std::int64_t> session;                  // this run's session, when it has one
         std::array<QString, progress::kGroupCount> toneNames; // in the current language
+        QString course; // the guided course's level, shown when not empty
         // The moment that "today" is counted from, UTC milliseconds; the clock by default.
         std::function<std::int64_t()> now;
         // Asks for a CSV file to write or read; empty when the user cancels. A file dialog by

@@ -121,6 +121,74 @@
         <source>Mix sets...</source>
         <translation>Misturar conjuntos...</translation>
     </message>
+    <message>
+        <source>Course</source>
+        <translation>Curso</translation>
+    </message>
+    <message>
+        <source>Course starts from</source>
+        <translation>O curso começa em</translation>
+    </message>
+    <message>
+        <source>Press &quot;Start&quot;.</source>
+        <translation>Prima &quot;Começar&quot;.</translation>
+    </message>
+    <message>
+        <source>Press &quot;Start&quot;, or choose the first tone under &quot;%1&quot;.</source>
+        <translation>Prima &quot;Começar&quot;, ou escolha o primeiro tom em &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>all twelve tones; sub-step 4 of %1</source>
+        <translation>os doze tons; subdivisão 4 de %1</translation>
+    </message>
+    <message>
+        <source>all twelve tones, sub-step 4; sub-steps 2 and 6 of %1</source>
+        <translation>os doze tons, subdivisão 4; subdivisões 2 e 6 de %1</translation>
+    </message>
+    <message>
+        <source>all twelve tones, sub-steps 2, 4 and 6; sub-steps 3 and 5 of %1</source>
+        <translation>os doze tons, subdivisões 2, 4 e 6; subdivisões 3 e 5 de %1</translation>
+    </message>
+    <message>
+        <source>Course level %1 of %2: %3.</source>
+        <translation>Nível %1 de %2 do curso: %3.</translation>
+    </message>
+    <message>
+        <source>This is the top level; the course goes on at it.</source>
+        <translation>É o nível mais alto; o curso continua nele.</translation>
+    </message>
+    <message>
+        <source>Round with feedback, question %1 of %2.</source>
+        <translation>Ronda com correção, pergunta %1 de %2.</translation>
+    </message>
+    <message>
+        <source>Round without feedback, question %1 of %2.</source>
+        <translation>Ronda sem correção, pergunta %1 de %2.</translation>
+    </message>
+    <message>
+        <source>Round without feedback over: %1 of %2 right. Press &quot;Start&quot; for a round with feedback.</source>
+        <translation>Fim da ronda sem correção: %1 de %2 certas. Prima &quot;Começar&quot; para uma ronda com correção.</translation>
+    </message>
+    <message>
+        <source>Answer noted; the next question follows.</source>
+        <translation>Resposta registada; segue-se a próxima pergunta.</translation>
+    </message>
+    <message>
+        <source>The top level is passed: there is no higher one, and the course goes on at it.</source>
+        <translation>Passou o nível mais alto: não há nenhum acima, e o curso continua nele.</translation>
+    </message>
+    <message>
+        <source>%1, sub-step %2</source>
+        <translation>%1, subdivisão %2</translation>
+    </message>
+    <message>
+        <source>%1, sub-steps %2 and %3</source>
+        <translation>%1, subdivisões %2 e %3</translation>
+    </message>
+    <message>
+        <source>Level %1 passed! Level %2 adds %3: listen. Then press &quot;Start&quot;.</source>
+        <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima &quot;Começar&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -239,7 +307,7 @@
     </message>
     <message>
         <source>Error of first answers in sub-steps (1/6 semitone)</source>
-        <translation>Erro das primeiras respostas em subpassos (1/6 de semitom)</translation>
+        <translation>Erro das primeiras respostas em subdivisões (1/6 de semitom)</translation>
     </message>
     <message>
         <source>Each day: right at first (%) and median reaction (s)</source>

@@ -21,13 +21,7 @@ protected:
     // A progress log of the test's own.
     void SetUp() override {
         SoundTest::SetUp();
-        ASSERT_TRUE(dataDir.isValid());
-        savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
-    }
-    void TearDown() override {
-        SoundTest::TearDown();
-        qputenv("XDG_DATA_HOME", savedDataHome);
+        ASSERT_TRUE(dataHome.IsValid());
     }
 
     void WriteSettingsWithAnswerTime(const QByteArray& value) {
@@ -57,8 +51,7 @@ protected:
         return settings.OpenKey() ? settings.QueryValue("AnswerTime", 16) : std::nullopt;
     }
 
-    QTemporaryDir dataDir;
-    QByteArray savedDataHome;
+    PrivateDataFolder dataHome;
 };
 
 // The question runs out of time once: a miss is counted, the status line says so, the

@@ -54,12 +54,13 @@ QMenu* SoundSetsTest::OpenSoundMenu() {
     EXPECT_TRUE(QTest::qWaitFor([&] { return systemMenu->isVisible(); }, 5000));
     QAction* soundEntry = nullptr;
     for (QAction* action : systemMenu->actions()) {
-        if (action->menu() != nullptr) {
+        if (action->menu() != nullptr && (action->text() == QStringLiteral("&Sound") ||
+                                          action->text() == QStringLiteral("&Som"))) {
             soundEntry = action;
         }
     }
     if (soundEntry == nullptr) {
-        ADD_FAILURE() << "no submenu in the context menu";
+        ADD_FAILURE() << "no Sound submenu in the context menu";
         return nullptr;
     }
     QTest::mouseClick(systemMenu, Qt::LeftButton, {},

@@ -39,6 +39,7 @@ public:
     PrivateDataFolder(const PrivateDataFolder&) = delete;
     PrivateDataFolder& operator=(const PrivateDataFolder&) = delete;
 
+    bool IsValid() const { return m_dir.isValid(); }
     // The progress log's file in it.
     std::string LogPath() const;
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tests/progress/progress_fixture.h"
+#include "training/course/course.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// La, the course's usual start.
+inline constexpr int kLa = 9;
+
+// A course row: a first answer by default, `answer` -1 for none (the answer window ran out).
+progress::Trial CourseRow(int target, int answer, std::int64_t timeMs,
+                          std::int64_t reactionMs = 800, int attempt = 1);
+
+// A course taken question by question: each target drawn from the level's pool by the course's
+// weights from a seeded generator, answered by a simulated learner, at a clock that moves one
+// second a question and starts a new day every `perDay` questions (the first day may be
+// shorter).
+class CourseRun {
+public:
+    struct Answer {
+        int tone; // -1: none in time
+        std::int64_t reactionMs = 800;
+    };
+    using Learner = std::function<Answer(int target)>;
+
+    CourseRun(int startGroup, unsigned seed, int perDay, int firstDay = 0);
+
+    int DrawTarget();
+    // Draws, lets the learner answer, adds the row; what it did to the course.
+    course::Step Ask(const Learner& learner);
+
+    course::CCourse course;
+    // The rows added, in order.
+    std::vector<progress::Trial> rows;
+    std::int64_t questions = 0;
+    int lastTarget = -1;
+
+private:
+    std::int64_t NextTime();
+
+    std::function<int(int)> m_draw;
+    int m_perDay;
+    int m_firstDay;
+};
+
+// The log's mode word as a string.
+inline std::string CourseMode() {
+    return std::string(course::kCourseMode);
+}

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pass rule and the rounds on hand-made rows of level 1 (La 1 alone).
+#include "tests/course/course_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLa1 = ToneIndex(kLa, 1);
+constexpr int kLa2 = ToneIndex(kLa, 2);
+
+class CourseTest : public ProgressTest {
+protected:
+    // Adds the questions a string spells, one letter each, all on `day`:
+    //   r  right in 800 ms        b  right in exactly 2 s (the window's edge)
+    //   s  right in 2001 ms       w  wrong (La 2)
+    //   e  no answer in time      l  right but marked late
+    //   a  wrong, then right at the second answer
+    //   q  right, in the plain quiz
+    // Returns the number of the course's first answer that passed the level, or 0.
+    int Feed(const std::string& answers, int day) {
+        for (const char letter : answers) {
+            const std::int64_t time = kNowMs + day * kDayMs + (clock++) * 1000;
+            std::vector<progress::Trial> rows;
+            switch (letter) {
+            case 'r':
+                rows.push_back(CourseRow(kLa1, kLa1, time));
+                break;
+            case 'b':
+                rows.push_back(CourseRow(kLa1, kLa1, time, 2000));
+                break;
+            case 's':
+                rows.push_back(CourseRow(kLa1, kLa1, time, 2001));
+                break;
+            case 'w':
+                rows.push_back(CourseRow(kLa1, kLa2, time));
+                break;
+            case 'e':
+                rows.push_back(CourseRow(kLa1, -1, time, 2000));
+                break;
+            case 'l':
+                rows.push_back(CourseRow(kLa1, kLa1, time, 500));
+                rows.back().late = true;
+                break;
+            case 'a':
+                rows.push_back(CourseRow(kLa1, kLa2, time));
+                rows.push_back(CourseRow(kLa1, kLa1, time + 500, 700, 2));
+                break;
+            case 'q':
+                rows.push_back(CourseRow(kLa1, kLa1, time));
+                rows.back().mode = "quiz";
+                break;
+            default:
+                ADD_FAILURE() << "no such answer " << letter;
+            }
+            for (const progress::Trial& row : rows) {
+                const course::Step step = course.Add(row);
+                counted += step.counted ? 1 : 0;
+                if (step.passed && passedAt == 0) {
+                    passedAt = counted;
+                }
+            }
+        }
+        return passedAt;
+    }
+
+    course::CCourse course{kLa, course::kDefaultAnswerWindow};
+    int clock = 0;
+    int counted = 0;
+    int passedAt = 0;
+};
+
+TEST_F(CourseTest, LevelOnePassesAtNinetyPercentWithinTheWindowOnTwoDays) {
+    const std::string twelve(12, 'r');
+    struct Case {
+        const char* what;
+        std::string firstDay;
+        std::string secondDay;
+        int passedAt; // 0: not passed
+    };
+    const Case cases[] = {
+        {"24 right over two days", twelve, twelve, 24},
+        {"23 right", twelve, std::string(11, 'r'), 0},
+        {"24 right on one day", twelve + twelve, "", 0},
+        {"then one more the next day", twelve + twelve, "r", 25},
+        {"two wrong of 24", "ww" + std::string(10, 'r'), twelve, 24},
+        {"three wrong of 24", "www" + std::string(9, 'r'), twelve, 0},
+        {"till the third wrong is 25 back", "www" + std::string(9, 'r'), twelve + "r", 25},
+        {"right at the window's edge", "bbb" + std::string(9, 'r'), twelve, 24},
+        {"right but slower than the window", "sss" + std::string(9, 'r'), twelve, 0},
+        {"right but late", "lll" + std::string(9, 'r'), twelve, 0},
+        {"no answer in time", "eee" + std::string(9, 'r'), twelve, 0},
+        {"right only at the second answer", "aaa" + std::string(9, 'r'), twelve, 0},
+        {"plain quiz answers do not count", twelve, std::string(11, 'r') + "qqq", 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        clock = counted = passedAt = 0;
+        Feed(each.firstDay, 0);
+        EXPECT_EQ(Feed(each.secondDay, 1), each.passedAt);
+        EXPECT_EQ(course.CurrentLevel().number, each.passedAt > 0 ? 2 : 1);
+    }
+}
+
+// A level's questions are its own: those of the level below count for nothing after a pass.
+TEST_F(CourseTest, AFreshLevelStartsItsCountAndDaysAnew) {
+    ASSERT_EQ(Feed(std::string(12, 'r'), 0), 0);
+    ASSERT_EQ(Feed(std::string(12, 'r'), 1), 24);
+    const int solSharp1 = ToneIndex(kLa - 1, 1);
+    ASSERT_EQ(course.CurrentLevel().tones, (std::vector<int>{solSharp1, kLa1}));
+    // 24 more of each group, on one day: not passed, whatever came before.
+    for (int question = 0; question < 24; ++question) {
+        for (const int tone : {kLa1, solSharp1}) {
+            EXPECT_FALSE(
+                course.Add(CourseRow(tone, tone, kNowMs + kDayMs + 100000 + question)).passed);
+        }
+    }
+    EXPECT_TRUE(course.Add(CourseRow(kLa1, kLa1, kNowMs + 2 * kDayMs)).passed);
+    EXPECT_EQ(course.CurrentLevel().number, 3);
+}
+
+// The first row's group starts the course, whatever the start was before.
+TEST_F(CourseTest, TheFirstRowChoosesTheStart) {
+    course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+    EXPECT_FALSE(course.HasRows());
+    course.Add(CourseRow(ToneIndex(2, 1), ToneIndex(2, 1), kNowMs));
+    EXPECT_EQ(course.StartGroup(), 2);
+    EXPECT_EQ(course.CurrentLevel().tones, std::vector<int>{ToneIndex(2, 1)});
+    // A tone outside the pool is not a question of the level.
+    course.Add(CourseRow(kLa1, kLa1, kNowMs + 1000));
+    EXPECT_EQ(course.StartGroup(), 2);
+}
+
+TEST_F(CourseTest, RoundsOfTwentyFourAlternateFeedbackAndCountRightFirstAnswers) {
+    EXPECT_TRUE(course.NextRoundGivesFeedback());
+    EXPECT_EQ(course.AnsweredInRound(), 0);
+    Feed(std::string(23, 'r'), 0);
+    EXPECT_TRUE(course.NextRoundGivesFeedback());
+    EXPECT_EQ(course.AnsweredInRound(), 23);
+    Feed("a", 0); // two rows, one question
+    EXPECT_EQ(course.AnsweredInRound(), 24);
+    EXPECT_EQ(course.RightInRound(), 23);
+    EXPECT_FALSE(course.NextRoundGivesFeedback());
+    Feed("wes" + std::string(20, 'r'), 1);
+    EXPECT_EQ(course.AnsweredInRound(), 23);
+    EXPECT_EQ(course.RightInRound(), 20);
+    EXPECT_FALSE(course.NextRoundGivesFeedback());
+    Feed("r", 1);
+    EXPECT_EQ(course.RightInRound(), 21);
+    EXPECT_TRUE(course.NextRoundGivesFeedback());
+    Feed("r", 1);
+    EXPECT_EQ(course.AnsweredInRound(), 1);
+    EXPECT_EQ(course.RightInRound(), 1);
+}
+
+} // namespace
