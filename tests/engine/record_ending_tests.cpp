@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a take of audelo-record ends: the tool's own code, run in this process with its sound
-// input replaced by one in memory that the test feeds, and stops feeding, when it likes.
+// input replaced by one in memory that the test feeds, and stops feeding, when it likes. And how
+// the tool sees the process stopped and continued.
 #include "tests/support/memory_sound_input.h"
+#include "tools/cli/process_stops.h"
 #include "tools/cli/stop_signals.h"
 #include "tools/record/take_report.h"
 #include "wave/wave_writer.h"
@@ -208,6 +210,63 @@ TEST_F(RecordEnding, AStopWhileTheInputStartsIsSeen) {
     EXPECT_NE(message.find(path + ": the recording was stopped for 1."), std::string::npos)
         << message;
     EXPECT_GE(ended - feeder.FirstFed(), 1s) << "the take did not last its time";
+}
+
+// A stop is measured from before it to the continue, though the thread that asks was busy all
+// the while; a continue that ended no stop is none. A child of the process stops and continues
+// it, and notes when it sent each signal.
+TEST(ProcessStops, AStopLastsFromBeforeItToTheContinue) {
+    struct Case {
+        const char* name;
+        bool stop;
+        std::chrono::milliseconds held;
+    };
+    stop_signals::Handle("audelo-record");
+    for (const Case& c : {Case{"stopped for a second", true, 1000ms},
+                          Case{"continued without a stop", false, 0ms}}) {
+        SCOPED_TRACE(c.name);
+        CProcessStops stops;
+        int sent[2];
+        ASSERT_EQ(pipe(sent), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::int64_t stopped = stop_signals::MonotonicNow().count();
+            if (c.stop) {
+                kill(getppid(), SIGSTOP);
+            }
+            const auto held = std::chrono::duration_cast<std::chrono::nanoseconds>(c.held);
+            const timespec hold{static_cast<time_t>(held.count() / 1000000000),
+                                static_cast<long>(held.count() % 1000000000)};
+            nanosleep(&hold, nullptr);
+            const std::int64_t times[2] = {stopped, stop_signals::MonotonicNow().count()};
+            kill(getppid(), SIGCONT);
+            const ssize_t ignored = write(sent[1], times, sizeof times);
+            static_cast<void>(ignored);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        close(sent[1]);
+        std::int64_t times[2] = {};
+        EXPECT_EQ(read(sent[0], times, sizeof times), static_cast<ssize_t>(sizeof times));
+        close(sent[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        // The continue is handled before the next look.
+        std::this_thread::sleep_for(100ms);
+
+        const std::vector<CProcessStops::Stop> seen = stops.Take();
+        if (!c.stop) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1U);
+        const auto between = std::chrono::nanoseconds(times[1] - times[0]);
+        // The stop takes hold a moment after the signal is sent; looks come every few
+        // milliseconds, and a busy machine delays one by far less than a second.
+        EXPECT_GT(seen[0].length, between - 10ms);
+        EXPECT_LT(seen[0].length, between + 1s);
+        EXPECT_TRUE(stops.Take().empty()) << "a stop was handed over twice";
+    }
 }
 
 // A take that reaches the format's limit of 4 GiB of samples stops there and fails: status 1,
