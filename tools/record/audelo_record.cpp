@@ -127,10 +127,12 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses, CProcess
     auto lastProgress = start;
     double soundAtLastLook = 0;
     for (;;) {
-        const auto now = Clock::now();
         // Read before the stops are taken: loss that a stop brought is seen with that stop.
         const SoundGlitches glitches = losses.Look();
-        for (const CProcessStops::Stop& stop : stops.Take()) {
+        const std::vector<CProcessStops::Stop> stopsSeen = stops.Take();
+        // Read after them: the process may have been stopped while it took them.
+        const auto now = Clock::now();
+        for (const CProcessStops::Stop& stop : stopsSeen) {
             const double seconds = std::chrono::duration<double>(stop.length).count();
             events.stopped.push_back({soundAtLastLook, seconds});
             // A stop while the input was starting came before the take's time began.
