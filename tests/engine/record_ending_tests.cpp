@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a take of audelo-record ends: the tool's own code, run in this process with its sound
-// input replaced by one in memory that the test feeds, and stops feeding, when it likes.
+// input replaced by one in memory that the test feeds, and stops feeding, when it likes. And how
+// the tool sees the process stopped and continued.
 #include "tests/support/memory_sound_input.h"
+#include "tools/cli/process_stops.h"
+#include "tools/cli/stop_signals.h"
 #include "tools/record/take_report.h"
 #include "wave/wave_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -45,7 +53,7 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 }
 
 // Feeds the input, block after block, until `limit` bytes have gone into its buffers (or for
-// ever), then stops; notes when the last of them went in.
+// ever), then stops; notes when the first and the last of them went in.
 class CFeeder {
 public:
     CFeeder(std::size_t blockBytes, std::uint64_t limit) : m_block(blockBytes, 0), m_limit(limit) {
@@ -60,6 +68,7 @@ public:
     }
     // Once stopped.
     std::uint64_t Fed() const { return m_fed.load(); }
+    std::chrono::steady_clock::time_point FirstFed() const { return m_firstFed; }
     std::chrono::steady_clock::time_point LastFed() const { return m_lastFed; }
 
 private:
@@ -71,7 +80,9 @@ private:
                 continue;
             }
             m_lastFed = std::chrono::steady_clock::now();
-            m_fed.fetch_add(taken);
+            if (m_fed.fetch_add(taken) == 0) {
+                m_firstFed = m_lastFed;
+            }
         }
     }
 
@@ -79,7 +90,8 @@ private:
     const std::uint64_t m_limit;
     std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_fed{0};
-    std::chrono::steady_clock::time_point m_lastFed = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_firstFed = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_lastFed = m_firstFed;
     std::thread m_thread;
 };
 
@@ -151,6 +163,109 @@ TEST_F(RecordEnding, InputThatStopsEndsTheTakeAfterThreeSeconds) {
             std::memcpy(&dataSize, &bytes[40], 4);
             EXPECT_EQ(dataSize, fed);
         }
+    }
+}
+
+namespace {
+
+// An input that stops the whole process while it starts, as Ctrl+Z at that moment would, and
+// has a child of the process continue it after a second.
+class CStoppedWhileStarting : public CMemorySoundInput {
+public:
+    SoundResult Start() override {
+        m_continuer = fork();
+        if (m_continuer == 0) {
+            const timespec second{1, 0};
+            nanosleep(&second, nullptr);
+            kill(getppid(), SIGCONT);
+            _exit(0);
+        }
+        raise(SIGSTOP);
+        return CMemorySoundInput::Start();
+    }
+    pid_t Continuer() const { return m_continuer; }
+
+private:
+    pid_t m_continuer = -1;
+};
+
+} // namespace
+
+// A stop that comes while the input is starting is a stop all the same: the tool says how long
+// it was stopped, and the take lasts its time from when it went on instead of ending at once.
+TEST_F(RecordEnding, AStopWhileTheInputStartsIsSeen) {
+    // As the tool's main does before any thread is made, so that the feeder thread leaves the
+    // continue signal to the tool.
+    stop_signals::Handle("audelo-record");
+    auto input = std::make_shared<CStoppedWhileStarting>();
+    g_input = input;
+    CFeeder feeder(800, UINT64_MAX);
+    const std::string path = Path("take.wav");
+    EXPECT_EQ(Record({"--seconds", "1", "--rate", "8000", "--bits", "8", path}), 0) << message;
+    const auto ended = std::chrono::steady_clock::now();
+    feeder.Stop();
+    ASSERT_GT(input->Continuer(), 0);
+    int status = 0;
+    EXPECT_EQ(waitpid(input->Continuer(), &status, 0), input->Continuer());
+    EXPECT_NE(message.find(path + ": the recording was stopped for 1."), std::string::npos)
+        << message;
+    EXPECT_GE(ended - feeder.FirstFed(), 1s) << "the take did not last its time";
+}
+
+// A stop is measured from before it to the continue, though the thread that asks was busy all
+// the while; a continue that ended no stop is none. A child of the process stops and continues
+// it, and notes when it sent each signal.
+TEST(ProcessStops, AStopLastsFromBeforeItToTheContinue) {
+    struct Case {
+        const char* name;
+        bool stop;
+        std::chrono::milliseconds held;
+    };
+    stop_signals::Handle("audelo-record");
+    for (const Case& c : {Case{"stopped for a second", true, 1000ms},
+                          Case{"continued without a stop", false, 0ms}}) {
+        SCOPED_TRACE(c.name);
+        CProcessStops stops;
+        int sent[2];
+        ASSERT_EQ(pipe(sent), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::int64_t stopped = stop_signals::MonotonicNow().count();
+            if (c.stop) {
+                kill(getppid(), SIGSTOP);
+            }
+            const auto held = std::chrono::duration_cast<std::chrono::nanoseconds>(c.held);
+            const timespec hold{static_cast<time_t>(held.count() / 1000000000),
+                                static_cast<long>(held.count() % 1000000000)};
+            nanosleep(&hold, nullptr);
+            const std::int64_t times[2] = {stopped, stop_signals::MonotonicNow().count()};
+            kill(getppid(), SIGCONT);
+            const ssize_t ignored = write(sent[1], times, sizeof times);
+            static_cast<void>(ignored);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        close(sent[1]);
+        std::int64_t times[2] = {};
+        EXPECT_EQ(read(sent[0], times, sizeof times), static_cast<ssize_t>(sizeof times));
+        close(sent[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        // The continue is handled before the next look.
+        std::this_thread::sleep_for(100ms);
+
+        const std::vector<CProcessStops::Stop> seen = stops.Take();
+        if (!c.stop) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1U);
+        const auto between = std::chrono::nanoseconds(times[1] - times[0]);
+        // The stop takes hold a moment after the signal is sent; looks come every few
+        // milliseconds, and a busy machine delays one by far less than a second.
+        EXPECT_GT(seen[0].length, between - 10ms);
+        EXPECT_LT(seen[0].length, between + 1s);
+        EXPECT_TRUE(stops.Take().empty()) << "a stop was handed over twice";
     }
 }
 

@@ -2,9 +2,11 @@
 #include "tools/cli/stop_signals.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +15,9 @@ namespace stop_signals {
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
-std::atomic<bool> g_continued{false};
+// Nanoseconds of the monotonic clock when the last continue came; 0 when it has been taken.
+std::atomic<std::int64_t> g_continuedAt{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 // The line the second signal prints, made before any signal can come.
 char g_atOnceLine[256] = {};
 
@@ -25,8 +29,9 @@ void OnStop(int signal) {
     }
 }
 
+// clock_gettime is safe in a signal handler.
 void OnContinue(int) {
-    g_continued.store(true);
+    g_continuedAt.store(MonotonicNow().count());
 }
 
 } // namespace
@@ -44,6 +49,10 @@ void Handle(const char* program) {
     action.sa_handler = OnContinue;
     action.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &action, nullptr);
+    sigset_t continueSignal;
+    sigemptyset(&continueSignal);
+    sigaddset(&continueSignal, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &continueSignal, nullptr);
     action.sa_flags = 0;
     action.sa_handler = SIG_IGN;
     for (const int signal : {SIGXFSZ, SIGPIPE}) {
@@ -55,8 +64,15 @@ bool StopRequested() {
     return g_stopRequested.load();
 }
 
-bool TakeContinued() {
-    return g_continued.exchange(false);
+std::optional<std::chrono::nanoseconds> TakeContinued() {
+    const std::int64_t at = g_continuedAt.exchange(0);
+    return at != 0 ? std::optional(std::chrono::nanoseconds(at)) : std::nullopt;
+}
+
+std::chrono::nanoseconds MonotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 } // namespace stop_signals

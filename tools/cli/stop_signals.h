@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,12 +15,17 @@ namespace stop_signals {
 
 // Installs the handlers; `program` names the tool in the line the second signal prints. A write
 // past a file size limit, or into a closed pipe, then fails like any other write instead of
-// killing the process.
+// killing the process. The continue signal is blocked in the calling thread, and so in every
+// thread made after it: only a CProcessStops takes it, on a thread of its own. Call it before
+// the process makes any thread.
 void Handle(const char* program);
 // Whether a stop has been asked for.
 bool StopRequested();
-// Whether the process has been continued (after Ctrl+Z or SIGSTOP) since the last call.
-bool TakeContinued();
+// When the process was last continued (after Ctrl+Z or SIGSTOP), as a reading of
+// MonotonicNow, once: the next call has nothing until it is continued again.
+std::optional<std::chrono::nanoseconds> TakeContinued();
+// The monotonic clock, the one the handler of the continue signal can read.
+std::chrono::nanoseconds MonotonicNow();
 
 } // namespace stop_signals
 

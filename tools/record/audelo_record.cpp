@@ -7,6 +7,7 @@
 // with status 1 too. Ctrl+Z and fg go on recording, saying how long the take was stopped. An
 // existing file is left untouched until sound has come in. A pipe gets a streamed WAV file.
 
+#include "tools/cli/process_stops.h"
 #include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/record/record_command_line.h"
@@ -16,6 +17,7 @@
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -31,8 +33,13 @@ namespace {
 // Closing the input waits on the sound server; one that has stopped answering must not keep
 // the tool for ever.
 constexpr auto kClosePatience = std::chrono::seconds(5);
-// How long after the process goes on input lost counts as part of the time it was stopped.
-constexpr auto kResumeBurst = std::chrono::seconds(2);
+// What the sound server kept while the process was stopped comes in a burst when it goes on,
+// more than the buffers take. The burst is over once the input has lost nothing more for this
+// long.
+constexpr auto kBurstQuiet = std::chrono::seconds(2);
+// Input the server held before the stop, in its own buffers and in the sound layer's, comes in
+// the burst too.
+constexpr double kBurstSlackSeconds = 0.25;
 
 enum class Ending { Done, WriteFault, InputStopped };
 
@@ -51,24 +58,48 @@ struct TakeEvents {
 };
 
 // Follows the input's count of lost frames, one gap for each loss that began at a new place.
+// Loss in the burst after a stop belongs to the stop, which is reported already: as long as the
+// burst goes on, and no more than the stop could have left behind.
 class CLossWatch {
 public:
+    using Clock = std::chrono::steady_clock;
+
     CLossWatch(const CSoundInput& input, double framesPerSecond)
         : m_input(input), m_framesPerSecond(framesPerSecond) {}
 
-    void Poll(std::vector<Gap>& gaps) {
-        const SoundGlitches glitches = m_input.Glitches();
+    void AfterStop(double seconds) {
+        m_excusable += (seconds + kBurstSlackSeconds) * m_framesPerSecond;
+        m_burstEnd = Clock::now() + kBurstQuiet;
+    }
+
+    SoundGlitches Look() const { return m_input.Glitches(); }
+
+    void Poll(std::vector<Gap>& gaps) { Count(Look(), gaps); }
+
+    // Counts loss seen by an earlier Look.
+    void Count(const SoundGlitches& glitches, std::vector<Gap>& gaps) {
         if (glitches.lostFrames == m_lostFrames || m_framesPerSecond <= 0) {
             return;
         }
-        const double added =
-            static_cast<double>(glitches.lostFrames - m_lostFrames) / m_framesPerSecond;
+        double added = static_cast<double>(glitches.lostFrames - m_lostFrames);
         m_lostFrames = glitches.lostFrames;
-        if (gaps.empty() || glitches.recordedBeforeLastLoss != m_lossBegan) {
-            m_lossBegan = glitches.recordedBeforeLastLoss;
-            gaps.push_back({static_cast<double>(m_lossBegan) / m_framesPerSecond, 0});
+        const bool newLoss = glitches.recordedBeforeLastLoss != m_lossBegan;
+        m_lossBegan = glitches.recordedBeforeLastLoss;
+        if (const auto now = Clock::now(); now < m_burstEnd) {
+            const double excused = std::min(added, m_excusable);
+            m_excusable -= excused;
+            added -= excused;
+            m_burstEnd = now + kBurstQuiet;
         }
-        gaps.back().seconds += added;
+        if (added <= 0) {
+            m_inGaps = false;
+            return;
+        }
+        if (!m_inGaps || newLoss) {
+            gaps.push_back({static_cast<double>(m_lossBegan) / m_framesPerSecond, 0});
+            m_inGaps = true;
+        }
+        gaps.back().seconds += added / m_framesPerSecond;
     }
 
 private:
@@ -76,12 +107,17 @@ private:
     double m_framesPerSecond;
     std::uint64_t m_lostFrames = 0;
     std::uint64_t m_lossBegan = 0;
+    // Whether the last loss seen went into the gaps, so that more of it adds to the last one.
+    bool m_inGaps = false;
+    // Frames of loss a stop can still account for, while its burst lasts.
+    double m_excusable = 0;
+    Clock::time_point m_burstEnd;
 };
 
 // Records until the time is up, a signal comes, the writer fails or the input stops. A stop
 // and continue of the process is not a dead input: the time it was stopped is added to the
-// take's length and noted.
-Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses,
+// take's length and noted. `stops` has watched since before the input started.
+Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses, CProcessStops& stops,
                          const RecordCommand& command, TakeEvents& events) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -89,25 +125,24 @@ Ending RecordUntilTheEnd(const CWaveWriter& writer, CLossWatch& losses,
                            std::chrono::duration<double>(command.seconds));
     std::uint32_t lastBytes = 0;
     auto lastProgress = start;
-    auto lastLook = start;
     double soundAtLastLook = 0;
-    // What the server kept while the process was stopped comes in a burst when it goes on, more
-    // than the buffers take: that loss belongs to the stop, which is reported already.
-    auto burstEnd = start;
-    std::vector<Gap> burst;
     for (;;) {
+        // Read before the stops are taken: loss that a stop brought is seen with that stop.
+        const SoundGlitches glitches = losses.Look();
+        const std::vector<CProcessStops::Stop> stopsSeen = stops.Take();
+        // Read after them: the process may have been stopped while it took them.
         const auto now = Clock::now();
-        // A continue signal sent to a process that was not stopped leaves no gap worth a word.
-        if (const auto gap = now - lastLook;
-            stop_signals::TakeContinued() && gap > std::chrono::milliseconds(200)) {
-            events.stopped.push_back({soundAtLastLook, std::chrono::duration<double>(gap).count()});
-            end += gap;
+        for (const CProcessStops::Stop& stop : stopsSeen) {
+            const double seconds = std::chrono::duration<double>(stop.length).count();
+            events.stopped.push_back({soundAtLastLook, seconds});
+            // A stop while the input was starting came before the take's time began.
+            end += std::max(stop.began + stop.length - std::max(stop.began, start),
+                            Clock::duration::zero());
             lastProgress = now;
-            burstEnd = now + kResumeBurst;
+            losses.AfterStop(seconds);
         }
-        lastLook = now;
         soundAtLastLook = SecondsIn(writer, command);
-        losses.Poll(now < burstEnd ? burst : events.lost);
+        losses.Count(glitches, events.lost);
         if (stop_signals::StopRequested() || now >= end) {
             return Ending::Done;
         }
@@ -158,6 +193,8 @@ int Record(const RecordCommand& command, const std::shared_ptr<CSoundInput>& inp
         writer->Abandon();
         return 1;
     }
+    // From here the input may bring sound, and a stop leaves a gap in it.
+    CProcessStops stops;
     if (!recorder.Start()) {
         const std::optional<SoundFailure> failure = recorder.TakeStartFailure();
         Complain(command.path, "the sound input cannot start: " +
@@ -170,7 +207,7 @@ int Record(const RecordCommand& command, const std::shared_ptr<CSoundInput>& inp
     }
     TakeEvents events;
     CLossWatch losses(*input, command.rate);
-    const Ending ending = RecordUntilTheEnd(*writer, losses, command, events);
+    const Ending ending = RecordUntilTheEnd(*writer, losses, stops, command, events);
     {
         // Closing the recorder hands back the partly filled buffer, so everything recorded up
         // to here reaches the file before its header is completed.
