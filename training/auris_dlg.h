@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dialog/dialog.h"
+#include "training/assessment.h"
 #include "training/catalogue.h"
 #include "training/interval_drill.h"
 #include "training/play_thread.h"
@@ -13,7 +14,9 @@
 #include "training/texts.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
@@ -34,6 +37,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class CSelfTestResultDlg;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
 // both languages, the play step and the hidden interval drill. The quiz's and the drill's
@@ -70,6 +74,7 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, ControlEvent event) override;
     void OnSysCommand(unsigned commandId) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Routes;
@@ -117,6 +122,8 @@ private:
     void AddProgressMenu();
     void NameProgressMenu();
     void KeepAnswer(const CountedAnswer& answer);
+    std::int64_t ReactionMs();
+    void KeepRow(const CountedAnswer& answer, std::int64_t reactionMs, std::string_view mode);
     void TargetPlayed();
     void OnKeepProgress(bool keep);
     void OnForgetProgress();
@@ -126,6 +133,19 @@ private:
     void NameLoudnessEntry();
     void OnVaryLoudness(bool on);
     double PlayGainDb();
+
+    // Test yourself (self_test.cpp)
+    void AddSelfTestMenu();
+    void NameSelfTestMenu();
+    void OnSelfTestMenu();
+    void StartSelfTest();
+    void AskSelfTestQuestion();
+    void OnSelfTestAnswer(int toneIndex);
+    void EndSelfTest();
+    void ShowSelfTestResult(const AssessmentResult& result);
+    void PlaySelfTestNoise();
+    void EnableOutsideSelfTest(bool enabled);
+    bool SelfTestRunning() const { return m_selfTest.has_value(); }
 
     // Interval drill (drill.cpp)
     void FillIntervalList();
@@ -182,6 +202,24 @@ private:
     bool m_targetSounding = false;
     std::chrono::steady_clock::time_point m_targetPlayed;
     std::optional<std::chrono::steady_clock::time_point> m_targetHeard;
+
+    // Test yourself
+    struct SelfTestRun {
+        std::vector<int> plan;
+        std::size_t asked = 0; // questions whose tone has been played
+        bool awaitingAnswer = false;
+        std::vector<AssessmentAnswer> answers;
+        bool cycleWasRunning = false;
+    };
+    std::optional<SelfTestRun> m_selfTest;
+    // Runs through the noise and the gap after an answer, then asks the next question.
+    QTimer m_selfTestTimer;
+    QAction* m_selfTestEntry = nullptr; // in the system menu, owned by it
+    // The noise's file, made at the first test in a private temporary folder of this run.
+    std::unique_ptr<QTemporaryDir> m_noiseDir;
+    std::string m_noisePath;
+    bool m_noiseFailureShown = false;
+    QPointer<CSelfTestResultDlg> m_selfTestResult;
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

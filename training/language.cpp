@@ -43,6 +43,7 @@ int CAurisDlg::ApplyLanguage(int language) {
             NameProgressMenu();
         }
         NameLoudnessEntry();
+        NameSelfTestMenu();
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

@@ -64,10 +64,14 @@ void CAurisDlg::TargetPlayed() {
     m_targetHeard.reset();
 }
 
-// Called as the answer is counted, before any tone it leads to plays. The reaction time runs
-// from the moment the question's tone reached the output (when the output can tell, else from
-// when it was asked to play) to now.
+// Called as the answer is counted, before any tone it leads to plays.
 void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
+    KeepRow(answer, ReactionMs(), "quiz");
+}
+
+// The reaction time runs from the moment the question's tone reached the output (when the
+// output can tell, else from when it was asked to play) to now.
+std::int64_t CAurisDlg::ReactionMs() {
     const auto now = std::chrono::steady_clock::now();
     if (m_targetSounding) {
         if (const auto heard = m_playThread.SoundStartTime()) {
@@ -75,12 +79,16 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
         }
     }
     const auto from = m_targetHeard.value_or(m_targetPlayed);
-    const auto reaction = std::max<std::int64_t>(
+    return std::max<std::int64_t>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+}
+
+void CAurisDlg::KeepRow(const CountedAnswer& answer, std::int64_t reactionMs,
+                        std::string_view mode) {
     const std::optional<std::filesystem::path> folder = m_soundFolder.Folder();
     const std::string set = folder ? folder->filename().string() : m_soundFolder.Text();
-    if (const auto failure =
-            m_progress.Record(answer, set.empty() ? std::string("-") : set, UtcNowMs(), reaction)) {
+    if (const auto failure = m_progress.Record(answer, set.empty() ? std::string("-") : set,
+                                               UtcNowMs(), reactionMs, mode)) {
         ShowMessageBox(this, ProgressFailureText(*failure));
     }
 }
