@@ -14,7 +14,7 @@ constexpr int kPlanTries = 64;
 // Keeps the rule (each group three times, successive groups four semitones or more apart), for
 // a draw that never lets the search finish.
 constexpr std::array<int, kAssessmentQuestions> kFixedOrder{
-    1, 6, 1, 6, 1, 6, 2, 8, 2, 8, 2, 8, 3, 9, 3, 9, 3, 9,
+    1, 6,  1, 6,  1, 6,  2, 8,  2, 8,  2, 8,  3, 9, 3, 9, 3, 9,
     4, 10, 4, 10, 4, 10, 5, 11, 5, 11, 5, 11, 7, 0, 7, 0, 7, 0,
 };
 
@@ -214,8 +214,7 @@ std::vector<AssessmentAnswer> AnswersOfRows(const std::vector<progress::Trial>& 
         if (!target) {
             continue;
         }
-        answers.push_back(
-            {*target, progress::ToneOfStem(row.answer).value_or(-1), row.reactionMs});
+        answers.push_back({*target, progress::ToneOfStem(row.answer).value_or(-1), row.reactionMs});
     }
     return answers;
 }
@@ -236,6 +235,9 @@ std::vector<KeptAssessment> AssessmentsOfRows(const std::vector<progress::Trial>
     std::vector<KeptAssessment> kept;
     for (const std::int64_t session : sessions) {
         const std::vector<progress::Trial>& rowsOfSession = bySession[session];
+        if (rowsOfSession.size() != static_cast<std::size_t>(kAssessmentQuestions)) {
+            continue;
+        }
         kept.push_back(
             {session, rowsOfSession.front().timeMs, Assess(AnswersOfRows(rowsOfSession))});
     }

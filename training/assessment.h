@@ -77,6 +77,7 @@ struct KeptAssessment {
     AssessmentResult result;
 };
 
-// The assessments among the rows: the rows of mode "test", session by session, in the order of
-// their first rows. Only first answers count.
+// The whole assessments among the rows: the rows of mode "test", session by session, in the
+// order of their first rows, leaving out a session without an answer to every question (a test
+// ended early). Only first answers count.
 std::vector<KeptAssessment> AssessmentsOfRows(const std::vector<progress::Trial>& rows);

@@ -43,11 +43,9 @@ progress::Status CProgressRecorder::EnsureSession(std::optional<std::int64_t>& s
     return progress::Done{};
 }
 
-std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer& answer,
-                                                            const std::string& set,
-                                                            std::int64_t timeMs,
-                                                            std::int64_t reactionMs,
-                                                            std::string_view mode) {
+std::optional<progress::LogError>
+CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
+                          std::int64_t reactionMs, std::string_view mode) {
     // A question that ran out of time has no answer to keep: a row needs the tone answered.
     if (!m_keeping || m_givenUp || answer.answer < 0) {
         return std::nullopt;

@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPen>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +50,8 @@ QChartView* ToneChart(const QString& title, const QStringList& tones, QBarSet* b
     y->setLabelFormat(labelFormat);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* attached : {static_cast<QAbstractSeries*>(series),
-                                      static_cast<QAbstractSeries*>(line)}) {
+    for (QAbstractSeries* attached :
+         {static_cast<QAbstractSeries*>(series), static_cast<QAbstractSeries*>(line)}) {
         attached->attachAxis(x);
         attached->attachAxis(y);
     }

@@ -92,6 +92,9 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
             return answerWait.value_or(window);
         },
     };
+    environment.noiseWait = [this](std::chrono::milliseconds wait) {
+        return noiseWait ? noiseWait(wait) : std::chrono::milliseconds(0);
+    };
     environment.loudnessDrop = [this] {
         ++loudnessDraws;
         return loudnessDropDb;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -87,6 +88,10 @@ protected:
     // play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
+
+    // How long the window waits through the noise after an answer of "Test yourself": what this
+    // returns when set, else no time at all.
+    std::function<std::chrono::milliseconds(std::chrono::milliseconds)> noiseWait;
 
     // The language asked for on the command line, handed to the window before it is created.
     std::optional<int> languageChoice;
