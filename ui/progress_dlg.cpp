@@ -333,10 +333,9 @@ void CProgressDlg::FillAssessments() {
     std::vector<progress::Trial> rows;
     progress::Filter filter = CurrentFilter();
     filter.period = Period::AllTime;
+    filter.mode = std::string(kAssessmentMode);
     const progress::Status read = m_log.ForEach(filter, [&](const progress::Trial& trial) {
-        if (trial.mode == kAssessmentMode) {
-            rows.push_back(trial);
-        }
+        rows.push_back(trial);
         return true;
     });
     if (!read) {

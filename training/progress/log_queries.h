@@ -13,7 +13,7 @@ namespace progress {
 class Statement;
 
 // The WHERE condition of a filter, made of fixed text only; its values (":session", ":today",
-// ":set") are bound by BindFilter.
+// ":set", ":mode") are bound by BindFilter.
 std::string FilterSql(const Filter& filter);
 void BindFilter(Statement& statement, const Filter& filter);
 

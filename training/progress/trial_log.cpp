@@ -140,6 +140,9 @@ void CreateSchemaIfNew(sqlite3* db) {
         if (ReadInt(db, "PRAGMA user_version") == 0) {
             Execute(db, kSchema);
         }
+        // The rows of one mode (an assessment's), found without reading the others; a log made
+        // before it gets it here, once.
+        Execute(db, "CREATE INDEX IF NOT EXISTS trials_by_mode ON trials(mode, set_name, session)");
     });
 }
 
