@@ -70,6 +70,15 @@ void ClearChart(QChart* chart) {
     }
 }
 
+// A value axis from 0 to `top` in the colour of the line it measures.
+QValueAxis* ValueAxis(double top, const QString& labelFormat, const QColor& color) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0, top);
+    axis->setLabelFormat(labelFormat);
+    axis->setLinePenColor(color);
+    return axis;
+}
+
 QString Dash() {
     return QStringLiteral("\u2013");
 }
@@ -310,14 +319,9 @@ void CProgressDlg::FillDays() {
         m_statistics.days.empty() ? today - 6 : std::min(m_statistics.days.front().day, today - 6);
     x->setRange(QDateTime(epoch.addDays(first), QTime(0, 0)),
                 QDateTime(epoch.addDays(today + 1), QTime(0, 0)));
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setLabelFormat(QStringLiteral("%d %%"));
-    percent->setLinePenColor(accuracy->color());
-    auto* seconds = new QValueAxis;
-    seconds->setRange(0, std::ceil(slowest));
-    seconds->setLabelFormat(QStringLiteral("%.1f s"));
-    seconds->setLinePenColor(reaction->color());
+    QValueAxis* percent = ValueAxis(100, QStringLiteral("%d %%"), accuracy->color());
+    QValueAxis* seconds =
+        ValueAxis(std::ceil(slowest), QStringLiteral("%.1f s"), reaction->color());
     m_days->addAxis(x, Qt::AlignBottom);
     m_days->addAxis(percent, Qt::AlignLeft);
     m_days->addAxis(seconds, Qt::AlignRight);
@@ -364,14 +368,8 @@ void CProgressDlg::FillAssessments() {
     const qint64 first = m_assessments.empty() ? last : m_assessments.front().timeMs;
     x->setRange(QDateTime::fromMSecsSinceEpoch(std::min(first, last - 6 * day)),
                 QDateTime::fromMSecsSinceEpoch(last + day / 2));
-    auto* points = new QValueAxis;
-    points->setRange(0, kAssessmentQuestions);
-    points->setLabelFormat(QStringLiteral("%d"));
-    points->setLinePenColor(score->color());
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setLabelFormat(QStringLiteral("%d %%"));
-    percent->setLinePenColor(accuracy->color());
+    QValueAxis* points = ValueAxis(kAssessmentQuestions, QStringLiteral("%d"), score->color());
+    QValueAxis* percent = ValueAxis(100, QStringLiteral("%d %%"), accuracy->color());
     m_tests->addAxis(x, Qt::AlignBottom);
     m_tests->addAxis(points, Qt::AlignLeft);
     m_tests->addAxis(percent, Qt::AlignRight);

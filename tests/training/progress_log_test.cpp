@@ -75,16 +75,9 @@ protected:
     }
 
     std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        auto log = progress::TrialLog::Open(LogPath(), {.createIfMissing = false});
-        EXPECT_TRUE(log) << (log ? "" : log.error().cause);
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
+        const auto rows = LogRows(LogPath());
+        EXPECT_TRUE(rows) << "no log at " << LogPath();
+        return rows.value_or(std::vector<progress::Trial>{});
     }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
@@ -97,16 +90,6 @@ protected:
             }
         }
         return found;
-    }
-
-    QAction* MenuAction(const QString& text) {
-        for (QAction* action : window->GetSystemMenu()->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no menu entry " << text.toStdString();
-        return nullptr;
     }
 
     QTemporaryDir dataDir;

@@ -26,11 +26,6 @@
 
 namespace {
 
-constexpr std::array<Qt::Key, kToneGroupCount> kGroupKeys{
-    Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D, Qt::Key_F,
-    Qt::Key_T, Qt::Key_G, Qt::Key_Y, Qt::Key_H, Qt::Key_U, Qt::Key_J,
-};
-
 // What reached the output: a catalogue file (its tone index) or the noise.
 constexpr int kNoise = -2;
 
@@ -93,36 +88,9 @@ protected:
         return tone;
     }
 
-    void Press(Qt::Key key) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.get(), key);
-    }
-    void AnswerByKeys(int toneIndex) {
-        Press(kGroupKeys[ToneGroupOf(toneIndex)]);
-        Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
-    }
-
-    QAction* MenuAction(const QString& text) {
-        for (QAction* action : window->GetSystemMenu()->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no menu entry " << text.toStdString();
-        return nullptr;
-    }
-
     std::vector<progress::Trial> Rows() {
-        std::vector<progress::Trial> rows;
-        const std::string path = dataDir.path().toStdString() + "/Corvane/Audelo/progress.sqlite";
-        auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
-        if (log) {
-            log.value()->ForEach({}, [&](const progress::Trial& trial) {
-                rows.push_back(trial);
-                return true;
-            });
-        }
-        return rows;
+        return LogRows(dataDir.path().toStdString() + "/Corvane/Audelo/progress.sqlite")
+            .value_or(std::vector<progress::Trial>{});
     }
 
     CSelfTestResultDlg* Result() const { return window->findChild<CSelfTestResultDlg*>(); }

@@ -4,12 +4,16 @@
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
 #include "training/catalogue.h"
+#include "training/progress/trial_log.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,6 +27,19 @@ int CheckBoxCaptionRight(const QCheckBox& box) {
     option.text = box.text();
     const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
     return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
+}
+
+std::optional<std::vector<progress::Trial>> LogRows(const std::string& path) {
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    if (!log) {
+        return std::nullopt;
+    }
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    return rows;
 }
 
 void TrainerWindowTest::SetUp() {
@@ -124,6 +141,30 @@ void TrainerWindowTest::Tick(int group) {
     auto* check = Item<QCheckBox>(kToneGroups[group].checkBoxId);
     ASSERT_NE(check, nullptr);
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+}
+
+void TrainerWindowTest::Press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window.get(), key);
+}
+
+void TrainerWindowTest::AnswerByKeys(int toneIndex) {
+    static constexpr std::array<Qt::Key, kToneGroupCount> kGroupKeys{
+        Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D, Qt::Key_F,
+        Qt::Key_T, Qt::Key_G, Qt::Key_Y, Qt::Key_H, Qt::Key_U, Qt::Key_J,
+    };
+    Press(kGroupKeys[ToneGroupOf(toneIndex)]);
+    Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
+}
+
+QAction* TrainerWindowTest::MenuAction(const QString& text) const {
+    for (QAction* action : window->GetSystemMenu()->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
 }
 
 QString TrainerWindowTest::Status() const {

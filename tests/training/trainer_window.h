@@ -3,6 +3,7 @@
 
 #include "tests/support/memory_sound_output.h"
 #include "training/auris_dlg.h"
+#include "training/progress/trial.h"
 #include "training/quiz_environment.h"
 
 #include <QString>
@@ -17,13 +18,19 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 
 // Where a check box's caption ends, in its own coordinates: from the left of its contents, past
 // the indicator, as wide as the text in its font. Beyond its width the caption is cut off.
 int CheckBoxCaptionRight(const QCheckBox& box);
+
+// Every row of the progress log at `path`, in order; nothing when it cannot be opened (a log
+// that was never made is not made here).
+std::optional<std::vector<progress::Trial>> LogRows(const std::string& path);
 
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -55,6 +62,12 @@ protected:
     void Click(int id);
     void ClickFrequency(int toneIndex);
     void Tick(int group);
+    // Presses a key on whatever has the focus, as the keyboard delivers it.
+    void Press(Qt::Key key);
+    // Answers by the piano-row keys: the tone's group, then its sub-step's digit.
+    void AnswerByKeys(int toneIndex);
+    // The window menu's entry of that text (a failure when there is none).
+    QAction* MenuAction(const QString& text) const;
     QString Status() const;
     QString Score() const;
     // Handles events until `count` pauses after wrong guesses have ended; false if they never do.
