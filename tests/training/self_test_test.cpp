@@ -20,6 +20,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QDir>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -88,9 +93,11 @@ protected:
         return tone;
     }
 
+    std::string LogPath() const {
+        return dataDir.path().toStdString() + "/Corvane/Audelo/progress.sqlite";
+    }
     std::vector<progress::Trial> Rows() {
-        return LogRows(dataDir.path().toStdString() + "/Corvane/Audelo/progress.sqlite")
-            .value_or(std::vector<progress::Trial>{});
+        return LogRows(LogPath()).value_or(std::vector<progress::Trial>{});
     }
 
     CSelfTestResultDlg* Result() const { return window->findChild<CSelfTestResultDlg*>(); }
@@ -100,10 +107,13 @@ protected:
     std::size_t heardUpTo = 0;
 };
 
+// Where the answers go: the log, nowhere ("Keep progress" off), or a file that is no log.
+enum class Log { Kept, Off, Broken };
+
 struct RunCase {
     const char* name;
     int language;
-    bool keep;
+    Log log;
     const char* menuText;
     const char* title;
     const char* score;
@@ -117,8 +127,12 @@ class SelfTestRun : public SelfTest, public ::testing::WithParamInterface<RunCas
 TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
     const RunCase& run = GetParam();
     languageChoice = run.language;
-    if (!run.keep) {
+    const std::string garbage(8192, 'x');
+    if (run.log == Log::Off) {
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nProgress=off\n");
+    } else if (run.log == Log::Broken) {
+        ASSERT_TRUE(QDir().mkpath(dataDir.filePath(QStringLiteral("Corvane/Audelo"))));
+        std::ofstream(LogPath(), std::ios::binary) << garbage;
     }
     OpenWindow();
     QAction* entry = MenuAction(QString::fromUtf8(run.menuText));
@@ -191,9 +205,19 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
     EXPECT_TRUE(Item<QPushButton>(kIdStartButton)->isEnabled());
     EXPECT_TRUE(Item<QPushButton>(kIdTestButton)->isEnabled());
 
+    // A log that fails is told once, and the test runs to its end all the same.
+    const auto logBoxes = std::count_if(boxes.begin(), boxes.end(), [](const QString& box) {
+        return box.contains(QStringLiteral("progress log")) ||
+               box.contains(QStringLiteral("registo de progresso"));
+    });
+    EXPECT_EQ(logBoxes, run.log == Log::Broken ? 1 : 0);
     const std::vector<progress::Trial> rows = Rows();
-    if (!run.keep) {
+    if (run.log != Log::Kept) {
         EXPECT_TRUE(rows.empty());
+        if (run.log == Log::Broken) {
+            std::ifstream file(LogPath(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), garbage);
+        }
         return;
     }
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kAssessmentQuestions));
@@ -229,11 +253,13 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SelfTestRun,
-    ::testing::Values(RunCase{"English", LangEnglish, true, "Test yourself",
+    ::testing::Values(RunCase{"English", LangEnglish, Log::Kept, "Test yourself",
                               "Test yourself: result", "21.00 of 36", "&Progress..."},
-                      RunCase{"Portuguese", LangPortuguese, true, "Teste-se", "Teste-se: resultado",
-                              "21.00 de 36", "&Progresso..."},
-                      RunCase{"NotKept", LangEnglish, false, "Test yourself",
+                      RunCase{"Portuguese", LangPortuguese, Log::Kept, "Teste-se",
+                              "Teste-se: resultado", "21.00 de 36", "&Progresso..."},
+                      RunCase{"NotKept", LangEnglish, Log::Off, "Test yourself",
+                              "Test yourself: result", "21.00 of 36", "&Progress..."},
+                      RunCase{"BrokenLog", LangEnglish, Log::Broken, "Test yourself",
                               "Test yourself: result", "21.00 of 36", "&Progress..."}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
@@ -264,6 +290,9 @@ TEST_F(SelfTest, EscapeOrTheMenuEndsItEarlyWithoutAResult) {
         return confirm;
     });
     entry->trigger();
+    const int second = NextTone();
+    ASSERT_GE(second, 0);
+    AnswerByKeys(second);
     ASSERT_GE(NextTone(), 0);
     entry->trigger(); // not confirmed: the test goes on
     EXPECT_FALSE(Item<QPushButton>(kIdStartButton)->isEnabled());
@@ -277,11 +306,14 @@ TEST_F(SelfTest, EscapeOrTheMenuEndsItEarlyWithoutAResult) {
     drawnValue = 0;
     Click(kIdStartButton);
     ClickFrequency(0);
+    // Each test its own session, the quiz the run's.
     const std::vector<progress::Trial> rows = Rows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].mode, "test");
-    EXPECT_EQ(rows[1].mode, "quiz");
-    EXPECT_NE(rows[0].session, rows[1].session);
+    EXPECT_EQ(rows[1].mode, "test");
+    EXPECT_EQ(rows[2].mode, "quiz");
+    EXPECT_EQ(std::set<std::int64_t>({rows[0].session, rows[1].session, rows[2].session}).size(),
+              3u);
     EXPECT_TRUE(AssessmentsOfRows(rows).empty());
 }
 
