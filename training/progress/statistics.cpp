@@ -10,7 +10,7 @@ namespace progress {
 
 Filter MakeFilter(Period period, std::int64_t nowMs, std::int64_t session,
                   std::optional<std::string> set) {
-    return {period, session, LocalDay(nowMs), std::move(set), std::nullopt};
+    return {period, session, LocalDay(nowMs), std::move(set)};
 }
 
 std::optional<double> GroupStatistics::Accuracy() const {

@@ -20,7 +20,7 @@ struct Filter {
     std::int64_t session = 0; // for Period::Session
     std::int64_t today = 0;   // the local day of "now", for the periods counted in days
     std::optional<std::string> set;
-    std::optional<std::string> mode;
+    std::optional<std::string> mode = std::nullopt;
 };
 
 // The filter for a period as seen at nowMs (UTC milliseconds).
