@@ -94,6 +94,7 @@ void CAurisDlg::ChooseAnswerTime(std::chrono::milliseconds window) {
 
 void CAurisDlg::StartAnswerWindow() {
     if (m_answerTime > std::chrono::milliseconds(0) && m_session.AwaitingAnswer()) {
+        m_runningAnswerTime = m_answerTime;
         m_answerTimer.start(m_environment.answerWait(m_answerTime));
     } else {
         m_answerTimer.stop();

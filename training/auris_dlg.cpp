@@ -140,6 +140,7 @@ bool CAurisDlg::OnInitDialog() {
     m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
+    ReadMixSets();
     FillIntervalList();
     ShowScore();
     SetStatus(MsgPressStartButton);

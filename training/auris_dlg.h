@@ -10,6 +10,7 @@
 #include "training/progress_recorder.h"
 #include "training/quiz_environment.h"
 #include "training/quiz_session.h"
+#include "training/set_mix.h"
 #include "training/sound_folder.h"
 #include "training/texts.h"
 
@@ -30,6 +31,7 @@
 
 class CColorButton;
 class QAction;
+class QActionGroup;
 class CSoundOutput;
 class CWaveReader;
 class QCheckBox;
@@ -118,6 +120,18 @@ private:
     void ChooseFromSetList();
     void ChooseSoundSet(const std::string& folder);
 
+    // Mixed recording sets (mix_menu.cpp)
+    void AddMixEntry(QActionGroup* choiceOfOne);
+    void ReadMixSets();
+    void ChooseMixSets();
+    void EndMix();
+    void SaveMix();
+    // Call where a question's target is drawn: draws the question's set from the mix (or takes
+    // the set being played when there is none). Every PlayTone until the next question plays
+    // from it, and the question's answers are logged with its name.
+    void BeginQuestionSet();
+    const CSoundFolder& QuestionSet() const;
+
     // Progress log (progress_menu.cpp)
     void AddProgressMenu();
     void NameProgressMenu();
@@ -156,7 +170,10 @@ private:
     void RunCycleTurn();
 
     // Playing (playing.cpp)
+    // From the question's set.
     void PlayTone(int toneIndex);
+    // From the set being played, whatever the mix.
+    void PlayTestedTone(int toneIndex);
     void PlayPath(const std::string& path);
     void OnPlayReport(const PlayReport& report);
     void ShowSoundFailure(const SoundFailure& failure);
@@ -188,6 +205,8 @@ private:
     // for an answer.
     std::chrono::milliseconds m_answerTime{0};
     QTimer m_answerTimer;
+    // The window the timer runs for: a choice made meanwhile takes effect from the next tone.
+    std::chrono::milliseconds m_runningAnswerTime{0};
     QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
 
     // Progress log
@@ -232,6 +251,10 @@ private:
     CSoundFolder m_soundFolder;
     QString m_statusText;
     QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
+
+    // Mixed recording sets: the mix, and the set of the question when it is one of the mix.
+    CSetMix m_mix{m_environment.draw};
+    std::optional<CSoundFolder> m_questionSet;
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

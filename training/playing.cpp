@@ -6,6 +6,11 @@
 
 void CAurisDlg::PlayTone(int toneIndex) {
     m_targetSounding = false;
+    PlayPath(QuestionSet().PathOf(CatalogueFileName(toneIndex)));
+}
+
+void CAurisDlg::PlayTestedTone(int toneIndex) {
+    m_targetSounding = false;
     PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
 }
 

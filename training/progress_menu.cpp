@@ -64,9 +64,10 @@ void CAurisDlg::TargetPlayed() {
     m_targetHeard.reset();
 }
 
-// Called as the answer is counted, before any tone it leads to plays.
+// Called as the answer is counted, before any tone it leads to plays; a late miss's reaction
+// time is the answer window that ran out.
 void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
-    KeepRow(answer, ReactionMs(), "quiz");
+    KeepRow(answer, answer.late ? std::int64_t{m_runningAnswerTime.count()} : ReactionMs(), "quiz");
 }
 
 // The reaction time runs from the moment the question's tone reached the output (when the
@@ -85,8 +86,8 @@ std::int64_t CAurisDlg::ReactionMs() {
 
 void CAurisDlg::KeepRow(const CountedAnswer& answer, std::int64_t reactionMs,
                         std::string_view mode) {
-    const std::optional<std::filesystem::path> folder = m_soundFolder.Folder();
-    const std::string set = folder ? folder->filename().string() : m_soundFolder.Text();
+    const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
+    const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
     if (const auto failure = m_progress.Record(answer, set.empty() ? std::string("-") : set,
                                                UtcNowMs(), reactionMs, mode)) {
         ShowMessageBox(this, ProgressFailureText(*failure));

@@ -46,8 +46,7 @@ progress::Status CProgressRecorder::EnsureSession(std::optional<std::int64_t>& s
 std::optional<progress::LogError>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
                           std::int64_t reactionMs, std::string_view mode) {
-    // A question that ran out of time has no answer to keep: a row needs the tone answered.
-    if (!m_keeping || m_givenUp || answer.answer < 0) {
+    if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
     std::optional<std::int64_t>& session = m_inOwnSession ? m_ownSession : m_session;
@@ -59,7 +58,10 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
         trial.set = set;
         trial.mode = mode;
         trial.target = progress::StemOfTone(answer.target);
-        trial.answer = progress::StemOfTone(answer.answer);
+        // A question that ran out of time is kept as a late miss, with no tone answered.
+        if (!answer.late) {
+            trial.answer = progress::StemOfTone(answer.answer);
+        }
         trial.attempt = answer.attempt;
         trial.correct = answer.correct;
         trial.reactionMs = reactionMs;

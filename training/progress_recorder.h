@@ -22,9 +22,10 @@ public:
     bool Keeping() const { return m_keeping; }
     void SetKeeping(bool keeping) { m_keeping = keeping; }
 
-    // Writes one counted answer as its own transaction, a row of the given mode. The failure
-    // that made the log be given up, the first time only; nothing otherwise (also when not
-    // keeping, or given up before).
+    // Writes one counted answer as its own transaction, a row of the given mode; a late miss
+    // (no answer within the answer window) as a row without a tone answered, reactionMs being
+    // the window. The failure that made the log be given up, the first time only; nothing
+    // otherwise (also when not keeping, or given up before).
     std::optional<progress::LogError> Record(const CountedAnswer& answer, const std::string& set,
                                              std::int64_t timeMs, std::int64_t reactionMs,
                                              std::string_view mode = "quiz");

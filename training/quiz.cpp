@@ -12,6 +12,7 @@ void CAurisDlg::OnStart() {
         SetStatus(MsgChooseToneFirst);
         return;
     }
+    BeginQuestionSet();
     PlayTone(*target);
     TargetPlayed();
     StartAnswerWindow();
@@ -34,7 +35,7 @@ void CAurisDlg::OnFrequencyButton(int toneIndex) {
         SetStatus(MsgPressStartFirst);
         return;
     case Kind::PlayTested:
-        PlayTone(decision.play);
+        PlayTestedTone(decision.play);
         return;
     case Kind::Ignored:
         return;

@@ -81,6 +81,8 @@ void CAurisDlg::AskSelfTestQuestion() {
     m_statusEdit->setText(tr("Test yourself: question %1 of %2. Each tone plays once.")
                               .arg(run.asked)
                               .arg(run.plan.size()));
+    // With a mix of sets, each question is played from one drawn for it.
+    BeginQuestionSet();
     PlayTone(target);
     TargetPlayed();
     run.awaitingAnswer = true;

@@ -34,8 +34,8 @@ constexpr std::size_t kMenuSetLimit = 20;
 } // namespace
 
 // The folders beside the sound folder (and the sound folder itself) that are recording sets,
-// by name, the first few of them and the current one; the current one checked. With more sets,
-// "More..." lists every one.
+// by name, the first few of them and the current one; the current one checked unless sets are
+// mixed. With more sets, "More..." lists every one; with two or more, "Mix sets..." mixes them.
 void CAurisDlg::FillSoundMenu() {
     m_soundMenu->clear();
     // The sets are a choice of one: the entries show radio marks.
@@ -53,7 +53,7 @@ void CAurisDlg::FillSoundMenu() {
             QString::fromStdString(set.filename().string()).replace(u'&', QStringLiteral("&&")));
         entry->setCheckable(true);
         entry->setActionGroup(choiceOfOne);
-        entry->setChecked(set == *current);
+        entry->setChecked(set == *current && !m_mix.On());
         connect(entry, &QAction::triggered, this,
                 [this, folder = set.string()] { ChooseSoundSet(folder); });
     }
@@ -61,6 +61,9 @@ void CAurisDlg::FillSoundMenu() {
         m_soundMenu->addSeparator();
         connect(m_soundMenu->addAction(tr("More...")), &QAction::triggered, this,
                 [this] { ChooseFromSetList(); });
+    }
+    if (sets.size() >= 2) {
+        AddMixEntry(choiceOfOne);
     }
     m_soundMenu->setEnabled(!sets.empty());
 }
@@ -73,20 +76,22 @@ void CAurisDlg::ChooseFromSetList() {
     }
 }
 
-// Every following play, the quiz's and the drill's, uses the chosen folder; the choice is kept
-// as the user's own setting (the trainer also writes Keep progress, Vary loudness and Answer
-// time). A set
-// whose folder has gone or cannot be read since the menu listed it is not taken: the user is
-// told which, and plays go on from the folder they came from.
+// Every following play, the quiz's and the drill's, uses the chosen folder, and sets are no
+// longer mixed; the choice is kept as the user's own setting (the trainer also writes Keep
+// progress, Vary loudness and Answer time). A set whose folder has gone or cannot be read since
+// the menu listed it is not taken: the user is told which, and plays go on from the folder (or
+// the mix) they came from.
 void CAurisDlg::ChooseSoundSet(const std::string& folder) {
     const std::optional<fs::path> current = m_soundFolder.Folder();
     if (current && *current == fs::path(folder)) {
+        EndMix();
         return;
     }
     if (!m_soundFolder.SwitchTo(folder)) {
         ShowMessageBox(this, Message(MsgSoundNotSwitched) + u'\n' + QString::fromStdString(folder));
         return;
     }
+    EndMix();
     // A settings file that cannot be written costs only the choice's surviving a restart; the
     // user is told so, and where.
     if (!CSettingsStore::WriteUserValue(kWaveFolderValueName, m_soundFolder.Text())) {

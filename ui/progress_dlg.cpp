@@ -34,7 +34,15 @@ using progress::Period;
 
 namespace {
 
-enum Column { ColumnTone, ColumnAnswers, ColumnAccuracy, ColumnReaction, ColumnError };
+enum Column {
+    ColumnTone,
+    ColumnAnswers,
+    ColumnAccuracy,
+    ColumnReaction,
+    ColumnError,
+    ColumnLate,
+    ColumnCount
+};
 
 std::int64_t ClockNow() {
     using namespace std::chrono;
@@ -135,9 +143,9 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     bar->addWidget(m_import);
     bar->addWidget(close);
 
-    m_table = new QTableWidget(kGroupCount, 5);
-    m_table->setHorizontalHeaderLabels(
-        {tr("Tone"), tr("Answers"), tr("Right at first"), tr("Median reaction"), tr("Mean error")});
+    m_table = new QTableWidget(kGroupCount, ColumnCount);
+    m_table->setHorizontalHeaderLabels({tr("Tone"), tr("Answers"), tr("Right at first"),
+                                        tr("Median reaction"), tr("Mean error"), tr("Too late")});
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -146,7 +154,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     for (int group = 0; group < kGroupCount; ++group) {
         m_table->setItem(group, ColumnTone,
                          new QTableWidgetItem(m_options.toneNames[std::size_t(group)]));
-        for (int column = ColumnAnswers; column <= ColumnError; ++column) {
+        for (int column = ColumnAnswers; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(group, column, item);
@@ -253,6 +261,7 @@ void CProgressDlg::FillTable() {
                         .arg(std::abs(cents), 0, 'f', 1);
         }
         m_table->item(row, ColumnError)->setText(error);
+        m_table->item(row, ColumnLate)->setText(QString::number(group.lateMisses));
     }
 }
 

@@ -118,6 +118,10 @@
         <translation>Mais...</translation>
     </message>
     <message>
+        <source>Mix sets...</source>
+        <translation>Misturar conjuntos...</translation>
+    </message>
+    <message>
         <source>Test yourself</source>
         <translation>Teste-se</translation>
     </message>
@@ -154,6 +158,17 @@
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>CMixSetsDlg</name>
+    <message>
+        <source>Audelo - Mix sets</source>
+        <translation>Audelo - Misturar conjuntos</translation>
+    </message>
+    <message>
+        <source>Each question plays from one of the ticked sets, drawn at random. Tick two or more; one alone is played as the only set.</source>
+        <translation>Cada pergunta toca a partir de um dos conjuntos assinalados, escolhido ao acaso. Assinale dois ou mais; um só é tocado como o único conjunto.</translation>
     </message>
 </context>
 <context>
@@ -305,6 +320,10 @@
     <message>
         <source>%1 answers added from %2, %3 already there.</source>
         <translation>%1 respostas adicionadas de %2, %3 já existiam.</translation>
+    </message>
+    <message>
+        <source>Too late</source>
+        <translation>Tarde demais</translation>
     </message>
     <message>
         <source>Test yourself: score (of 36) and tone accuracy (%)</source>

@@ -49,3 +49,15 @@ std::vector<Trial> FixtureTrials() {
         {at(0, 9), 2, "my, \"own\" flute", "quiz", "do3", "do3", 1, true, 800, false},
     };
 }
+
+std::vector<Trial> LateMissTrials() {
+    const auto at = [](int seconds) { return kNowMs + 60000 + seconds * 1000; };
+    return {
+        {at(0), 3, "piano", "quiz", "do4", "", 1, false, 2000, true},
+        {at(3), 3, "piano", "quiz", "do4", "do4", 2, true, 700, false},
+        {at(6), 3, "piano", "quiz", "mi2", "", 1, false, 2000, true},
+        {at(9), 3, "piano", "quiz", "la3", "la5", 1, false, 1000, false},
+        {at(13), 3, "piano", "quiz", "la3", "", 2, false, 2000, true},
+        {at(16), 3, "piano", "quiz", "la3", "la3", 3, true, 900, false},
+    };
+}

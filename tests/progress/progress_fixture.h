@@ -30,3 +30,7 @@ inline constexpr std::int64_t kDayMs = 86400000;
 // Eight answers in two sessions over three days and two sets; the tests state what they add
 // up to.
 std::vector<progress::Trial> FixtureTrials();
+// Six answers of a third session today under a 2 s answer window, three of them late misses:
+// do4 runs out then is named; mi2 runs out and is left; la3 is named la5, runs out, then is
+// named.
+std::vector<progress::Trial> LateMissTrials();

@@ -9,7 +9,7 @@ using namespace progress;
 namespace {
 
 constexpr std::int64_t kToday = 20803; // 2026-12-16
-constexpr int kDo = 0, kDoSharp = 1, kRe = 2, kSi = 11;
+constexpr int kDo = 0, kDoSharp = 1, kRe = 2, kMi = 4, kLa = 9, kSi = 11;
 
 class StatisticsTest : public ProgressTest {
 protected:
@@ -72,6 +72,56 @@ TEST_F(StatisticsTest, AllTimeGivesEveryFigureOfTheFixture) {
     EXPECT_EQ(all.days,
               (std::vector<DayStatistics>{
                   {kToday - 10, 2, 1, 1500}, {kToday - 3, 1, 0, 1200}, {kToday, 2, 1, 1150}}));
+}
+
+// A late miss is a wrong answer with no tone answered, its reaction the 2 s window.
+TEST_F(StatisticsTest, LateMissesCountAsWrongButHaveNoToneAnswered) {
+    ASSERT_TRUE(m_log->Import(LateMissTrials()));
+    const Statistics all = Compute(Period::AllTime);
+
+    // Do gains do4: late at first (2000 ms), then right. The mean error stays that of the three
+    // first answers with a tone.
+    const GroupStatistics& doGroup = all.groups[kDo];
+    EXPECT_EQ(doGroup.answers, 6);
+    EXPECT_EQ(doGroup.lateMisses, 1);
+    EXPECT_EQ(doGroup.firstAnswers, 4);
+    EXPECT_EQ(doGroup.firstCorrect, 2);
+    EXPECT_DOUBLE_EQ(*doGroup.Accuracy(), 0.5);
+    EXPECT_DOUBLE_EQ(*doGroup.medianReactionMs, 1250); // 800, 1000 | 1500, 2000
+    EXPECT_DOUBLE_EQ(*doGroup.meanErrorCents, 2 * 100.0 / 6);
+
+    // Mi has only a late miss: wrong, at the window, and no error to average.
+    const GroupStatistics& mi = all.groups[kMi];
+    EXPECT_EQ(mi.answers, 1);
+    EXPECT_EQ(mi.lateMisses, 1);
+    EXPECT_EQ(mi.firstAnswers, 1);
+    EXPECT_DOUBLE_EQ(*mi.Accuracy(), 0);
+    EXPECT_DOUBLE_EQ(*mi.medianReactionMs, 2000);
+    EXPECT_FALSE(mi.meanErrorCents);
+
+    // La: la5 for la3 first, then a late miss as the second attempt.
+    const GroupStatistics& la = all.groups[kLa];
+    EXPECT_EQ(la.answers, 3);
+    EXPECT_EQ(la.lateMisses, 1);
+    EXPECT_EQ(la.firstAnswers, 1);
+    EXPECT_DOUBLE_EQ(*la.medianReactionMs, 1000);
+    EXPECT_DOUBLE_EQ(*la.meanErrorCents, 2 * 100.0 / 6);
+
+    EXPECT_EQ(all.groups[kRe].lateMisses, 0);
+
+    std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
+    confusion[kDo][kDo] = 2;
+    confusion[kDo][kDoSharp] = 1;
+    confusion[kRe][kRe] = 1;
+    confusion[kSi][kSi] = 1;
+    confusion[kLa][kLa] = 1;
+    EXPECT_EQ(all.confusion, confusion);
+    EXPECT_EQ(all.errorHistogram, (std::map<int, std::int64_t>{{-2, 1}, {0, 2}, {2, 2}, {6, 1}}));
+
+    // Today's first answers: do2 wrong (1500), do3 right (800), do4 and mi2 late (2000 each),
+    // la3 wrong (1000).
+    ASSERT_FALSE(all.days.empty());
+    EXPECT_EQ(all.days.back(), (DayStatistics{kToday, 5, 1, 1500}));
 }
 
 TEST_F(StatisticsTest, PeriodsAndSetsChooseTheirRows) {

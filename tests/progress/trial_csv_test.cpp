@@ -11,7 +11,9 @@ using namespace progress;
 namespace {
 
 constexpr char kHeaderLine[] =
-    "time,session,set,mode,target,answer,attempt,correct,reaction_ms\r\n";
+    "time,session,set,mode,target,answer,attempt,correct,reaction_ms,late\r\n";
+constexpr char kHeaderOfEarlierForm[] =
+    "time,session,set,mode,target,answer,attempt,correct,reaction_ms";
 
 std::string Exported(TrialLog& log, const Filter& filter = {}) {
     char* buffer = nullptr;
@@ -40,24 +42,27 @@ TEST_F(ProgressTest, ExportWritesTheHeaderAndQuotesWhatNeedsIt) {
     auto log = OpenLog();
     ASSERT_TRUE(log);
     ASSERT_TRUE(log->Import(FixtureTrials()));
+    ASSERT_TRUE(log->Import(LateMissTrials()));
     const std::string text = Exported(*log, MakeFilter(Period::Today, kNowMs));
-    EXPECT_EQ(text, std::string(kHeaderLine) +
-                        "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500\r\n"
-                        "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700\r\n"
-                        "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,"
-                        "800\r\n");
+    EXPECT_EQ(text.substr(0, text.find("2026-12-16T10:01:03")),
+              std::string(kHeaderLine) +
+                  "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0\r\n"
+                  "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0\r\n"
+                  "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0\r\n"
+                  "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1\r\n");
 }
 
 TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) {
     auto source = OpenLog("source.sqlite");
     ASSERT_TRUE(source);
     ASSERT_TRUE(source->Import(FixtureTrials()));
+    ASSERT_TRUE(source->Import(LateMissTrials()));
     { std::ofstream(PathOf("export.csv"), std::ios::binary) << Exported(*source); }
     auto target = OpenLog("target.sqlite");
     ASSERT_TRUE(target);
     const auto imported = ImportTrialsCsv(*target, PathOf("export.csv"));
     ASSERT_TRUE(imported);
-    EXPECT_EQ(imported.value().added, 8);
+    EXPECT_EQ(imported.value().added, 14);
     EXPECT_EQ(imported.value().alreadyPresent, 0);
 
     for (const Period period : {Period::AllTime, Period::Today, Period::Last7Days}) {
@@ -69,6 +74,7 @@ TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) 
         EXPECT_EQ(after.days, before.days);
         for (int group = 0; group < kGroupCount; ++group) {
             EXPECT_EQ(after.groups[group].answers, before.groups[group].answers);
+            EXPECT_EQ(after.groups[group].lateMisses, before.groups[group].lateMisses);
             EXPECT_EQ(after.groups[group].firstCorrect, before.groups[group].firstCorrect);
             EXPECT_EQ(after.groups[group].medianReactionMs, before.groups[group].medianReactionMs);
             EXPECT_EQ(after.groups[group].meanErrorCents, before.groups[group].meanErrorCents);
@@ -79,10 +85,12 @@ TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) 
     const auto again = ImportTrialsCsv(*target, PathOf("export.csv"));
     ASSERT_TRUE(again);
     EXPECT_EQ(again.value().added, 0);
-    EXPECT_EQ(again.value().alreadyPresent, 8);
-    EXPECT_EQ(target->Count(Filter{}).value(), 8);
+    EXPECT_EQ(again.value().alreadyPresent, 14);
+    EXPECT_EQ(target->Count(Filter{}).value(), 14);
+    EXPECT_EQ(target->Count(MakeFilter(Period::Session, kNowMs, 3)).value(), 6);
 }
 
+// Also the form without the late column that earlier releases wrote: its rows are in time.
 TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
     const auto parsed = ParseTrialsCsv(
         "\xEF\xBB\xBFtime,session,set,mode,target,answer,attempt,correct,reaction_ms\n"
@@ -92,10 +100,12 @@ TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
     ASSERT_EQ(trials.size(), 1u);
     EXPECT_EQ(trials[0].set, "two\r\nlines");
     EXPECT_EQ(trials[0].answer, "do#2");
+    EXPECT_FALSE(trials[0].late);
 }
 
 TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
-    const std::string good = "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700\r\n";
+    const std::string good = "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0\r\n";
+    const std::string row = "2026-12-16T10:00:00.000Z,2,piano,quiz,";
     const struct {
         const char* name;
         std::string text;
@@ -105,59 +115,67 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
         {"empty file", "", 1, "header line is missing"},
         {"another header", "time,session,set\r\n" + good, 1, "the header is not"},
         {"too few fields", kHeaderLine + good + "2026-12-16T10:00:00.000Z,2,piano\r\n", 3,
-         "3 fields instead of 9"},
+         "3 fields instead of 10"},
         {"too many fields", kHeaderLine + good + good.substr(0, good.size() - 2) + ",1\r\n", 3,
-         "10 fields instead of 9"},
-        {"blank line", kHeaderLine + std::string("\r\n") + good, 2, "1 fields instead of 9"},
+         "11 fields instead of 10"},
+        {"a late column under the earlier header",
+         kHeaderOfEarlierForm + std::string("\r\n") + good, 2, "10 fields instead of 9"},
+        {"blank line", kHeaderLine + std::string("\r\n") + good, 2, "1 fields instead of 10"},
         {"time without milliseconds",
-         kHeaderLine + std::string("2026-12-16T10:00:00Z,2,piano,quiz,do2,do2,1,1,700\r\n"), 2,
+         kHeaderLine + std::string("2026-12-16T10:00:00Z,2,piano,quiz,do2,do2,1,1,700,0\r\n"), 2,
          "the time '2026-12-16T10:00:00Z'"},
         {"session not a number",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,two,piano,quiz,do2,do2,1,1,7\r\n"), 2,
-         "the session 'two' is not a number"},
+         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,two,piano,quiz,do2,do2,1,1,7,0\r\n"),
+         2, "the session 'two' is not a number"},
         {"session zero",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,0,piano,quiz,do2,do2,1,1,7\r\n"), 2,
+         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,0,piano,quiz,do2,do2,1,1,7,0\r\n"), 2,
          "the session is not a positive number"},
         {"empty set",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,,quiz,do2,do2,1,1,7\r\n"), 2,
+         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,,quiz,do2,do2,1,1,7,0\r\n"), 2,
          "the recording set is empty"},
-        {"unknown tone",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,quiz,mi#2,do2,1,1,7\r\n"), 2,
+        {"unknown tone", kHeaderLine + row + "mi#2,do2,1,1,7,0\r\n", 2,
          "the target 'mi#2' is not a tone"},
-        {"sub-step 7",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do7,1,1,7\r\n"), 2,
+        {"sub-step 7", kHeaderLine + row + "do2,do7,1,1,7,0\r\n", 2,
          "the answer 'do7' is not a tone"},
-        {"attempt zero",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,0,1,7\r\n"), 2,
+        {"attempt zero", kHeaderLine + row + "do2,do2,0,1,7,0\r\n", 2,
          "the attempt is not a positive number"},
-        {"correct as a word",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,yes,7\r\n"), 2,
+        {"correct as a word", kHeaderLine + row + "do2,do2,1,yes,7,0\r\n", 2,
          "correct is 'yes', not 0 or 1"},
-        {"negative reaction",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,-7\r\n"), 2,
+        {"negative reaction", kHeaderLine + row + "do2,do2,1,1,-7,0\r\n", 2,
          "the reaction time is negative"},
+        {"late as a word", kHeaderLine + row + "do2,,1,0,2000,yes\r\n", 2,
+         "late is 'yes', not 0 or 1"},
+        {"no answer, not late", kHeaderLine + row + "do2,,1,0,2000,0\r\n", 2,
+         "an empty answer is only a late miss"},
+        {"no answer, right", kHeaderLine + row + "do2,,1,1,2000,1\r\n", 2,
+         "an empty answer is only a late miss"},
+        {"no answer in the earlier form",
+         kHeaderOfEarlierForm + std::string("\r\n") + row + "do2,,1,0,2000\r\n", 2,
+         "an empty answer is only a late miss"},
         {"huge session",
          kHeaderLine +
              std::string("2026-12-16T10:00:00.000Z,99999999999999999999,piano,quiz,do2,do2,1,1,"
-                         "7\r\n"),
+                         "7,0\r\n"),
          2, "is not a number"},
         {"quote inside a field",
          kHeaderLine + good +
-             std::string("2026-12-16T10:00:00.000Z,2,pi\"ano,quiz,do2,do2,1,1,7\r\n"),
+             std::string("2026-12-16T10:00:00.000Z,2,pi\"ano,quiz,do2,do2,1,1,7,0\r\n"),
          3, "a quote inside a field"},
         {"text after a closing quote",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,\"piano\"x,quiz,do2,do2,1,1,7\r\n"),
+         kHeaderLine +
+             std::string("2026-12-16T10:00:00.000Z,2,\"piano\"x,quiz,do2,do2,1,1,7,0\r\n"),
          2, "text after a closing quote"},
         {"quote never closed",
          kHeaderLine + good + std::string("2026-12-16T10:00:00.000Z,2,\"piano,quiz\r\nmore\r\n"), 3,
          "a quoted field is not closed"},
         {"row after a quoted line break",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,\"a\r\nb\",quiz,do2,do2,1,1,7\r\n") +
-             "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1\r\n",
-         4, "8 fields instead of 9"},
+         kHeaderLine +
+             std::string("2026-12-16T10:00:00.000Z,2,\"a\r\nb\",quiz,do2,do2,1,1,7,0\r\n") +
+             "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,7\r\n",
+         4, "9 fields instead of 10"},
         {"not UTF-8",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,pi\xE9no,quiz,do2,do2,1,1,7\r\n"), 1,
-         "not UTF-8"},
+         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,pi\xE9no,quiz,do2,do2,1,1,7,0\r\n"),
+         1, "not UTF-8"},
         {"bare carriage return", kHeaderLine + good + "x\ry\r\n", 3, "carriage return"},
     };
     for (const auto& c : cases) {
@@ -177,7 +195,7 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
     const auto imported = ImportTrialsCsv(*log, PathOf("bad.csv"));
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.error().file, PathOf("bad.csv"));
-    EXPECT_EQ(imported.error().cause, "line 3: 3 fields instead of 9");
+    EXPECT_EQ(imported.error().cause, "line 3: 3 fields instead of 10");
     EXPECT_EQ(log->Count(Filter{}).value(), 0);
 
     const auto missing = ImportTrialsCsv(*log, PathOf("missing.csv"));

@@ -88,13 +88,73 @@ TEST_F(ProgressTest, RowsThatCannotBeRightAreRefused) {
     badStem.target = "do7";
     Trial noSet = Answer(1, kNowMs);
     noSet.set.clear();
-    for (const Trial& trial : {badStem, noSet}) {
+    // An empty answer is a late miss only: late, and not right.
+    Trial emptyInTime = Answer(1, kNowMs);
+    emptyInTime.answer.clear();
+    emptyInTime.correct = false;
+    Trial emptyRight = Answer(1, kNowMs);
+    emptyRight.answer.clear();
+    emptyRight.late = true;
+    for (const Trial& trial : {badStem, noSet, emptyInTime, emptyRight}) {
         const Status appended = log->Append(trial);
         ASSERT_FALSE(appended);
         EXPECT_EQ(appended.error().file, log->Path());
         EXPECT_NE(appended.error().cause.find("row not kept"), std::string::npos);
     }
     EXPECT_EQ(log->Count(Filter{}).value(), 0);
+}
+
+// A log of the release before late misses (version 1, the eight fixture rows) is brought to
+// version 2 in place with every row, then takes late misses. While another process holds the
+// write lock the upgrade fails whole, and the file stays a version-1 log.
+TEST_F(ProgressTest, AnEarlierReleasesLogIsUpgradedInPlaceWithEveryRow) {
+    const std::string path = PathOf("progress.sqlite");
+    std::filesystem::copy_file(AUDELO_PROGRESS_TEST_DATA "/progress-v1.sqlite", path);
+    const auto version = [&path] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+        const int found =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return found;
+    };
+    ASSERT_EQ(version(), 1);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto locked = TrialLog::Open(path, {.busyTimeoutMs = 100});
+    ASSERT_FALSE(locked);
+    EXPECT_EQ(locked.error().cause, "database is locked");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(version(), 1);
+
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    EXPECT_EQ(version(), kSchemaVersion);
+    std::vector<Trial> rows;
+    ASSERT_TRUE(log->ForEach(Filter{}, [&](const Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(rows, FixtureTrials());
+
+    ASSERT_TRUE(log->Import(LateMissTrials()));
+    std::vector<Trial> late;
+    ASSERT_TRUE(log->ForEach(MakeFilter(Period::Session, kNowMs, 3), [&](const Trial& trial) {
+        late.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(late, LateMissTrials());
+    EXPECT_EQ(log->StartSession(kNowMs).value(), 4);
+    // Opened again, the upgraded log is left as it is.
+    log.reset();
+    EXPECT_EQ(OpenLog()->Count(Filter{}).value(), 14);
+    EXPECT_EQ(version(), kSchemaVersion);
 }
 
 TEST_F(ProgressTest, FilesThatCannotBeALogAreRefusedAndLeftAlone) {

@@ -2,6 +2,7 @@
 #include "tests/training/sound_fixture.h"
 
 #include "platform/settings/settings_store.h"
+#include "training/progress/progress_location.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,6 +18,18 @@ const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new freq
 
 class AnswerTime : public SoundTest {
 protected:
+    // A progress log of the test's own.
+    void SetUp() override {
+        SoundTest::SetUp();
+        ASSERT_TRUE(dataDir.isValid());
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
+    }
+    void TearDown() override {
+        SoundTest::TearDown();
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
+
     void WriteSettingsWithAnswerTime(const QByteArray& value) {
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nAnswerTime=" + value +
                       "\n");
@@ -43,6 +56,9 @@ protected:
         CSettingsStore settings;
         return settings.OpenKey() ? settings.QueryValue("AnswerTime", 16) : std::nullopt;
     }
+
+    QTemporaryDir dataDir;
+    QByteArray savedDataHome;
 };
 
 // The question runs out of time once: a miss is counted, the status line says so, the
@@ -66,6 +82,23 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
     EXPECT_EQ(Status(), kRight);
     EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
     EXPECT_TRUE(boxes.empty()) << "the progress log takes the miss without failing";
+
+    // The log has the miss as the first attempt, with no tone answered and the window as its
+    // reaction time, and the right answer as the second.
+    const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].target, "fa4");
+    EXPECT_EQ(rows[0].answer, "");
+    EXPECT_EQ(rows[0].attempt, 1);
+    EXPECT_FALSE(rows[0].correct);
+    EXPECT_TRUE(rows[0].late);
+    EXPECT_EQ(rows[0].reactionMs, 1500);
+    EXPECT_EQ(rows[1].target, "fa4");
+    EXPECT_EQ(rows[1].answer, "fa4");
+    EXPECT_EQ(rows[1].attempt, 2);
+    EXPECT_TRUE(rows[1].correct);
+    EXPECT_FALSE(rows[1].late);
+    EXPECT_EQ(rows[1].session, rows[0].session);
 }
 
 // Off by default: a question waits for its answer however long it takes.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -74,11 +75,7 @@ protected:
         Click(kIdStartButton);
     }
 
-    std::vector<progress::Trial> Rows() {
-        const auto rows = LogRows(LogPath());
-        EXPECT_TRUE(rows) << "no log at " << LogPath();
-        return rows.value_or(std::vector<progress::Trial>{});
-    }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     // The boxes about the log (the test's wave folder is empty, so plays give boxes of their
     // own).
@@ -242,16 +239,19 @@ TEST_F(ProgressLog, ProgressWindowOpensInTheCurrentLanguage) {
     QAction* show = MenuAction(QStringLiteral("&Progresso..."));
     ASSERT_NE(show, nullptr);
     QString title;
+    QString lateColumn;
     int answers = -1;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
+        lateColumn = dialog->findChild<QTableWidget*>()->horizontalHeaderItem(5)->text();
         answers = static_cast<int>(dialog->ShownStatistics().groups[0].answers);
         dialog->reject();
     });
     show->trigger();
     EXPECT_EQ(title, QStringLiteral("Progresso"));
+    EXPECT_EQ(lateColumn, QStringLiteral("Tarde demais"));
     EXPECT_EQ(answers, 1);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/interval_drill.h"
 #include "training/quiz_session.h"
+#include "training/set_mix.h"
 #include "training/sound_folder.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,21 @@ TEST_F(SoundFolderTest, SwitchesOnlyToAReadableSet) {
     MakeSet(base / "strings");
     EXPECT_TRUE(folder.SwitchTo(base / "strings"));
     EXPECT_EQ(folder.PathOf("si6.wav"), (base / "strings" / "si6.wav").string());
+}
+
+// The mix the settings remember is of folders beside the current set that still hold every
+// recording, in the settings' order: not a folder that lost a file, nor one that has gone, nor
+// the folder above, even when it holds every recording too.
+TEST_F(SoundFolderTest, RememberedMixedSetsAreCompleteFoldersBesideTheCurrentOne) {
+    const fs::path sets = base / "sets";
+    MakeSet(base);
+    for (const char* name : {"piano", "strings", "harp", "organ"}) {
+        MakeSet(sets / name);
+    }
+    fs::remove(sets / "organ" / CatalogueFileName(71));
+
+    EXPECT_EQ(RememberedSets(sets / "piano", "harp/organ/gone/../piano"),
+              (std::vector<fs::path>{sets / "harp", sets / "piano"}));
 }
 
 } // namespace

@@ -20,9 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QDir>
-
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -38,9 +37,6 @@ class SelfTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        ASSERT_TRUE(dataDir.isValid());
-        savedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
         // The window waits after each answer until the noise has reached the output, so that
         // the next question's play cannot drop it unheard.
         noiseWait = [this](std::chrono::milliseconds) {
@@ -54,7 +50,6 @@ protected:
     void TearDown() override {
         SoundTest::TearDown();
         SetConfirmHandler({});
-        qputenv("XDG_DATA_HOME", savedDataHome);
     }
 
     // Each buffer the output received: a tone index when it is one catalogue file's, else noise.
@@ -93,17 +88,12 @@ protected:
         return tone;
     }
 
-    std::string LogPath() const {
-        return dataDir.path().toStdString() + "/Corvane/Audelo/progress.sqlite";
-    }
-    std::vector<progress::Trial> Rows() {
-        return LogRows(LogPath()).value_or(std::vector<progress::Trial>{});
-    }
+    std::string LogPath() const { return dataFolder.LogPath(); }
+    std::vector<progress::Trial> Rows() const { return LoggedRows(LogPath()); }
 
     CSelfTestResultDlg* Result() const { return window->findChild<CSelfTestResultDlg*>(); }
 
-    QTemporaryDir dataDir;
-    QByteArray savedDataHome;
+    PrivateDataFolder dataFolder;
     std::size_t heardUpTo = 0;
 };
 
@@ -131,7 +121,8 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
     if (run.log == Log::Off) {
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nProgress=off\n");
     } else if (run.log == Log::Broken) {
-        ASSERT_TRUE(QDir().mkpath(dataDir.filePath(QStringLiteral("Corvane/Audelo"))));
+        ASSERT_TRUE(
+            std::filesystem::create_directories(std::filesystem::path(LogPath()).parent_path()));
         std::ofstream(LogPath(), std::ios::binary) << garbage;
     }
     OpenWindow();
@@ -211,15 +202,16 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
                box.contains(QStringLiteral("registo de progresso"));
     });
     EXPECT_EQ(logBoxes, run.log == Log::Broken ? 1 : 0);
-    const std::vector<progress::Trial> rows = Rows();
-    if (run.log != Log::Kept) {
-        EXPECT_TRUE(rows.empty());
-        if (run.log == Log::Broken) {
-            std::ifstream file(LogPath(), std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), garbage);
-        }
+    if (run.log == Log::Off) {
+        EXPECT_FALSE(std::filesystem::exists(LogPath()));
         return;
     }
+    if (run.log == Log::Broken) {
+        std::ifstream file(LogPath(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), garbage);
+        return;
+    }
+    const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kAssessmentQuestions));
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);

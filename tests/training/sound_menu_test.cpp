@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/training/sound_fixture.h"
+#include "tests/training/sound_sets_fixture.h"
 
 #include "training/catalogue.h"
 #include "training/sound_set_list.h"
@@ -22,77 +22,7 @@
 
 namespace {
 
-// Recording sets side by side: "piano" (the settings' folder) and "strings" hold every file the
-// trainer plays, each file filled with a byte that tells the set and the file apart; "partial"
-// lacks one tone, "tones only" has all 72 tones but lacks an interval file, and a plain file
-// stands among them. None of the last three is a set.
-class SoundMenu : public SoundTest {
-protected:
-    void SetUp() override {
-        SoundTest::SetUp();
-        ASSERT_TRUE(setsDir.isValid());
-        WriteSet("piano", 0);
-        WriteSet("strings", 100);
-        WriteSet("partial", 0);
-        QFile::remove(SetPath("partial") + QStringLiteral("/si6.wav"));
-        WriteSet("tones only", 0);
-        QFile::remove(SetPath("tones only") + u'/' + QString::fromStdString(kIntervalFiles.back()));
-        QFile plain(setsDir.filePath(QStringLiteral("notes.txt")));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        WriteWaveFolderSetting(SetPath("piano"));
-        settingsBefore = SettingsFileBytes();
-    }
-
-    QString SetPath(const char* name) const { return setsDir.filePath(QString::fromLatin1(name)); }
-
-    void WriteSet(const char* name, int offset) {
-        ASSERT_TRUE(QDir(setsDir.path()).mkpath(QString::fromLatin1(name)));
-        std::vector<std::string> names = kIntervalFiles;
-        for (int index = 0; index < kToneCount; ++index) {
-            names.push_back(CatalogueFileName(index));
-        }
-        for (const std::string& file : names) {
-            CWaveWriter writer((SetPath(name) + "/" + QString::fromStdString(file)).toStdString(),
-                               8000, 8, 1);
-            std::vector<std::uint8_t> samples(kOneBuffer,
-                                              static_cast<std::uint8_t>(ValueOf(file) + offset));
-            auto length = static_cast<std::uint32_t>(samples.size());
-            writer.Write(samples.data(), length);
-            writer.Close();
-        }
-    }
-
-    QByteArray SettingsFileBytes() const {
-        QFile file(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // Opens the window's context menu with a right click, then its "Sound" submenu by clicking
-    // that entry, as a user does.
-    QMenu* OpenSoundMenu() {
-        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(5, 5));
-        QMenu* systemMenu = window->GetSystemMenu();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return systemMenu->isVisible(); }, 5000));
-        QAction* soundEntry = nullptr;
-        for (QAction* action : systemMenu->actions()) {
-            if (action->menu() != nullptr) {
-                soundEntry = action;
-            }
-        }
-        if (soundEntry == nullptr) {
-            ADD_FAILURE() << "no submenu in the context menu";
-            return nullptr;
-        }
-        QTest::mouseClick(systemMenu, Qt::LeftButton, {},
-                          systemMenu->actionGeometry(soundEntry).center());
-        QMenu* soundMenu = soundEntry->menu();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return soundMenu->isVisible(); }, 5000));
-        return soundMenu;
-    }
-
-    QTemporaryDir setsDir;
-    QByteArray settingsBefore;
-};
+using SoundMenu = SoundSetsTest;
 
 TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
     OpenWindow();
@@ -103,6 +33,9 @@ TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
     QStringList checked;
     for (const QAction* entry : soundMenu->actions()) {
         names << entry->text();
+        if (entry->isSeparator()) {
+            continue;
+        }
         if (entry->isChecked()) {
             checked << entry->text();
         }
@@ -111,7 +44,7 @@ TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
         EXPECT_TRUE(entry->actionGroup()->isExclusive());
         EXPECT_EQ(entry->actionGroup(), soundMenu->actions().first()->actionGroup());
     }
-    EXPECT_EQ(names, (QStringList{"piano", "strings"}));
+    EXPECT_EQ(names, (QStringList{"piano", "strings", "", "Mix sets..."}));
     EXPECT_EQ(checked, QStringList{"piano"});
     soundMenu->close();
     window->GetSystemMenu()->close();
@@ -130,7 +63,7 @@ TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
     QMenu* soundMenu = OpenSoundMenu();
     ASSERT_NE(soundMenu, nullptr);
     const QList<QAction*> entries = soundMenu->actions();
-    ASSERT_EQ(entries.size(), 2);
+    ASSERT_EQ(entries.size(), 4);
     QTest::mouseClick(soundMenu, Qt::LeftButton, {},
                       soundMenu->actionGeometry(entries[1]).center());
     EXPECT_FALSE(soundMenu->isVisible());
@@ -151,7 +84,7 @@ TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
     QFile::remove(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
     soundMenu = OpenSoundMenu();
     ASSERT_NE(soundMenu, nullptr);
-    ASSERT_EQ(soundMenu->actions().size(), 2);
+    ASSERT_EQ(soundMenu->actions().size(), 4);
     EXPECT_TRUE(soundMenu->actions()[1]->isChecked());
     EXPECT_FALSE(soundMenu->actions()[0]->isChecked());
     QTest::mouseClick(soundMenu, Qt::LeftButton, {},
@@ -169,7 +102,7 @@ TEST_F(SoundMenu, ASetChosenWhenTheSettingsCannotBeWrittenStillPlaysAndTheUserIs
 
     QMenu* soundMenu = OpenSoundMenu();
     ASSERT_NE(soundMenu, nullptr);
-    ASSERT_EQ(soundMenu->actions().size(), 2);
+    ASSERT_EQ(soundMenu->actions().size(), 4);
     QTest::mouseClick(soundMenu, Qt::LeftButton, {},
                       soundMenu->actionGeometry(soundMenu->actions()[1]).center());
 
@@ -190,7 +123,7 @@ TEST_F(SoundMenu, ASetWhoseFolderHasGoneIsNotTakenAndTheUserIsToldWhich) {
     OpenWindow();
     QMenu* soundMenu = OpenSoundMenu();
     ASSERT_NE(soundMenu, nullptr);
-    ASSERT_EQ(soundMenu->actions().size(), 2);
+    ASSERT_EQ(soundMenu->actions().size(), 4);
     ASSERT_TRUE(QDir(SetPath("strings")).removeRecursively());
     QTest::mouseClick(soundMenu, Qt::LeftButton, {},
                       soundMenu->actionGeometry(soundMenu->actions()[1]).center());
@@ -225,7 +158,7 @@ TEST_F(SoundMenu, ASetWithAFileThatCannotBeReadIsNotListed) {
     for (const QAction* entry : soundMenu->actions()) {
         names << entry->text();
     }
-    EXPECT_EQ(names, (QStringList{"piano", "strings"}));
+    EXPECT_EQ(names, (QStringList{"piano", "strings", "", "Mix sets..."}));
 }
 
 // With a thousand sets beside the current one the menu stays short and opens at once: the
@@ -252,7 +185,9 @@ TEST_F(SoundMenu, ManySetsGiveAShortMenuAndAListThatReachesEveryOne) {
     const QList<QAction*> entries = soundMenu->actions();
     EXPECT_LE(entries.size(), 25);
     EXPECT_LE(soundMenu->sizeHint().height(), 600) << "the menu runs off a small screen";
-    ASSERT_EQ(entries.last()->text(), QStringLiteral("More..."));
+    QAction* more = entries[entries.size() - 3];
+    ASSERT_EQ(more->text(), QStringLiteral("More..."));
+    EXPECT_EQ(entries.last()->text(), QStringLiteral("Mix sets..."));
     EXPECT_EQ(entries.first()->text(), QStringLiteral("piano"));
     EXPECT_TRUE(entries.first()->isChecked());
 
@@ -271,8 +206,7 @@ TEST_F(SoundMenu, ManySetsGiveAShortMenuAndAListThatReachesEveryOne) {
         list->List()->setCurrentRow(kSets); // set0999
         list->accept();
     });
-    QTest::mouseClick(soundMenu, Qt::LeftButton, {},
-                      soundMenu->actionGeometry(entries.last()).center());
+    QTest::mouseClick(soundMenu, Qt::LeftButton, {}, soundMenu->actionGeometry(more).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !listed.isEmpty(); }, 20000));
 
     ASSERT_EQ(listed.size(), kSets + 2);

@@ -29,17 +29,30 @@ int CheckBoxCaptionRight(const QCheckBox& box) {
     return contents.left() + QFontMetrics(box.font()).horizontalAdvance(box.text());
 }
 
-std::optional<std::vector<progress::Trial>> LogRows(const std::string& path) {
-    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
-    if (!log) {
-        return std::nullopt;
-    }
+std::vector<progress::Trial> LoggedRows(const std::string& path) {
     std::vector<progress::Trial> rows;
-    log.value()->ForEach({}, [&](const progress::Trial& trial) {
-        rows.push_back(trial);
-        return true;
-    });
+    auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
+    EXPECT_TRUE(log) << (log ? "" : log.error().cause);
+    if (log) {
+        log.value()->ForEach({}, [&](const progress::Trial& trial) {
+            rows.push_back(trial);
+            return true;
+        });
+    }
     return rows;
+}
+
+PrivateDataFolder::PrivateDataFolder() : m_saved(qgetenv("XDG_DATA_HOME")) {
+    EXPECT_TRUE(m_dir.isValid());
+    qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
+}
+
+PrivateDataFolder::~PrivateDataFolder() {
+    qputenv("XDG_DATA_HOME", m_saved);
+}
+
+std::string PrivateDataFolder::LogPath() const {
+    return m_dir.filePath(QStringLiteral("Corvane/Audelo/progress.sqlite")).toStdString();
 }
 
 void TrainerWindowTest::SetUp() {

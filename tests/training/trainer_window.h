@@ -28,9 +28,26 @@ class QCheckBox;
 // the indicator, as wide as the text in its font. Beyond its width the caption is cut off.
 int CheckBoxCaptionRight(const QCheckBox& box);
 
-// Every row of the progress log at `path`, in order; nothing when it cannot be opened (a log
-// that was never made is not made here).
-std::optional<std::vector<progress::Trial>> LogRows(const std::string& path);
+// The rows of the progress log at path, in the order they were answered; a log that cannot be
+// opened fails the test.
+std::vector<progress::Trial> LoggedRows(const std::string& path);
+
+// A data folder of the test's own, and so a progress log: XDG_DATA_HOME names a temporary folder
+// from construction to destruction.
+class PrivateDataFolder {
+public:
+    PrivateDataFolder();
+    ~PrivateDataFolder();
+    PrivateDataFolder(const PrivateDataFolder&) = delete;
+    PrivateDataFolder& operator=(const PrivateDataFolder&) = delete;
+
+    // The progress log's file in it.
+    std::string LogPath() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved;
+};
 
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {

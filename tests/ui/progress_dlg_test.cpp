@@ -108,6 +108,19 @@ TEST_F(ProgressWindowTest, ShowsEveryToneGroupOfTheChosenPeriodAndSet) {
     EXPECT_EQ(Cell(0, 2), "0 %");
 }
 
+// A late miss counts as a wrong answer and in the "Too late" column, with no error of its own.
+TEST_F(ProgressWindowTest, LateMissesShowAsWrongAndInTheirColumn) {
+    ASSERT_TRUE(m_log->Import(LateMissTrials()));
+    ASSERT_TRUE(m_window->Refresh());
+    EXPECT_EQ(m_table->horizontalHeaderItem(5)->text(), "Too late");
+    EXPECT_EQ(Cell(0, 1), "6");
+    EXPECT_EQ(Cell(0, 2), "50 %");
+    EXPECT_EQ(Cell(0, 5), "1");
+    EXPECT_EQ(Cell(4, 2), "0 %"); // Mi: only a late miss
+    EXPECT_EQ(Cell(4, 4), QStringLiteral("\u2013"));
+    EXPECT_EQ(Cell(2, 5), "0");
+}
+
 TEST_F(ProgressWindowTest, HoveringACellOfTheHeatMapShowsItsCount) {
     auto* map = m_window->findChild<CConfusionMap*>();
     ASSERT_TRUE(map);

@@ -12,6 +12,9 @@ namespace progress {
 
 class Statement;
 
+// The answer_tone of a late miss, a row without a tone answered.
+inline constexpr int kNoAnswerTone = -1;
+
 // The WHERE condition of a filter, made of fixed text only; its values (":session", ":today",
 // ":set", ":mode") are bound by BindFilter.
 std::string FilterSql(const Filter& filter);

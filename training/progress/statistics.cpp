@@ -68,32 +68,46 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
                             " GROUP BY target_group, target_tone, answer_tone, attempt");
     BindFilter(cells, filter);
     std::array<std::int64_t, kGroupCount> errorSums{};
+    std::array<std::int64_t, kGroupCount> firstWithTone{};
     while (cells.Step()) {
         const auto target = static_cast<int>(cells.Int(0));
         const auto answer = static_cast<int>(cells.Int(1));
         const auto group = static_cast<std::size_t>(target / kSubStepsPerGroup);
         const std::int64_t count = cells.Int(3);
+        const bool lateMiss = answer == kNoAnswerTone;
         GroupStatistics& figures = statistics.groups.at(group);
         figures.answers += count;
+        if (lateMiss) {
+            figures.lateMisses += count;
+        }
         if (cells.Int(2) == 0) {
             continue;
         }
         figures.firstAnswers += count;
         figures.firstCorrect += cells.Int(4);
+        if (lateMiss) {
+            continue;
+        }
+        firstWithTone[group] += count;
         errorSums[group] += count * (answer - target);
         statistics.confusion[group].at(static_cast<std::size_t>(answer / kSubStepsPerGroup)) +=
             count;
         statistics.errorHistogram[answer - target] += count;
     }
     for (std::size_t group = 0; group < kGroupCount; ++group) {
-        GroupStatistics& figures = statistics.groups[group];
-        if (figures.firstAnswers > 0) {
-            figures.meanErrorCents = static_cast<double>(errorSums[group]) /
-                                     static_cast<double>(figures.firstAnswers) * kCentsPerSubStep;
+        if (firstWithTone[group] > 0) {
+            statistics.groups[group].meanErrorCents = static_cast<double>(errorSums[group]) /
+                                                      static_cast<double>(firstWithTone[group]) *
+                                                      kCentsPerSubStep;
         }
     }
 }
 
+// The medians take a late miss at its answer window, the least its reaction could have been.
+// Under one window every answer in time is quicker than that, so the order is kept: the median is
+// exact while fewer than half the answers are late, and a floor otherwise. Leaving late misses
+// out instead would make a learner who lets the hard tones run out look quick. The daily medians
+// take them the same way.
 std::array<std::optional<double>, kGroupCount> QueryGroupMedians(sqlite3* db,
                                                                  const Filter& filter) {
     Statement medians(db, "SELECT target_group, audelo_median(reaction_ms) FROM trials "

@@ -27,14 +27,18 @@ struct Filter {
 Filter MakeFilter(Period period, std::int64_t nowMs, std::int64_t session = 0,
                   std::optional<std::string> set = std::nullopt);
 
-// Every figure but the answer count is about first answers (attempt 1): later answers to a
-// question come after the learner has heard a wrong tone and been told so.
+// Every figure but the answer and late-miss counts is about first answers (attempt 1): later
+// answers to a question come after the learner has heard a wrong tone and been told so. A late
+// miss (no answer within the answer window) is a wrong answer with no tone answered: it counts
+// among the answers and against the accuracy, and has no error in cents, no cell in the
+// confusion counts and no bar in the histogram. Its reaction time is the answer window.
 struct GroupStatistics {
-    std::int64_t answers = 0; // every answer to a target of the group
+    std::int64_t answers = 0;    // every answer to a target of the group
+    std::int64_t lateMisses = 0; // of them, late misses
     std::int64_t firstAnswers = 0;
     std::int64_t firstCorrect = 0;
     std::optional<double> medianReactionMs;
-    std::optional<double> meanErrorCents; // above zero: answered sharp; below: flat
+    std::optional<double> meanErrorCents; // first answers with a tone; above zero: sharp
 
     std::optional<double> Accuracy() const; // firstCorrect / firstAnswers
 };
@@ -50,9 +54,10 @@ struct DayStatistics {
 
 struct Statistics {
     std::array<GroupStatistics, kGroupCount> groups{};
-    // First answers by target group (row) and answered group (column).
+    // First answers with a tone by target group (row) and answered group (column).
     std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
-    // First answers by their error in sub-steps (answer minus target), within or across groups.
+    // First answers with a tone by their error in sub-steps (answer minus target), within or
+    // across groups.
     std::map<int, std::int64_t> errorHistogram;
     std::vector<DayStatistics> days; // in order, only days with first answers
 };

@@ -58,7 +58,12 @@ std::optional<std::string> TrialProblem(const Trial& trial) {
     if (!ToneOfStem(trial.target)) {
         return "the target '" + trial.target + "' is not a tone (do1 .. si6)";
     }
-    if (!ToneOfStem(trial.answer)) {
+    if (trial.answer.empty()) {
+        // A question whose answer window ran out: a wrong answer with no tone answered.
+        if (!trial.late || trial.correct) {
+            return "an empty answer is only a late miss (late and not correct)";
+        }
+    } else if (!ToneOfStem(trial.answer)) {
         return "the answer '" + trial.answer + "' is not a tone (do1 .. si6)";
     }
     if (trial.attempt < 1) {

@@ -16,11 +16,14 @@ struct Trial {
     std::string set;          // the recording set's folder name
     std::string mode = "quiz";
     std::string target; // file stems, "do1" .. "si6"
+    // The tone answered; empty for a late miss, a question whose answer window ran out, which
+    // counts as a wrong answer with no tone answered (late, not correct, and its reaction time
+    // the answer window).
     std::string answer;
     int attempt = 1; // 1 for the first answer to a question
     bool correct = false;
     std::int64_t reactionMs = 0; // from the target's sound at the output to the answer
-    bool late = false;           // the answer came after the answer window closed
+    bool late = false;           // no answer within the answer window
 
     bool operator==(const Trial&) const = default;
 };

@@ -12,7 +12,10 @@ namespace progress {
 
 namespace {
 
-constexpr int kColumnCount = 9;
+// Files of the form written before late misses were kept end before the late column.
+constexpr std::size_t kLateColumn = 9;
+constexpr std::string_view kHeaderWithoutLate =
+    std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).rfind(','));
 
 void AppendField(std::string& record, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -149,9 +152,10 @@ private:
     int m_line = 1;
 };
 
-std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& fields) {
-    if (fields.size() != kColumnCount) {
-        return std::to_string(fields.size()) + " fields instead of " + std::to_string(kColumnCount);
+std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& fields,
+                                               std::size_t columnCount) {
+    if (fields.size() != columnCount) {
+        return std::to_string(fields.size()) + " fields instead of " + std::to_string(columnCount);
     }
     Trial trial;
     const auto time = ParseUtcTime(fields[0]);
@@ -174,6 +178,10 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     if (!reaction) {
         return "the reaction time '" + fields[8] + "' is not a number";
     }
+    const bool hasLate = columnCount > kLateColumn;
+    if (hasLate && fields[kLateColumn] != "0" && fields[kLateColumn] != "1") {
+        return "late is '" + fields[kLateColumn] + "', not 0 or 1";
+    }
     trial.session = *session;
     trial.set = fields[2];
     trial.mode = fields[3];
@@ -182,6 +190,7 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     trial.attempt = *attempt;
     trial.correct = fields[7] == "1";
     trial.reactionMs = *reaction;
+    trial.late = hasLate && fields[kLateColumn] == "1";
     if (auto problem = TrialProblem(trial)) {
         return std::move(*problem);
     }
@@ -242,7 +251,8 @@ std::string CsvRecord(const Trial& trial) {
     record += ',';
     AppendField(record, trial.mode);
     record += ',' + trial.target + ',' + trial.answer + ',' + std::to_string(trial.attempt) + ',' +
-              (trial.correct ? '1' : '0') + ',' + std::to_string(trial.reactionMs) + "\r\n";
+              (trial.correct ? '1' : '0') + ',' + std::to_string(trial.reactionMs) + ',' +
+              (trial.late ? '1' : '0') + "\r\n";
     return record;
 }
 
@@ -268,9 +278,10 @@ std::variant<std::vector<Trial>, CsvProblem> ParseTrialsCsv(std::string_view tex
     for (const std::string& name : std::get<0>(header)) {
         joined += (joined.empty() ? "" : ",") + name;
     }
-    if (joined != kCsvHeader) {
+    if (joined != kCsvHeader && joined != kHeaderWithoutLate) {
         return CsvProblem{1, std::string("the header is not ") + kCsvHeader};
     }
+    const std::size_t columnCount = std::get<0>(header).size();
     std::vector<Trial> trials;
     while (!reader.AtEnd()) {
         const int line = reader.Line();
@@ -278,7 +289,7 @@ std::variant<std::vector<Trial>, CsvProblem> ParseTrialsCsv(std::string_view tex
         if (auto* problem = std::get_if<CsvProblem>(&record)) {
             return *problem;
         }
-        auto trial = TrialOfFields(std::get<0>(record));
+        auto trial = TrialOfFields(std::get<0>(record), columnCount);
         if (auto* reason = std::get_if<std::string>(&trial)) {
             return CsvProblem{line, std::move(*reason)};
         }

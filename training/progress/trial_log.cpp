@@ -18,7 +18,7 @@ namespace {
 // The figures the statistics need lead the two covering indexes, so that the aggregate queries
 // read an index in the order they group by and never sort or touch the table: by tone for the
 // per-group figures and the confusion counts, by day for the daily ones. The unique key makes
-// importing a row twice a no-op.
+// importing a row twice a no-op. A late miss has an empty answer and kNoAnswerTone.
 constexpr char kSchema[] = R"sql(
 CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_ms INTEGER NOT NULL);
 CREATE TABLE sets(name TEXT PRIMARY KEY) WITHOUT ROWID;
@@ -42,7 +42,6 @@ CREATE INDEX trials_session ON trials(session);
 CREATE INDEX trials_by_tone ON trials(target_group, target_tone, answer_tone, attempt, correct,
                                       reaction_ms, day, set_name, session);
 CREATE INDEX trials_by_day ON trials(day, attempt, correct, reaction_ms, set_name, session);
-PRAGMA user_version = 1;
 )sql";
 
 constexpr char kInsertTrial[] = R"sql(
@@ -133,12 +132,19 @@ void CheckOwnership(sqlite3* db) {
     }
 }
 
-void CreateSchemaIfNew(sqlite3* db) {
+// Version 2 added late misses, rows with an empty answer and kNoAnswerTone. The version-1
+// tables hold them as they are, so a version-1 log is brought up by its number alone, which
+// keeps an earlier release (that would read kNoAnswerTone as a tone) from opening it.
+void CreateOrUpgradeSchema(sqlite3* db) {
     // Two trainers may start at once on a new file: the write lock decides which creates it.
     InTransaction(db, [db] {
         CheckOwnership(db);
-        if (ReadInt(db, "PRAGMA user_version") == 0) {
+        const std::int64_t version = ReadInt(db, "PRAGMA user_version");
+        if (version == 0) {
             Execute(db, kSchema);
+        }
+        if (version < kSchemaVersion) {
+            Execute(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
         }
         // The rows of one mode (an assessment's), found without reading the others; a log made
         // before it gets it here, once.
@@ -148,7 +154,7 @@ void CreateSchemaIfNew(sqlite3* db) {
 
 void BindTrial(Statement& insert, const Trial& trial) {
     const int target = *ToneOfStem(trial.target);
-    const int answer = *ToneOfStem(trial.answer);
+    const int answer = trial.answer.empty() ? kNoAnswerTone : *ToneOfStem(trial.answer);
     insert.Bind(":time", trial.timeMs)
         .Bind(":day", LocalDay(trial.timeMs))
         .Bind(":session", trial.session)
@@ -199,7 +205,7 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
         // FULL syncs the write-ahead log at every commit: an answer survives a power cut too,
         // not only a killed process, for one fsync a second at the pace anyone answers.
         Execute(db, "PRAGMA synchronous = FULL");
-        CreateSchemaIfNew(db);
+        CreateOrUpgradeSchema(db);
         RegisterMedian(db);
     } catch (const SqliteFailure& failure) {
         return LogError{path, failure.what()};

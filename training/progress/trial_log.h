@@ -16,7 +16,7 @@ struct sqlite3;
 
 namespace progress {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 struct ImportCount {
     std::int64_t added = 0;
@@ -36,7 +36,9 @@ public:
     };
 
     // Opens the log, creating the file and its folder when missing. An existing file that is
-    // not a database, that cannot be written, or that a newer release made, is refused.
+    // not a database, that cannot be written, or that a newer release made, is refused; one that
+    // an earlier release made is brought up to this release's version in place, every row kept,
+    // in one transaction.
     static Result<std::unique_ptr<TrialLog>> Open(const std::string& path, Options options);
     static Result<std::unique_ptr<TrialLog>> Open(const std::string& path) {
         return Open(path, Options{});
