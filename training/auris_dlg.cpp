@@ -86,12 +86,15 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
     connect(&m_answerTimer, &QTimer::timeout, this, [this] { OnAnswerLate(); });
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
+    m_selfTestTimer.setSingleShot(true);
+    connect(&m_selfTestTimer, &QTimer::timeout, this, [this] { AskSelfTestQuestion(); });
 }
 
 CAurisDlg::~CAurisDlg() {
     m_pauseTimer.stop();
     m_answerTimer.stop();
     m_cycleTimer.stop();
+    m_selfTestTimer.stop();
     ShutdownPlaying();
 }
 
@@ -132,6 +135,7 @@ bool CAurisDlg::OnInitDialog() {
     AddProgressMenu();
     AddLoudnessMenu();
     AddCourseMenu();
+    AddSelfTestMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dialog/dialog.h"
+#include "training/assessment.h"
 #include "training/catalogue.h"
 #include "training/course/course.h"
 #include "training/interval_drill.h"
@@ -15,7 +16,9 @@
 #include "training/texts.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
@@ -37,6 +40,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class CSelfTestResultDlg;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the quiz, the texts of
 // both languages, the play step and the hidden interval drill. The quiz's and the drill's
@@ -73,6 +77,7 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, ControlEvent event) override;
     void OnSysCommand(unsigned commandId) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Routes;
@@ -132,6 +137,8 @@ private:
     void AddProgressMenu();
     void NameProgressMenu();
     void KeepAnswer(const CountedAnswer& answer);
+    std::int64_t ReactionMs();
+    void KeepRow(const CountedAnswer& answer, std::int64_t reactionMs, std::string_view mode);
     void TargetPlayed();
     void OnKeepProgress(bool keep);
     void OnForgetProgress();
@@ -161,6 +168,19 @@ private:
     bool CourseTakesLateMiss();
     void AfterAnswerWithoutFeedback();
     void OnCoursePassed();
+
+    // Test yourself (self_test.cpp)
+    void AddSelfTestMenu();
+    void NameSelfTestMenu();
+    void OnSelfTestMenu();
+    void StartSelfTest();
+    void AskSelfTestQuestion();
+    void OnSelfTestAnswer(int toneIndex);
+    void EndSelfTest();
+    void ShowSelfTestResult(const AssessmentResult& result);
+    void PlaySelfTestNoise();
+    void EnableOutsideSelfTest(bool enabled);
+    bool SelfTestRunning() const { return m_selfTest.has_value(); }
 
     // Interval drill (drill.cpp)
     void FillIntervalList();
@@ -237,6 +257,24 @@ private:
         QAction* on = nullptr;
         QMenu* start = nullptr;
     } m_courseMenu; // in the system menu, owned by it
+
+    // Test yourself
+    struct SelfTestRun {
+        std::vector<int> plan;
+        std::size_t asked = 0; // questions whose tone has been played
+        bool awaitingAnswer = false;
+        std::vector<AssessmentAnswer> answers;
+        bool cycleWasRunning = false;
+    };
+    std::optional<SelfTestRun> m_selfTest;
+    // Runs through the noise and the gap after an answer, then asks the next question.
+    QTimer m_selfTestTimer;
+    QAction* m_selfTestEntry = nullptr; // in the system menu, owned by it
+    // The noise's file, made at the first test in a private temporary folder of this run.
+    std::unique_ptr<QTemporaryDir> m_noiseDir;
+    std::string m_noisePath;
+    bool m_noiseFailureShown = false;
+    QPointer<CSelfTestResultDlg> m_selfTestResult;
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

@@ -152,7 +152,6 @@ void CAurisDlg::EnterCourse() {
     m_session.CloseQuestionAndTestMode();
     m_session.SetDraw(
         [this](int) { return course::WeightedPosition(m_course->Weights(), m_environment.draw); });
-    m_progress.SetMode(std::string(course::kCourseMode));
     LoadCourse();
     ShowCourse();
 }
@@ -205,7 +204,6 @@ void CAurisDlg::LeaveCourse() {
     m_courseNextTimer.stop();
     m_session.CloseQuestionAndTestMode();
     m_session.SetDraw(m_environment.draw);
-    m_progress.SetMode("quiz");
     for (int group = 0; group < kToneGroupCount; ++group) {
         m_toneChecks[group]->setChecked(m_userTicks[group]);
         m_toneChecks[group]->setEnabled(true);

@@ -44,6 +44,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         NameLoudnessEntry();
         NameCourseMenu(language);
+        NameSelfTestMenu();
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

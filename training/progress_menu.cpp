@@ -64,10 +64,16 @@ void CAurisDlg::TargetPlayed() {
     m_targetHeard.reset();
 }
 
-// Called as the answer is counted, before any tone it leads to plays. The reaction time runs
-// from the moment the question's tone reached the output (when the output can tell, else from
-// when it was asked to play) to now; a late miss's is the answer window that ran out.
+// Called as the answer is counted, before any tone it leads to plays; a late miss's reaction
+// time is the answer window that ran out.
 void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
+    KeepRow(answer, answer.late ? std::int64_t{m_runningAnswerTime.count()} : ReactionMs(),
+            m_course ? course::kCourseMode : std::string_view("quiz"));
+}
+
+// The reaction time runs from the moment the question's tone reached the output (when the
+// output can tell, else from when it was asked to play) to now.
+std::int64_t CAurisDlg::ReactionMs() {
     const auto now = std::chrono::steady_clock::now();
     if (m_targetSounding) {
         if (const auto heard = m_playThread.SoundStartTime()) {
@@ -75,19 +81,20 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
         }
     }
     const auto from = m_targetHeard.value_or(m_targetPlayed);
-    const auto reaction =
-        answer.late
-            ? std::int64_t{m_runningAnswerTime.count()}
-            : std::max<std::int64_t>(
-                  0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+    return std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+}
+
+void CAurisDlg::KeepRow(const CountedAnswer& answer, std::int64_t reactionMs,
+                        std::string_view mode) {
     const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
     const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
     const std::int64_t answeredMs = UtcNowMs();
-    if (m_course) {
-        CourseAnswered(answer, answeredMs, reaction);
+    if (m_course && mode == course::kCourseMode) {
+        CourseAnswered(answer, answeredMs, reactionMs);
     }
-    if (const auto failure =
-            m_progress.Record(answer, set.empty() ? std::string("-") : set, answeredMs, reaction)) {
+    if (const auto failure = m_progress.Record(answer, set.empty() ? std::string("-") : set,
+                                               answeredMs, reactionMs, mode)) {
         ShowMessageBox(this, ProgressFailureText(*failure));
     }
 }

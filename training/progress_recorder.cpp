@@ -16,36 +16,47 @@ progress::Result<progress::TrialLog*> CProgressRecorder::Log() {
     return m_log.get();
 }
 
-progress::Status CProgressRecorder::EnsureSession(std::int64_t timeMs) {
-    if (m_session) {
+void CProgressRecorder::StartOwnSession() {
+    m_inOwnSession = true;
+    m_ownSession.reset();
+}
+
+void CProgressRecorder::EndOwnSession() {
+    m_inOwnSession = false;
+    m_ownSession.reset();
+}
+
+progress::Status CProgressRecorder::EnsureSession(std::optional<std::int64_t>& session,
+                                                  std::int64_t timeMs) {
+    if (session) {
         return progress::Done{};
     }
     auto log = Log();
     if (!log) {
         return log.error();
     }
-    auto session = log.value()->StartSession(timeMs);
-    if (!session) {
-        return session.error();
+    auto started = log.value()->StartSession(timeMs);
+    if (!started) {
+        return started.error();
     }
-    m_session = session.value();
+    session = started.value();
     return progress::Done{};
 }
 
-std::optional<progress::LogError> CProgressRecorder::Record(const CountedAnswer& answer,
-                                                            const std::string& set,
-                                                            std::int64_t timeMs,
-                                                            std::int64_t reactionMs) {
+std::optional<progress::LogError>
+CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
+                          std::int64_t reactionMs, std::string_view mode) {
     if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
-    progress::Status status = EnsureSession(timeMs);
+    std::optional<std::int64_t>& session = m_inOwnSession ? m_ownSession : m_session;
+    progress::Status status = EnsureSession(session, timeMs);
     if (status) {
         progress::Trial trial;
         trial.timeMs = timeMs;
-        trial.session = *m_session;
+        trial.session = *session;
         trial.set = set;
-        trial.mode = m_mode;
+        trial.mode = mode;
         trial.target = progress::StemOfTone(answer.target);
         // A question that ran out of time is kept as a late miss, with no tone answered.
         if (!answer.late) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 
 // Keeps the quiz's counted answers in the trial log for one run of the trainer. The log is
 // opened at the first answer kept, and the run's session number taken then. A log that cannot
@@ -21,15 +21,20 @@ public:
     const std::string& Path() const { return m_path; }
     bool Keeping() const { return m_keeping; }
     void SetKeeping(bool keeping) { m_keeping = keeping; }
-    // The mode word the next rows are kept with: "quiz" unless set.
-    void SetMode(std::string mode) { m_mode = std::move(mode); }
 
-    // Writes one counted answer as its own transaction; a late miss (no answer within the
-    // answer window) as a row without a tone answered, reactionMs being the window. The
-    // failure that made the log be given up, the first time only; nothing otherwise (also when
-    // not keeping, or given up before).
+    // Writes one counted answer as its own transaction, a row of the given mode; a late miss
+    // (no answer within the answer window) as a row without a tone answered, reactionMs being
+    // the window. The failure that made the log be given up, the first time only; nothing
+    // otherwise (also when not keeping, or given up before).
     std::optional<progress::LogError> Record(const CountedAnswer& answer, const std::string& set,
-                                             std::int64_t timeMs, std::int64_t reactionMs);
+                                             std::int64_t timeMs, std::int64_t reactionMs,
+                                             std::string_view mode = "quiz");
+
+    // The answers from now until EndOwnSession go to a session of their own, taken at the
+    // first of them (an assessment's rows are then exactly its session's); the run's session
+    // is used again after it.
+    void StartOwnSession();
+    void EndOwnSession();
 
     // The log for the Progress window and for forgetting: the one in use, or else one opened
     // for the purpose (also after the log was given up, so the user sees why it fails now).
@@ -38,12 +43,13 @@ public:
     std::optional<std::int64_t> Session() const { return m_session; }
 
 private:
-    progress::Status EnsureSession(std::int64_t timeMs);
+    progress::Status EnsureSession(std::optional<std::int64_t>& session, std::int64_t timeMs);
 
     std::string m_path;
     bool m_keeping = true;
-    std::string m_mode = "quiz";
     bool m_givenUp = false;
     std::unique_ptr<progress::TrialLog> m_log;
     std::optional<std::int64_t> m_session;
+    bool m_inOwnSession = false;
+    std::optional<std::int64_t> m_ownSession;
 };

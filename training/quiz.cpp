@@ -21,6 +21,10 @@ void CAurisDlg::OnStart() {
 // A wrong guess sounds the chosen tone now and the question's when the pause ends; the window
 // goes on handling events meanwhile, so it repaints and Escape or Exit end the run at once.
 void CAurisDlg::OnFrequencyButton(int toneIndex) {
+    if (SelfTestRunning()) {
+        OnSelfTestAnswer(toneIndex);
+        return;
+    }
     using Kind = GuessDecision::Kind;
     if (CourseTakesGuess(toneIndex)) {
         return;
@@ -63,6 +67,10 @@ void CAurisDlg::EndWrongGuessPause() {
 // The question's tone once more, its answer window started afresh; a wrong guess's pause still
 // running is cut short by it.
 void CAurisDlg::OnReplay() {
+    // "Test yourself" plays each question once.
+    if (SelfTestRunning()) {
+        return;
+    }
     const std::optional<int> target = m_session.Replay();
     if (!target) {
         SetStatus(MsgPressStartFirst);

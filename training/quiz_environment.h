@@ -15,6 +15,10 @@ struct QuizEnvironment {
     std::function<void(std::chrono::milliseconds)> pauseEnded;
     // How long the window's timer really waits for an answer window of the given length.
     std::function<std::chrono::milliseconds(std::chrono::milliseconds)> answerWait;
+    // How long the window really waits, after an answer of "Test yourself", through the noise
+    // and the gap of the given length before the next question.
+    std::function<std::chrono::milliseconds(std::chrono::milliseconds)> noiseWait =
+        [](std::chrono::milliseconds wait) { return wait; };
     // How many decibels quieter the next play is when the loudness varies: 0 to 6.
     std::function<double()> loudnessDrop = UniformLoudnessDrop();
 

@@ -78,6 +78,15 @@ void ClearChart(QChart* chart) {
     }
 }
 
+// A value axis from 0 to `top` in the colour of the line it measures.
+QValueAxis* ValueAxis(double top, const QString& labelFormat, const QColor& color) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0, top);
+    axis->setLabelFormat(labelFormat);
+    axis->setLinePenColor(color);
+    return axis;
+}
+
 QString Dash() {
     return QStringLiteral("\u2013");
 }
@@ -162,9 +171,10 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     confusionBox->addWidget(new QLabel(tr("Tone played (down) against tone answered (across), "
                                           "first answers:")));
     confusionBox->addWidget(m_confusion, 1);
-    grid->addLayout(confusionBox, 0, 1);
+    grid->addLayout(confusionBox, 0, 1, 1, 2);
     m_histogram = AddChart(grid, 1, 0, tr("Error of first answers in sub-steps (1/6 semitone)"));
     m_days = AddChart(grid, 1, 1, tr("Each day: right at first (%) and median reaction (s)"));
+    m_tests = AddChart(grid, 1, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
 
     auto* layout = new QVBoxLayout(this);
     if (!m_options.course.isEmpty()) {
@@ -185,6 +195,9 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     Refresh();
     connect(m_period, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
     connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
+    // Over all time: not the period's, which is mostly shorter than the time between tests.
+    FillAssessments();
+    connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::FillAssessments);
 }
 
 CProgressDlg::~CProgressDlg() = default;
@@ -321,14 +334,9 @@ void CProgressDlg::FillDays() {
         m_statistics.days.empty() ? today - 6 : std::min(m_statistics.days.front().day, today - 6);
     x->setRange(QDateTime(epoch.addDays(first), QTime(0, 0)),
                 QDateTime(epoch.addDays(today + 1), QTime(0, 0)));
-    auto* percent = new QValueAxis;
-    percent->setRange(0, 100);
-    percent->setLabelFormat(QStringLiteral("%d %%"));
-    percent->setLinePenColor(accuracy->color());
-    auto* seconds = new QValueAxis;
-    seconds->setRange(0, std::ceil(slowest));
-    seconds->setLabelFormat(QStringLiteral("%.1f s"));
-    seconds->setLinePenColor(reaction->color());
+    QValueAxis* percent = ValueAxis(100, QStringLiteral("%d %%"), accuracy->color());
+    QValueAxis* seconds =
+        ValueAxis(std::ceil(slowest), QStringLiteral("%.1f s"), reaction->color());
     m_days->addAxis(x, Qt::AlignBottom);
     m_days->addAxis(percent, Qt::AlignLeft);
     m_days->addAxis(seconds, Qt::AlignRight);
@@ -336,6 +344,54 @@ void CProgressDlg::FillDays() {
     accuracy->attachAxis(percent);
     reaction->attachAxis(x);
     reaction->attachAxis(seconds);
+}
+
+// Each whole assessment of the chosen set, at the time of its first answer: its score and its
+// tone accuracy on one scale of percent.
+void CProgressDlg::FillAssessments() {
+    std::vector<progress::Trial> rows;
+    progress::Filter filter = CurrentFilter();
+    filter.period = Period::AllTime;
+    filter.mode = std::string(kAssessmentMode);
+    const progress::Status read = m_log.ForEach(filter, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    if (!read) {
+        ShowStatus(ProgressFailureText(read.error()), true);
+    }
+    m_assessments = AssessmentsOfRows(rows);
+    ClearChart(m_tests);
+    auto* score = new QLineSeries;
+    score->setName(tr("Score (of 36)"));
+    score->setPointsVisible(true);
+    auto* accuracy = new QLineSeries;
+    accuracy->setName(tr("Tone accuracy (%)"));
+    accuracy->setPointsVisible(true);
+    for (const KeptAssessment& kept : m_assessments) {
+        const auto x = static_cast<qreal>(kept.timeMs);
+        score->append(x, kept.result.score);
+        accuracy->append(x, kept.result.Accuracy().value_or(0.0) * 100);
+    }
+    m_tests->addSeries(score);
+    m_tests->addSeries(accuracy);
+    m_tests->legend()->setVisible(true);
+    auto* x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("dd/MM"));
+    const qint64 day = 24 * 60 * 60 * 1000;
+    const qint64 last = m_assessments.empty() ? m_options.now() : m_assessments.back().timeMs;
+    const qint64 first = m_assessments.empty() ? last : m_assessments.front().timeMs;
+    x->setRange(QDateTime::fromMSecsSinceEpoch(std::min(first, last - 6 * day)),
+                QDateTime::fromMSecsSinceEpoch(last + day / 2));
+    QValueAxis* points = ValueAxis(kAssessmentQuestions, QStringLiteral("%d"), score->color());
+    QValueAxis* percent = ValueAxis(100, QStringLiteral("%d %%"), accuracy->color());
+    m_tests->addAxis(x, Qt::AlignBottom);
+    m_tests->addAxis(points, Qt::AlignLeft);
+    m_tests->addAxis(percent, Qt::AlignRight);
+    score->attachAxis(x);
+    score->attachAxis(points);
+    accuracy->attachAxis(x);
+    accuracy->attachAxis(percent);
 }
 
 void CProgressDlg::ShowStatus(const QString& text, bool failure) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "training/assessment.h"
 #include "training/progress/statistics.h"
 #include "training/progress/trial_log.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CConfusionMap;
 class QChart;
@@ -21,7 +23,8 @@ class QTableWidget;
 
 // The progress window: for a chosen period and optionally one recording set, the figures of
 // each tone group, the confusion heat map, the histogram of errors in sub-steps and the daily
-// first-answer accuracy and median reaction time, with export and import of the log as CSV.
+// first-answer accuracy and median reaction time, the results of "Test yourself" over time, with
+// export and import of the log as CSV.
 // Everything is computed by the log's aggregate queries each time the choice changes.
 class CProgressDlg : public QDialog {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
 
     progress::Filter CurrentFilter() const;
     const progress::Statistics& ShownStatistics() const { return m_statistics; }
+    const std::vector<KeptAssessment>& ShownAssessments() const { return m_assessments; }
 
     // Queries the log again for the current choice and fills every part; false (with the
     // cause shown in the window) when the log could not be read.
@@ -54,6 +58,7 @@ private:
     void FillHistogram();
     void FillDays();
     void ShowStatus(const QString& text, bool failure);
+    void FillAssessments();
     void OnExport();
     void OnImport();
 
@@ -67,6 +72,8 @@ private:
     CConfusionMap* m_confusion;
     QChart* m_histogram;
     QChart* m_days;
+    std::vector<KeptAssessment> m_assessments;
+    QChart* m_tests;
     QLabel* m_status;
     QPushButton* m_export;
     QPushButton* m_import;

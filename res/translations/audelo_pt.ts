@@ -189,6 +189,26 @@
         <source>Level %1 passed! Level %2 adds %3: listen. Then press &quot;Start&quot;.</source>
         <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima &quot;Começar&quot;.</translation>
     </message>
+    <message>
+        <source>Test yourself</source>
+        <translation>Teste-se</translation>
+    </message>
+    <message>
+        <source>End the test now? It will not be scored.</source>
+        <translation>Terminar o teste agora? Não será pontuado.</translation>
+    </message>
+    <message>
+        <source>The test was ended before its last question.</source>
+        <translation>O teste terminou antes da última pergunta.</translation>
+    </message>
+    <message>
+        <source>Test yourself: question %1 of %2. Each tone plays once.</source>
+        <translation>Teste-se: pergunta %1 de %2. Cada tom toca uma só vez.</translation>
+    </message>
+    <message>
+        <source>The noise between the questions could not be made in the temporary folder %1; the test goes on without it.</source>
+        <translation>Não foi possível criar o ruído entre as perguntas na pasta temporária %1; o teste continua sem ele.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -372,6 +392,77 @@
     <message>
         <source>Too late</source>
         <translation>Tarde demais</translation>
+    </message>
+    <message>
+        <source>Test yourself: score (of 36) and tone accuracy (%)</source>
+        <translation>Teste-se: pontuação (em 36) e acerto de tons (%)</translation>
+    </message>
+    <message>
+        <source>Score (of 36)</source>
+        <translation>Pontuação (em 36)</translation>
+    </message>
+    <message>
+        <source>Tone accuracy (%)</source>
+        <translation>Acerto de tons (%)</translation>
+    </message>
+</context>
+<context>
+    <name>CSelfTestResultDlg</name>
+    <message>
+        <source>Test yourself: result</source>
+        <translation>Teste-se: resultado</translation>
+    </message>
+    <message>
+        <source>Tone accuracy:</source>
+        <translation>Acerto de tons:</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Score (an exact tone 1, a neighbour semitone 0.75):</source>
+        <translation>Pontuação (tom exato 1, semitom vizinho 0,75):</translation>
+    </message>
+    <message>
+        <source>Mean error:</source>
+        <translation>Erro médio:</translation>
+    </message>
+    <message>
+        <source>%1 semitones (%2 cents)</source>
+        <translation>%1 semitons (%2 cents)</translation>
+    </message>
+    <message>
+        <source>Median reaction time:</source>
+        <translation>Tempo de reação mediano:</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Right (%)</source>
+        <translation>Acertos (%)</translation>
+    </message>
+    <message>
+        <source>Median reaction (s)</source>
+        <translation>Reação mediana (s)</translation>
+    </message>
+    <message>
+        <source>Right per tone (%), aim: 90 %</source>
+        <translation>Acertos por tom (%), objetivo: 90 %</translation>
+    </message>
+    <message>
+        <source>Median reaction per tone (s), aim: within 2 s</source>
+        <translation>Reação mediana por tom (s), objetivo: até 2 s</translation>
+    </message>
+    <message>
+        <source>Keep progress is off: this result is not kept.</source>
+        <translation>Guardar progresso está desligado: este resultado não é guardado.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,23 @@ TEST_F(ProgressTest, RowsComeBackAsTheyWereAppended) {
         return true;
     }));
     EXPECT_EQ(rows, (std::vector<Trial>{Answer(first, kNowMs), late}));
+
+    // Only the rows of one mode, of one set.
+    Trial test = Answer(second, kNowMs + 2);
+    test.mode = "test";
+    Trial otherSet = test;
+    otherSet.set = "harp";
+    ASSERT_TRUE(log->Append(test));
+    ASSERT_TRUE(log->Append(otherSet));
+    rows.clear();
+    Filter testRows;
+    testRows.mode = "test";
+    testRows.set = "piano";
+    ASSERT_TRUE(log->ForEach(testRows, [&](const Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(rows, std::vector<Trial>{test});
 }
 
 TEST_F(ProgressTest, ForgetDeletesEveryRowButNeverReusesASession) {

@@ -20,23 +20,8 @@ constexpr int kIntervalCombo = 1021;
 const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new frequency...");
 const QString kPressStartFirst = QStringLiteral("Press \"Start\" first!");
 
-// The piano-row key of each tone group, Do to Si.
-constexpr std::array<Qt::Key, kToneGroupCount> kGroupKeys{
-    Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D, Qt::Key_F,
-    Qt::Key_T, Qt::Key_G, Qt::Key_Y, Qt::Key_H, Qt::Key_U, Qt::Key_J,
-};
-
 class AnswerKeys : public SoundTest {
 protected:
-    // Presses a key on whatever has the focus, as the keyboard delivers it.
-    void Press(Qt::Key key) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.get(), key);
-    }
-    void AnswerByKeys(int toneIndex) {
-        Press(kGroupKeys[ToneGroupOf(toneIndex)]);
-        Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
-    }
     std::vector<int> ChosenButtons() {
         std::vector<int> chosen;
         for (int index = 0; index < kToneCount; ++index) {

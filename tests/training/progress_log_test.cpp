@@ -89,16 +89,6 @@ protected:
         return found;
     }
 
-    QAction* MenuAction(const QString& text) {
-        for (QAction* action : window->GetSystemMenu()->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no menu entry " << text.toStdString();
-        return nullptr;
-    }
-
     QTemporaryDir dataDir;
     QByteArray savedDataHome;
     std::string dataHome;

@@ -6,11 +6,14 @@
 #include "training/catalogue.h"
 #include "training/progress/trial_log.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -119,6 +122,9 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
             return answerWait.value_or(window);
         },
     };
+    environment.noiseWait = [this](std::chrono::milliseconds wait) {
+        return noiseWait ? noiseWait(wait) : std::chrono::milliseconds(0);
+    };
     environment.loudnessDrop = [this] {
         ++loudnessDraws;
         return loudnessDropDb;
@@ -148,6 +154,30 @@ void TrainerWindowTest::Tick(int group) {
     auto* check = Item<QCheckBox>(kToneGroups[group].checkBoxId);
     ASSERT_NE(check, nullptr);
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+}
+
+void TrainerWindowTest::Press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window.get(), key);
+}
+
+void TrainerWindowTest::AnswerByKeys(int toneIndex) {
+    static constexpr std::array<Qt::Key, kToneGroupCount> kGroupKeys{
+        Qt::Key_A, Qt::Key_W, Qt::Key_S, Qt::Key_E, Qt::Key_D, Qt::Key_F,
+        Qt::Key_T, Qt::Key_G, Qt::Key_Y, Qt::Key_H, Qt::Key_U, Qt::Key_J,
+    };
+    Press(kGroupKeys[ToneGroupOf(toneIndex)]);
+    Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
+}
+
+QAction* TrainerWindowTest::MenuAction(const QString& text) const {
+    for (QAction* action : window->GetSystemMenu()->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
 }
 
 QString TrainerWindowTest::Status() const {

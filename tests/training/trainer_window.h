@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 
 // Where a check box's caption ends, in its own coordinates: from the left of its contents, past
@@ -78,6 +80,12 @@ protected:
     void Click(int id);
     void ClickFrequency(int toneIndex);
     void Tick(int group);
+    // Presses a key on whatever has the focus, as the keyboard delivers it.
+    void Press(Qt::Key key);
+    // Answers by the piano-row keys: the tone's group, then its sub-step's digit.
+    void AnswerByKeys(int toneIndex);
+    // The window menu's entry of that text (a failure when there is none).
+    QAction* MenuAction(const QString& text) const;
     QString Status() const;
     QString Score() const;
     // Handles events until `count` pauses after wrong guesses have ended; false if they never do.
@@ -111,6 +119,10 @@ protected:
     // play cannot cut it off before it is seen.
     bool waitForSound = false;
     std::size_t buffersBeforeWait = 0;
+
+    // How long the window waits through the noise after an answer of "Test yourself": what this
+    // returns when set, else no time at all.
+    std::function<std::chrono::milliseconds(std::chrono::milliseconds)> noiseWait;
 
     // The language asked for on the command line, handed to the window before it is created.
     std::optional<int> languageChoice;

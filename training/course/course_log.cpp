@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "training/course/course_log.h"
 
+#include <string>
+
 namespace course {
 
 progress::Result<CCourse> LoadCourse(progress::TrialLog& log, int startGroup,
                                      std::chrono::milliseconds answerWindow) {
     CCourse course(startGroup, answerWindow);
-    const progress::Status read = log.ForEach({}, [&course](const progress::Trial& row) {
+    progress::Filter courseRows;
+    courseRows.mode = std::string(kCourseMode);
+    const progress::Status read = log.ForEach(courseRows, [&course](const progress::Trial& row) {
         course.Add(row);
         return true;
     });

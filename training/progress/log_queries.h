@@ -16,7 +16,7 @@ class Statement;
 inline constexpr int kNoAnswerTone = -1;
 
 // The WHERE condition of a filter, made of fixed text only; its values (":session", ":today",
-// ":set") are bound by BindFilter.
+// ":set", ":mode") are bound by BindFilter.
 std::string FilterSql(const Filter& filter);
 void BindFilter(Statement& statement, const Filter& filter);
 

@@ -41,6 +41,9 @@ std::string FilterSql(const Filter& filter) {
     if (filter.set) {
         sql += " AND set_name = :set";
     }
+    if (filter.mode) {
+        sql += " AND mode = :mode";
+    }
     return sql;
 }
 
@@ -48,6 +51,9 @@ void BindFilter(Statement& statement, const Filter& filter) {
     statement.Bind(":session", filter.session).Bind(":today", filter.today);
     if (filter.set) {
         statement.Bind(":set", *filter.set);
+    }
+    if (filter.mode) {
+        statement.Bind(":mode", *filter.mode);
     }
 }
 

@@ -14,12 +14,13 @@ namespace progress {
 
 enum class Period { Session, Today, Last7Days, Last30Days, AllTime };
 
-// Which rows a question is about: a period and, optionally, one recording set.
+// Which rows a question is about: a period and, optionally, one recording set and one mode.
 struct Filter {
     Period period = Period::AllTime;
     std::int64_t session = 0; // for Period::Session
     std::int64_t today = 0;   // the local day of "now", for the periods counted in days
     std::optional<std::string> set;
+    std::optional<std::string> mode = std::nullopt;
 };
 
 // The filter for a period as seen at nowMs (UTC milliseconds).

@@ -146,6 +146,9 @@ void CreateOrUpgradeSchema(sqlite3* db) {
         if (version < kSchemaVersion) {
             Execute(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
         }
+        // The rows of one mode (an assessment's), found without reading the others; a log made
+        // before it gets it here, once.
+        Execute(db, "CREATE INDEX IF NOT EXISTS trials_by_mode ON trials(mode, set_name, session)");
     });
 }
 
