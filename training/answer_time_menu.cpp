@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 
 #include <charconv>
@@ -110,6 +111,14 @@ void CAurisDlg::StartAnswerWindow() {
 // No answer in time counts as a miss; the question's tone sounds again and its window starts
 // afresh, as after a wrong guess.
 void CAurisDlg::OnAnswerLate() {
+    // A box, a window or a menu in front holds the learner's answer back: the question is set
+    // aside, not counted as a miss.
+    if (AnotherWindowInFront()) {
+        m_session.CloseQuestion();
+        m_courseNextTimer.stop();
+        SetStatus(MsgPressStartButton);
+        return;
+    }
     if (CourseTakesLateMiss()) {
         return;
     }
@@ -120,4 +129,9 @@ void CAurisDlg::OnAnswerLate() {
         TargetPlayed();
         StartAnswerWindow();
     }
+}
+
+bool CAurisDlg::AnotherWindowInFront() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (modal != nullptr && modal != this) || QApplication::activePopupWidget() != nullptr;
 }

@@ -114,6 +114,7 @@ private:
     void ChooseAnswerTime(std::chrono::milliseconds window);
     void StartAnswerWindow();
     void OnAnswerLate();
+    bool AnotherWindowInFront() const;
 
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
@@ -137,6 +138,7 @@ private:
     void AddProgressMenu();
     void NameProgressMenu();
     void KeepAnswer(const CountedAnswer& answer);
+    void HoldReactionStart();
     std::int64_t ReactionMs();
     void KeepRow(const CountedAnswer& answer, std::int64_t reactionMs, std::string_view mode);
     void TargetPlayed();

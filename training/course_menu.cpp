@@ -51,7 +51,14 @@ void TellNotSaved(QWidget* parent) {
 // the window menu.
 void CAurisDlg::AddCourseMenu() {
     m_courseNextTimer.setSingleShot(true);
-    connect(&m_courseNextTimer, &QTimer::timeout, this, [this] { OnStart(); });
+    connect(&m_courseNextTimer, &QTimer::timeout, this, [this] {
+        // The next question waits for a box, window or menu in front to close.
+        if (AnotherWindowInFront()) {
+            m_courseNextTimer.start(kNextQuestionPause);
+            return;
+        }
+        OnStart();
+    });
     CSettingsStore settings;
     if (settings.OpenKey()) {
         if (const auto stem = settings.QueryValue(kCourseStartValueName, kCourseValueBufferSize)) {
@@ -193,7 +200,11 @@ void CAurisDlg::ShowCourse() {
                              ? tr("Press \"Start\".")
                              : tr("Press \"Start\", or choose the first tone under \"%1\".")
                                    .arg(tr("Course starts from"));
-    m_statusEdit->setText(CourseLevelText() + u' ' + next);
+    QString text = CourseLevelText() + u' ' + next;
+    if (!m_progress.Keeping()) {
+        text += u' ' + tr("\"Keep progress\" is off, so the course does not count the answers.");
+    }
+    m_statusEdit->setText(text);
 }
 
 void CAurisDlg::LeaveCourse() {

@@ -71,8 +71,8 @@ void CAurisDlg::ChooseMixSets() {
             return;
         }
     }
+    // The open question keeps its set: the mix applies from the next one.
     m_mix.Use(chosen);
-    BeginQuestionSet();
     SaveMix();
 }
 
@@ -82,7 +82,6 @@ void CAurisDlg::EndMix() {
         return;
     }
     m_mix.TurnOff();
-    m_questionSet.reset();
     SaveMix();
 }
 

@@ -71,6 +71,17 @@ void CAurisDlg::KeepAnswer(const CountedAnswer& answer) {
             m_course ? course::kCourseMode : std::string_view("quiz"));
 }
 
+// The reaction time keeps counting from the sound heard so far (or asked for): a sound played
+// after this does not move it.
+void CAurisDlg::HoldReactionStart() {
+    if (m_targetSounding) {
+        if (const auto heard = m_playThread.SoundStartTime()) {
+            m_targetHeard = heard;
+        }
+        m_targetSounding = false;
+    }
+}
+
 // The reaction time runs from the moment the question's tone reached the output (when the
 // output can tell, else from when it was asked to play) to now.
 std::int64_t CAurisDlg::ReactionMs() {
@@ -90,11 +101,15 @@ void CAurisDlg::KeepRow(const CountedAnswer& answer, std::int64_t reactionMs,
     const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
     const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
     const std::int64_t answeredMs = UtcNowMs();
-    if (m_course && mode == course::kCourseMode) {
+    const bool keeping = m_progress.Keeping() && !m_progress.GivenUp();
+    const std::optional<progress::LogError> failure = m_progress.Record(
+        answer, set.empty() ? std::string("-") : set, answeredMs, reactionMs, mode);
+    // The course is what its kept rows make it: an answer the log did not keep would be undone
+    // at the next reading of the log.
+    if (keeping && !failure && m_course && mode == course::kCourseMode) {
         CourseAnswered(answer, answeredMs, reactionMs);
     }
-    if (const auto failure = m_progress.Record(answer, set.empty() ? std::string("-") : set,
-                                               answeredMs, reactionMs, mode)) {
+    if (failure) {
         ShowMessageBox(this, ProgressFailureText(*failure));
     }
 }

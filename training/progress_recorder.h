@@ -21,6 +21,8 @@ public:
     const std::string& Path() const { return m_path; }
     bool Keeping() const { return m_keeping; }
     void SetKeeping(bool keeping) { m_keeping = keeping; }
+    // Whether the log failed and was given up for this run.
+    bool GivenUp() const { return m_givenUp; }
 
     // Writes one counted answer as its own transaction, a row of the given mode; a late miss
     // (no answer within the answer window) as a row without a tone answered, reactionMs being

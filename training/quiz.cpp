@@ -5,6 +5,15 @@
 #include <QLineEdit>
 
 void CAurisDlg::OnStart() {
+    if (SelfTestRunning()) {
+        return;
+    }
+    // The course counts every question it asks: one is not skipped before its first answer (or
+    // its answer window running out).
+    if (m_course && m_session.AwaitingAnswer() && m_session.Attempts() == 0) {
+        m_statusEdit->setText(tr("Answer this question first: the course counts every one."));
+        return;
+    }
     m_pauseTimer.stop();
     SetStatus(MsgGuessFrequency);
     const std::optional<int> target = m_course ? StartCourseQuestion() : m_session.Start(Ticked());
@@ -77,6 +86,13 @@ void CAurisDlg::OnReplay() {
         return;
     }
     m_pauseTimer.stop();
+    if (m_course) {
+        // The course judges speed from the question's first sound: hearing it again is allowed,
+        // but the answer window and the reaction time run on.
+        HoldReactionStart();
+        PlayTone(*target);
+        return;
+    }
     PlayTone(*target);
     TargetPlayed();
     StartAnswerWindow();
@@ -85,12 +101,14 @@ void CAurisDlg::OnReplay() {
 void CAurisDlg::OnTest() {
     m_pauseTimer.stop();
     m_answerTimer.stop();
+    m_courseNextTimer.stop();
     SetStatus(m_session.ToggleTestMode() ? MsgTestMode : MsgPressStartButton);
 }
 
 void CAurisDlg::OnRange(int limit) {
     m_pauseTimer.stop();
     m_answerTimer.stop();
+    m_courseNextTimer.stop();
     m_session.SetRange(limit);
     SetStatus(RangeMessage(limit));
 }

@@ -89,6 +89,8 @@ public:
     int Range() const { return m_range; }
     int RightCount() const { return m_rightCount; }
     int TotalCount() const { return m_totalCount; }
+    // Counted answers to the open question so far.
+    int Attempts() const { return m_attempts; }
     bool TestMode() const { return m_testMode; }
     int Target() const { return m_target; }
 

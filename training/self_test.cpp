@@ -63,6 +63,7 @@ void CAurisDlg::keyPressEvent(QKeyEvent* event) {
 void CAurisDlg::StartSelfTest() {
     m_pauseTimer.stop();
     m_answerTimer.stop();
+    m_courseNextTimer.stop();
     m_session.CloseQuestionAndTestMode();
     SelfTestRun run;
     run.plan = AssessmentPlan(m_environment.draw);
@@ -99,8 +100,9 @@ void CAurisDlg::OnSelfTestAnswer(int toneIndex) {
     const int target = run.plan[run.asked - 1];
     const std::int64_t reaction = ReactionMs();
     run.answers.push_back({target, toneIndex, reaction});
-    const bool right = AnswerCredit(target, toneIndex) == 1.0;
-    KeepRow({target, toneIndex, 1, right}, reaction, kAssessmentMode);
+    // As in every other row, right means the very tone; the test's score gives the group its
+    // credit.
+    KeepRow({target, toneIndex, 1, toneIndex == target}, reaction, kAssessmentMode);
     if (run.asked < run.plan.size()) {
         PlaySelfTestNoise();
         m_selfTestTimer.start(m_environment.noiseWait(kAssessmentNoiseLength + kGapAfterNoise));

@@ -353,6 +353,10 @@ void CProgressDlg::FillAssessments() {
     progress::Filter filter = CurrentFilter();
     filter.period = Period::AllTime;
     filter.mode = std::string(kAssessmentMode);
+    // A test taken with a mix of sets has rows of several: read them all, and keep a test under
+    // the chosen set only when every one of its questions was played from it.
+    const std::optional<std::string> chosenSet = std::move(filter.set);
+    filter.set.reset();
     const progress::Status read = m_log.ForEach(filter, [&](const progress::Trial& trial) {
         rows.push_back(trial);
         return true;
@@ -361,6 +365,13 @@ void CProgressDlg::FillAssessments() {
         ShowStatus(ProgressFailureText(read.error()), true);
     }
     m_assessments = AssessmentsOfRows(rows);
+    if (chosenSet) {
+        std::erase_if(m_assessments, [&](const KeptAssessment& test) {
+            return std::any_of(rows.begin(), rows.end(), [&](const progress::Trial& row) {
+                return row.session == test.session && row.set != *chosenSet;
+            });
+        });
+    }
     ClearChart(m_tests);
     auto* score = new QLineSeries;
     score->setName(tr("Score (of 36)"));

@@ -209,6 +209,14 @@
         <source>The noise between the questions could not be made in the temporary folder %1; the test goes on without it.</source>
         <translation>Não foi possível criar o ruído entre as perguntas na pasta temporária %1; o teste continua sem ele.</translation>
     </message>
+    <message>
+        <source>&quot;Keep progress&quot; is off, so the course does not count the answers.</source>
+        <translation>&quot;Guardar progresso&quot; está desligado, por isso o curso não conta as respostas.</translation>
+    </message>
+    <message>
+        <source>Answer this question first: the course counts every one.</source>
+        <translation>Responda primeiro a esta pergunta: o curso conta todas.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
