@@ -86,6 +86,8 @@ TEST_F(CourseTest, LevelOnePassesAtNinetyPercentWithinTheWindowOnTwoDays) {
         {"23 right", twelve, std::string(11, 'r'), 0},
         {"24 right on one day", twelve + twelve, "", 0},
         {"then one more the next day", twelve + twelve, "r", 25},
+        {"the judged 24 on one day, an older answer the day before", "w",
+         std::string(24, 'w') + std::string(24, 'r'), 0},
         {"two wrong of 24", "ww" + std::string(10, 'r'), twelve, 24},
         {"three wrong of 24", "www" + std::string(9, 'r'), twelve, 0},
         {"till the third wrong is 25 back", "www" + std::string(9, 'r'), twelve + "r", 25},
@@ -119,7 +121,9 @@ TEST_F(CourseTest, AFreshLevelStartsItsCountAndDaysAnew) {
                 course.Add(CourseRow(tone, tone, kNowMs + kDayMs + 100000 + question)).passed);
         }
     }
-    EXPECT_TRUE(course.Add(CourseRow(kLa1, kLa1, kNowMs + 2 * kDayMs)).passed);
+    // Each group's own 24 must span two days: La 1's next day leaves Sol# 1's on one.
+    EXPECT_FALSE(course.Add(CourseRow(kLa1, kLa1, kNowMs + 2 * kDayMs)).passed);
+    EXPECT_TRUE(course.Add(CourseRow(solSharp1, solSharp1, kNowMs + 2 * kDayMs + 1000)).passed);
     EXPECT_EQ(course.CurrentLevel().number, 3);
 }
 

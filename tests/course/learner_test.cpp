@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <random>
-#include <set>
 #include <vector>
 
 namespace {
@@ -59,7 +59,7 @@ TEST_F(LearnerTest, NoLevelWithoutKnowingTheToneInTime) {
 
 // A learner right at 95 % within the window (wrong at every 20th question on each group) is
 // promoted at every level exactly when the rule first can hold: each group of the level has its
-// 24 questions there and they span two days. Days hold 12 questions first, then 40.
+// 24 questions there and its latest 24 span two days. Days hold 12 questions first, then 40.
 TEST_F(LearnerTest, NinetyFivePercentWithinTheWindowIsPromotedAtTheMinimum) {
     std::array<int, kToneGroupCount> askedOfGroup{};
     const CourseRun::Learner learner = [&](int target) {
@@ -70,24 +70,28 @@ TEST_F(LearnerTest, NinetyFivePercentWithinTheWindowIsPromotedAtTheMinimum) {
     CourseRun run(kLa, 3, 40, 12);
     std::vector<std::int64_t> promotions;
     std::vector<std::int64_t> minimums;
-    std::array<int, kToneGroupCount> atLevel{};
-    std::set<std::int64_t> days;
+    // The days of each group's latest questions at the level.
+    std::array<std::deque<std::int64_t>, kToneGroupCount> daysOfGroup;
     while (!run.course.TopPassed() && run.questions < 200000) {
         const course::Level level = run.course.CurrentLevel();
         if (run.Ask(learner).passed) {
             promotions.push_back(run.questions);
         }
         // What the rule needs, counted apart from the course.
-        ++atLevel[ToneGroupOf(run.lastTarget)];
-        days.insert((run.questions - 1 < 12 ? 0 : 1 + (run.questions - 13) / 40));
-        bool enough = days.size() >= 2;
+        std::deque<std::int64_t>& days = daysOfGroup[ToneGroupOf(run.lastTarget)];
+        days.push_back(run.questions - 1 < 12 ? 0 : 1 + (run.questions - 13) / 40);
+        if (days.size() > 24) {
+            days.pop_front();
+        }
+        bool enough = true;
         for (int group = 0; group < kToneGroupCount; ++group) {
-            enough = enough && (!level.groups[group] || atLevel[group] >= 24);
+            const std::deque<std::int64_t>& its = daysOfGroup[group];
+            enough =
+                enough && (!level.groups[group] || (its.size() == 24 && its.front() != its.back()));
         }
         if (enough) {
             minimums.push_back(run.questions);
-            atLevel = {};
-            days.clear();
+            daysOfGroup = {};
         }
     }
     ASSERT_FALSE(promotions.empty());

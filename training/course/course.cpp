@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace course {
 
@@ -46,26 +47,23 @@ Step CCourse::Add(const progress::Trial& row) {
 // Notes a question of the current level; whether the level is passed with it, and if so moves
 // on to the next level.
 bool CCourse::Judge(int group, bool right, std::int64_t day) {
-    std::deque<bool>& judged = m_judged[group];
-    judged.push_back(right);
+    std::deque<Judged>& judged = m_judged[group];
+    judged.push_back({right, day});
     if (judged.size() > kJudgedQuestions) {
         judged.pop_front();
-    }
-    if (!m_levelFirstDay) {
-        m_levelFirstDay = day;
-    } else if (*m_levelFirstDay != day) {
-        m_levelHasSecondDay = true;
-    }
-    if (!m_levelHasSecondDay) {
-        return false;
     }
     for (int each = 0; each < kToneGroupCount; ++each) {
         if (!m_level.groups[each]) {
             continue;
         }
-        const std::deque<bool>& outcomes = m_judged[each];
+        // Each group's own judged questions must span two days, not merely the level's.
+        const std::deque<Judged>& outcomes = m_judged[each];
         if (outcomes.size() < kJudgedQuestions ||
-            std::count(outcomes.begin(), outcomes.end(), true) < kRightNeeded) {
+            std::count_if(outcomes.begin(), outcomes.end(),
+                          [](const Judged& question) { return question.right; }) < kRightNeeded ||
+            std::all_of(outcomes.begin(), outcomes.end(), [&](const Judged& question) {
+                return question.day == outcomes.front().day;
+            })) {
             return false;
         }
     }
@@ -80,11 +78,9 @@ bool CCourse::Judge(int group, bool right, std::int64_t day) {
 
 void CCourse::EnterLevel(int number) {
     m_level = LevelOf(m_startGroup, number);
-    for (std::deque<bool>& judged : m_judged) {
+    for (std::deque<Judged>& judged : m_judged) {
         judged.clear();
     }
-    m_levelFirstDay.reset();
-    m_levelHasSecondDay = false;
 }
 
 int CCourse::AnsweredInRound() const {

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +72,10 @@ private:
         int answer; // the tone answered; -1 for none
         bool right;
     };
+    struct Judged {
+        bool right;
+        std::int64_t day; // the local day it was answered on
+    };
 
     bool Judge(int group, bool right, std::int64_t day);
     void EnterLevel(int number);
@@ -84,10 +87,8 @@ private:
     bool m_topPassed = false;
     std::int64_t m_firstAnswers = 0;
     int m_rightInRound = 0;
-    // The current level's questions: each group's latest outcomes, and the days they fell on.
-    std::array<std::deque<bool>, kToneGroupCount> m_judged;
-    std::optional<std::int64_t> m_levelFirstDay;
-    bool m_levelHasSecondDay = false;
+    // The current level's questions: each group's latest outcomes and the days they fell on.
+    std::array<std::deque<Judged>, kToneGroupCount> m_judged;
     // Each tone's latest first answers, at any level.
     std::array<std::deque<Outcome>, kToneCount> m_recent;
 };
