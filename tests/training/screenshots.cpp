@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every window of the trainer in both languages into PNG files, for the documentation:
-// the main window (also with the course on), its menu, the About box, the help window, a message
-// box, the Progress window over a made-up log, the mix-sets dialog and the result of "Test
-// yourself". scripts/take-screenshots.sh runs it on a private X server.
+// the main window (also with the course on), its menu and Sound submenu, the About box, the help
+// window, a message box, the Progress window over a made-up log, the mix-sets dialog and the result
+// of "Test yourself". scripts/take-screenshots.sh runs it on a private X server.
 //
 //     audelo_screenshots OUTDIR
 
