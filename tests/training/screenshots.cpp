@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every window of the trainer in both languages into PNG files, for the documentation:
-// the main window, its menu, the About box, the help window and a message box.
-// scripts/take-screenshots.sh runs it on a private X server.
+// the main window (also with the course on), its menu and Sound submenu, the About box, the help
+// window, a message box, the Progress window over a made-up log, the mix-sets dialog and the result
+// of "Test yourself". scripts/take-screenshots.sh runs it on a private X server.
 //
 //     audelo_screenshots OUTDIR
 
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
 #include "tests/support/memory_sound_output.h"
+#include "training/assessment.h"
 #include "training/auris_dlg.h"
 #include "training/catalogue.h"
+#include "training/course/course.h"
+#include "training/mix_sets_dlg.h"
+#include "training/progress/progress_location.h"
+#include "training/progress/trial_log.h"
 #include "training/texts.h"
 #include "ui/about_dlg.h"
 #include "ui/help_html_dlg.h"
+#include "ui/self_test_result_dlg.h"
+#include "wave/wave_writer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,8 +33,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +62,228 @@ bool ShowAndSave(CDialog& dialog, const QDir& folder, const QString& name) {
     return saved;
 }
 
-bool Shoot(const QDir& folder, int language, const QString& code) {
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+constexpr std::int64_t kAnswerWindowMs = 2000;
+
+// The tone `subSteps` above, or below when that is past the top or bottom of the 72.
+int Nearby(int tone, int subSteps) {
+    const int above = tone + subSteps;
+    return above >= 0 && above < kToneGroupCount * kSubStepCount ? above : tone - subSteps;
+}
+
+// A made-up history of a learner, written through the log's own interface: two weeks of quiz
+// answers on two sets with a few late misses, a course that has reached its third level and
+// three whole "Test yourself" runs that get better.
+class MadeUpLog {
+public:
+    explicit MadeUpLog(progress::TrialLog& log)
+        : m_log(log), m_now(QDateTime::currentMSecsSinceEpoch()) {}
+
+    bool Write() {
+        WriteQuiz();
+        WriteCourse();
+        for (const double accuracy : {0.45, 0.6, 0.75}) {
+            WriteTest(accuracy);
+        }
+        return m_ok;
+    }
+
+private:
+    std::int64_t Session(std::int64_t timeMs) {
+        auto session = m_log.StartSession(timeMs);
+        Check(session);
+        return session ? session.value() : 0;
+    }
+
+    template <typename R> void Check(const R& result) {
+        if (!result && m_ok) {
+            std::fprintf(stderr, "audelo_screenshots: %s: %s\n", result.error().file.c_str(),
+                         result.error().cause.c_str());
+            m_ok = false;
+        }
+    }
+
+    progress::Trial Row(std::int64_t timeMs, std::int64_t session, std::string_view mode,
+                        int target, int answer) {
+        progress::Trial row;
+        row.timeMs = timeMs;
+        row.session = session;
+        row.set = "piano";
+        row.mode = mode;
+        row.target = progress::StemOfTone(target);
+        if (answer < 0) {
+            row.late = true;
+            row.reactionMs = kAnswerWindowMs;
+        } else {
+            row.answer = progress::StemOfTone(answer);
+            row.correct = answer == target;
+            row.reactionMs = std::uniform_int_distribution<std::int64_t>(700, 1900)(m_random);
+        }
+        return row;
+    }
+
+    bool Chance(double share) { return std::uniform_real_distribution<double>()(m_random) < share; }
+    int Tone() { return std::uniform_int_distribution<int>(0, 71)(m_random); }
+
+    // 30 questions a day for 14 days, better day by day; a wrong first answer is followed by a
+    // right second one.
+    void WriteQuiz() {
+        for (int daysAgo = 14; daysAgo >= 1; --daysAgo) {
+            const std::int64_t start = m_now - daysAgo * kDayMs;
+            const std::int64_t session = Session(start);
+            const double right = 0.3 + 0.035 * (14 - daysAgo);
+            for (int question = 0; question < 30; ++question) {
+                const std::int64_t time = start + question * 20000;
+                const int target = Tone();
+                int answer = target;
+                if (!Chance(right)) {
+                    // Mostly a sub-step or two off, now and then a semitone.
+                    constexpr std::array kMisses{-6, -3, -2, -1, -1, 1, 1, 2, 3, 6};
+                    const int miss =
+                        std::uniform_int_distribution<int>(0, kMisses.size() - 1)(m_random);
+                    answer = Chance(0.12) ? -1 : Nearby(target, kMisses[miss]);
+                }
+                progress::Trial row = Row(time, session, "quiz", target, answer);
+                row.set = daysAgo % 2 == 0 ? "piano" : "sine";
+                Check(m_log.Append(row));
+                if (answer != target) {
+                    row = Row(time + 5000, session, "quiz", target, target);
+                    row.set = daysAgo % 2 == 0 ? "piano" : "sine";
+                    row.attempt = 2;
+                    Check(m_log.Append(row));
+                }
+            }
+        }
+    }
+
+    // Course answers, 30 a day from ten days ago, mostly right, until the course stands at its
+    // third level.
+    void WriteCourse() {
+        course::CCourse course(9, std::chrono::milliseconds(kAnswerWindowMs));
+        const std::int64_t start = m_now - 10 * kDayMs + 3 * 60 * 60 * 1000;
+        const std::int64_t session = Session(start);
+        for (int question = 0; course.CurrentLevel().number < 3 && question < 270; ++question) {
+            const std::vector<int>& tones = course.CurrentLevel().tones;
+            const int target = tones[question % tones.size()];
+            const int answer = question % 29 != 7 ? target : question == 7 ? -1 : Nearby(target, 6);
+            const progress::Trial row =
+                Row(start + (question / 30) * kDayMs + (question % 30) * 15000, session,
+                    course::kCourseMode, target, answer);
+            course.Add(row);
+            Check(m_log.Append(row));
+        }
+    }
+
+    // One whole "Test yourself": every question answered once, `accuracy` of them in the
+    // target's group, most wrong ones a semitone off.
+    void WriteTest(double accuracy) {
+        const std::int64_t start = m_now - static_cast<std::int64_t>(13 - 15 * accuracy) * kDayMs;
+        const std::int64_t session = Session(start);
+        const std::vector<int> plan = AssessmentPlan(
+            [this](int size) { return std::uniform_int_distribution<int>(0, size - 1)(m_random); });
+        for (std::size_t question = 0; question < plan.size(); ++question) {
+            const int target = plan[question];
+            const int answer = Chance(accuracy) ? target
+                               : Chance(0.7)    ? Nearby(target, Chance(0.5) ? 6 : -6)
+                                                : Nearby(target, 12);
+            progress::Trial row = Row(start + static_cast<std::int64_t>(question) * 6000, session,
+                                      kAssessmentMode, target, answer);
+            row.correct = AnswerCredit(target, answer) == 1.0;
+            Check(m_log.Append(row));
+        }
+    }
+
+    progress::TrialLog& m_log;
+    std::int64_t m_now;
+    std::mt19937 m_random{20261216};
+    bool m_ok = true;
+};
+
+// The result of a made-up "Test yourself", computed as the trainer computes it.
+AssessmentResult MadeUpAssessment() {
+    std::mt19937 random(36);
+    const std::vector<int> plan = AssessmentPlan(
+        [&](int size) { return std::uniform_int_distribution<int>(0, size - 1)(random); });
+    std::vector<AssessmentAnswer> answers;
+    for (std::size_t question = 0; question < plan.size(); ++question) {
+        const int target = plan[question];
+        const int answer = question % 4 == 1   ? Nearby(target, 6)
+                           : question % 9 == 5 ? Nearby(target, -12)
+                                               : target;
+        answers.push_back(
+            {target, answer, std::uniform_int_distribution<std::int64_t>(800, 2600)(random)});
+    }
+    return Assess(answers);
+}
+
+std::array<QString, kToneGroupCount> ToneNames(int language) {
+    std::array<QString, kToneGroupCount> names;
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        names[group] = TextRef(ToneName(language, group));
+    }
+    return names;
+}
+
+// The entry of the window menu with this caption.
+QAction* MenuEntry(QMenu* menu, const QString& caption) {
+    for (QAction* entry : menu->actions()) {
+        if (entry->text() == caption) {
+            return entry;
+        }
+    }
+    std::fprintf(stderr, "audelo_screenshots: no menu entry %s\n", qPrintable(caption));
+    return nullptr;
+}
+
+// Photographs the window that `entry` opens modally, then closes it.
+bool SaveModalOf(QAction* entry, const QDir& folder, const QString& name) {
+    if (entry == nullptr) {
+        return false;
+    }
+    bool saved = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            saved = Save(*window, folder, name);
+            window->close();
+        }
+    });
+    entry->trigger();
+    return saved;
+}
+
+// Recording sets beside each other, as the Sound menu and the mix-sets dialog list them: the
+// first is the one in use.
+constexpr std::array kSetNames{"piano", "organ", "sine", "strings"};
+
+// A set of silent recordings, a tenth of a second each, tones and intervals: enough for the
+// trainer to list it.
+bool WriteSilentSet(const QDir& sets, const char* name) {
+    if (!sets.mkdir(QString::fromLatin1(name))) {
+        return false;
+    }
+    std::vector<std::uint8_t> silence(800, 128);
+    const auto length = static_cast<std::uint32_t>(silence.size());
+    std::vector<std::string> files;
+    for (int tone = 0; tone < kToneCount; ++tone) {
+        files.push_back(CatalogueFileName(tone));
+    }
+    for (const IntervalFile& interval : kIntervalFiles) {
+        files.emplace_back(interval.fileName);
+    }
+    const std::string folder = (sets.filePath(QString::fromLatin1(name)) + u'/').toStdString();
+    try {
+        for (const std::string& file : files) {
+            CWaveWriter writer(folder + file, 8000, 8, 1);
+            writer.Write(silence.data(), length);
+            writer.Close();
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& code) {
     auto window = std::make_unique<CAurisDlg>(
         std::make_shared<CMemorySoundOutput>(CMemorySoundOutput::Pace::Instant));
     window->SetLanguageChoice(language);
@@ -66,6 +304,16 @@ bool Shoot(const QDir& folder, int language, const QString& code) {
             Save(*menu, folder, QStringLiteral("window-menu-") + code) && saved;
     menu->hide();
 
+    QAction* soundEntry = MenuEntry(menu, TextRef(TextsOfLanguage(language)->soundMenu));
+    if (soundEntry == nullptr || soundEntry->menu() == nullptr) {
+        return false;
+    }
+    QMenu* sound = soundEntry->menu();
+    sound->popup(window->mapToGlobal(QPoint(40, 40)));
+    saved = QTest::qWaitForWindowExposed(sound) &&
+            Save(*sound, folder, QStringLiteral("sound-menu-") + code) && saved;
+    sound->hide();
+
     CAboutDlg about;
     saved = ShowAndSave(about, folder, QStringLiteral("about-") + code) && saved;
     CHelpHtmlDlg help;
@@ -79,6 +327,37 @@ bool Shoot(const QDir& folder, int language, const QString& code) {
         }
     });
     ShowMessageBox(window.get(), TextRef(TextsOfLanguage(language)->messages[MsgWaveFileError]));
+
+    std::vector<std::filesystem::path> setPaths;
+    for (const char* name : kSetNames) {
+        setPaths.emplace_back(sets.filePath(QString::fromLatin1(name)).toStdString());
+    }
+    std::sort(setPaths.begin(), setPaths.end());
+    CMixSetsDlg mix(setPaths, {setPaths[1], setPaths[2]}, window.get());
+    mix.show();
+    saved = QTest::qWaitForWindowExposed(&mix) &&
+            Save(mix, folder, QStringLiteral("mix-sets-") + code) && saved;
+    mix.close();
+
+    CSelfTestResultDlg result(MadeUpAssessment(), ToneNames(language), true, window.get());
+    result.show();
+    saved = QTest::qWaitForWindowExposed(&result) &&
+            Save(result, folder, QStringLiteral("self-test-result-") + code) && saved;
+    result.close();
+
+    // The course's level on the status line, and in the Progress window.
+    QAction* course = MenuEntry(menu, CAurisDlg::tr("Course"));
+    if (course == nullptr) {
+        return false;
+    }
+    course->trigger();
+    saved = Save(*window, folder, QStringLiteral("main-window-course-") + code) && saved;
+    saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
+                        QStringLiteral("progress-") + code) &&
+            saved;
+    // Off again, as the setting it keeps would start the next language's window with
+    // it.
+    course->trigger();
     return saved;
 }
 
@@ -91,28 +370,39 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir settings;
     QTemporaryDir sounds;
-    if (!settings.isValid() || !sounds.isValid() ||
-        !QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
+    bool madeSets = sounds.isValid();
+    for (const char* name : kSetNames) {
+        madeSets = madeSets && WriteSilentSet(QDir(sounds.path()), name);
+    }
+    if (!settings.isValid() || !madeSets || !QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "audelo_screenshots: cannot make the folders\n");
         return 1;
     }
-    // Settings of its own, naming an (empty) sound folder, so that no box opens at start-up.
+    // Settings of its own, naming a set's folder, so that no box opens at start-up.
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", settings.filePath(QStringLiteral("none")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
     QDir(settings.path()).mkpath(QStringLiteral("Corvane"));
     QFile file(settings.filePath(QStringLiteral("Corvane/Audelo.conf")));
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write("[Settings]\nPath=\"" + sounds.path().toUtf8() + "\"\n") < 0) {
+        file.write("[Settings]\nPath=\"" + sounds.filePath(kSetNames[0]).toUtf8() + "\"\n") < 0) {
         std::fprintf(stderr, "audelo_screenshots: cannot write the settings\n");
         return 1;
     }
     file.close();
 
     QApplication app(argc, argv);
+    {
+        auto log = progress::TrialLog::Open(ProgressLogPath());
+        if (!log || !MadeUpLog(*log.value()).Write()) {
+            std::fprintf(stderr, "audelo_screenshots: cannot write the progress log\n");
+            return 1;
+        }
+    }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool english = Shoot(folder, LangEnglish, QStringLiteral("en"));
-    const bool portuguese = Shoot(folder, LangPortuguese, QStringLiteral("pt"));
+    const QDir sets(sounds.path());
+    const bool english = Shoot(folder, sets, LangEnglish, QStringLiteral("en"));
+    const bool portuguese = Shoot(folder, sets, LangPortuguese, QStringLiteral("pt"));
     UseInterfaceTranslation(u"en");
     return english && portuguese ? 0 : 1;
 }
