@@ -211,15 +211,17 @@ TEST_F(CourseWindow, TurningItOnTakesThePoolAndOffGivesTheTicksBack) {
     EXPECT_EQ(rows[1].target, "do1");
 }
 
-// Level 3 from the log: 24 right on La over two days, 24 each on La and G#/Ab and one more the
-// next day, then 23 on A#/Bb, so 96 answers: four whole rounds, and the next gives feedback.
+// Level 3 from the log: 24 right on La over two days; 23 each on La and G#/Ab and one more each
+// the next day; then 24 on A#/Bb in one day (not enough to pass), so 96 answers: four whole
+// rounds, and the next gives feedback.
 TEST_F(CourseWindow, ALevelFromTheLogComesBackAndStartDrawsFromItsPoolOnly) {
     AddRows(12, kLa1, kLa1, 4);
     AddRows(12, kLa1, kLa1, 3);
-    AddRows(24, kLa1, kLa1, 2);
-    AddRows(24, kSolSharp1, kSolSharp1, 2);
+    AddRows(23, kLa1, kLa1, 2);
+    AddRows(23, kSolSharp1, kSolSharp1, 2);
     AddRows(1, kLa1, kLa1, 1);
-    AddRows(23, kLaSharp1, kLaSharp1, 1);
+    AddRows(1, kSolSharp1, kSolSharp1, 1);
+    AddRows(24, kLaSharp1, kLaSharp1, 1);
     WriteRows();
     WriteSettingsWithCourse();
     OpenWindow();
@@ -246,16 +248,17 @@ TEST_F(CourseWindow, ALevelFromTheLogComesBackAndStartDrawsFromItsPoolOnly) {
     EXPECT_EQ(Score(), QStringLiteral("3 / 3"));
 }
 
-// Twelve levels passed, one a day: level 13 adds sub-step 4 of La to the twelve groups, and
-// Start can draw it.
+// Twelve levels passed, each over two days (23 answers on each tone, then one more each the
+// next day): level 13 adds sub-step 4 of La to the twelve groups, and Start can draw it.
 TEST_F(CourseWindow, FromLevelThirteenTheSubStepsThatJoinedAreNamed) {
     const std::array<int, kToneGroupCount> order{9, 8, 10, 7, 11, 6, 5, 4, 3, 2, 1, 0};
     for (int level = 1; level <= kToneGroupCount; ++level) {
-        for (int position = 0; position < level; ++position) {
-            const int tone = ToneIndex(order[position], 1);
-            AddRows(24, tone, tone, 40 - 2 * level);
+        for (const int daysAgo : {40 - 2 * level, 39 - 2 * level}) {
+            for (int position = 0; position < level; ++position) {
+                const int tone = ToneIndex(order[position], 1);
+                AddRows(daysAgo == 40 - 2 * level ? 23 : 1, tone, tone, daysAgo);
+            }
         }
-        AddRows(1, kLa1, kLa1, 39 - 2 * level);
     }
     WriteRows();
     WriteSettingsWithCourse();
