@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPen>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -106,6 +107,8 @@ CSelfTestResultDlg::CSelfTestResultDlg(const AssessmentResult& result,
                                 QStringLiteral("%.1f s")));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    // Named here: Qt's own names of its buttons come in English only.
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Close"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

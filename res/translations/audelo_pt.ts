@@ -246,6 +246,10 @@
         <source>Each question plays from one of the ticked sets, drawn at random. Tick two or more; one alone is played as the only set.</source>
         <translation>Cada pergunta toca a partir de um dos conjuntos assinalados, escolhido ao acaso. Assinale dois ou mais; um só é tocado como o único conjunto.</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>CProgressDlg</name>
@@ -472,12 +476,20 @@
         <source>%1 of %2</source>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>CSoundSetList</name>
     <message>
         <source>Audelo - Recording sets</source>
         <translation>Audelo - Conjuntos de gravações</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
