@@ -165,16 +165,19 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(m_table, 0, 0);
+    // The table takes the room its rows and columns need, whatever the charts below take.
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_table);
     auto* confusionBox = new QVBoxLayout;
     confusionBox->addWidget(new QLabel(tr("Tone played (down) against tone answered (across), "
                                           "first answers:")));
     confusionBox->addWidget(m_confusion, 1);
-    grid->addLayout(confusionBox, 0, 1, 1, 2);
-    m_histogram = AddChart(grid, 1, 0, tr("Error of first answers in sub-steps (1/6 semitone)"));
-    m_days = AddChart(grid, 1, 1, tr("Each day: right at first (%) and median reaction (s)"));
-    m_tests = AddChart(grid, 1, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
+    top->addLayout(confusionBox, 1);
+    auto* grid = new QGridLayout;
+    m_histogram = AddChart(grid, 0, 0, tr("Error of first answers in sub-steps (1/6 semitone)"));
+    m_days = AddChart(grid, 0, 1, tr("Each day: right at first (%) and median reaction (s)"));
+    m_tests = AddChart(grid, 0, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
 
     auto* layout = new QVBoxLayout(this);
     if (!m_options.course.isEmpty()) {
@@ -184,6 +187,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
         layout->addWidget(course);
     }
     layout->addLayout(bar);
+    layout->addLayout(top);
     layout->addLayout(grid, 1);
     layout->addWidget(m_status);
     resize(1120, 760);
@@ -294,6 +298,8 @@ void CProgressDlg::FillHistogram() {
     m_histogram->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
+    // A short label is drawn whole, turned when they crowd, rather than cut to a dot.
+    x->setTruncateLabels(false);
     if (high - low > 20) {
         x->setLabelsAngle(-90);
     }

@@ -45,6 +45,7 @@ QChartView* ToneChart(const QString& title, const QStringList& tones, QBarSet* b
     chart->addSeries(line);
     auto* x = new QBarCategoryAxis;
     x->append(tones);
+    x->setTruncateLabels(false);
     x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
     y->setRange(0, top);
