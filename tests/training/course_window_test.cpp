@@ -392,6 +392,66 @@ TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     EXPECT_EQ(Rows()[0].target, "do1");
 }
 
+// The course counts every question it asks: Start does not skip one before its first answer,
+// and hearing it again (R) neither restarts its answer window nor its reaction time.
+TEST_F(CourseWindow, AQuestionIsNotSkippedAndHearingItAgainDoesNotStopTheClock) {
+    WriteSettingsWithCourse();
+    OpenWindow();
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    Click(kIdStartButton);
+    EXPECT_EQ(Status(), QStringLiteral("Answer this question first: the course counts every one."));
+    Press(Qt::Key_R);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_EQ(Played(), (std::vector<int>{kLa1 + 1, kLa1 + 1}));
+    EXPECT_EQ(answerWindows.size(), 1u) << "the replay started the answer window afresh";
+    QTest::qWait(300);
+    ClickFrequency(kLa1);
+    const std::vector<progress::Trial> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GE(rows[0].reactionMs, 300) << "the reaction time counted from the replay";
+}
+
+// With "Keep progress" off nothing reaches the log, so the course does not move on in memory
+// only to fall back at its next reading: the 24th right answer passes nothing, and it says why.
+TEST_F(CourseWindow, WithProgressNotKeptTheCourseStaysWhereTheLogIs) {
+    AddRows(23, kLa1, kLa1, 1);
+    WriteRows();
+    WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() +
+                  "\"\nCourse=on\nProgress=off\n");
+    OpenWindow();
+    EXPECT_TRUE(Status().endsWith(
+        QStringLiteral("\"Keep progress\" is off, so the course does not count the answers.")))
+        << Status().toStdString();
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    ClickFrequency(kLa1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Status().startsWith(QStringLiteral("Level 1"))) << Status().toStdString();
+    EXPECT_EQ(TickedGroups(), std::vector<int>{kLa});
+    EXPECT_EQ(Rows().size(), 23u);
+}
+
+// "Test yourself" started while a round without feedback waits for its next question: the
+// course asks nothing during the test and keeps no row of it.
+TEST_F(CourseWindow, ACourseQuestionNeverInterruptsTestYourself) {
+    AddRows(24, kLa1, kLa2, 1);
+    WriteRows();
+    WriteSettingsWithCourse();
+    OpenWindow();
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    ClickFrequency(kLa2);
+    ASSERT_EQ(Status(), QStringLiteral("Answer noted; the next question follows."));
+    MenuEntry(QStringLiteral("Test yourself"))->trigger();
+    ASSERT_TRUE(WaitForBuffers(2));
+    QTest::qWait(1500);
+    EXPECT_EQ(Played().size(), 2u) << "a course question sounded during the test";
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Test yourself: question 1 of 36")))
+        << Status().toStdString();
+    EXPECT_EQ(Rows().size(), 25u);
+}
+
 TEST_F(CourseWindow, SpeaksBothLanguages) {
     languageChoice = LangPortuguese;
     OpenWindow();
