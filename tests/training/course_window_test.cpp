@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -450,6 +451,27 @@ TEST_F(CourseWindow, ACourseQuestionNeverInterruptsTestYourself) {
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Test yourself: question 1 of 36")))
         << Status().toStdString();
     EXPECT_EQ(Rows().size(), 25u);
+}
+
+// A window in front (here a dialog of the window's own) when the answer window runs out holds
+// the answer back: the question is set aside, not kept as a miss, and the next may be asked.
+TEST_F(CourseWindow, AWindowInFrontSetsTheQuestionAsideInsteadOfMissingIt) {
+    WriteSettingsWithCourse();
+    queuedAnswerWaits = {std::chrono::milliseconds(0)};
+    OpenWindow();
+    QDialog inFront(window.get());
+    QTimer::singleShot(0, [&] {
+        window->RouteCommand(kIdStartButton, ControlEvent::Clicked);
+        QTest::qWait(200);
+        inFront.reject();
+    });
+    inFront.exec();
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Rows().size(), 0u);
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("question 1 of 24."))) << Status().toStdString();
 }
 
 TEST_F(CourseWindow, SpeaksBothLanguages) {
