@@ -141,7 +141,9 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
         const int group = ToneGroupOf(target);
         switch (question % 3) {
         case 0:
-            AnswerByKeys(target);
+            // The right group, every other time at another sub-step: the score counts both,
+            // the log's `correct` only the very tone.
+            AnswerByKeys(question % 2 == 0 ? target : ToneIndex(group, 2));
             break;
         case 1:
             AnswerByKeys(ToneIndex((group + 1) % kToneGroupCount, 2));
@@ -219,7 +221,7 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
         EXPECT_EQ(rows[row].session, rows[0].session);
         EXPECT_EQ(rows[row].attempt, 1);
         EXPECT_EQ(rows[row].target, progress::StemOfTone(asked[row]));
-        EXPECT_EQ(rows[row].correct, row % 3 == 0);
+        EXPECT_EQ(rows[row].correct, row % 6 == 0);
     }
     const AssessmentResult fromRows = Assess(AnswersOfRows(rows));
     EXPECT_DOUBLE_EQ(fromRows.score, result->ShownResult().score);
