@@ -260,6 +260,23 @@ TEST_F(MixSets, EveryPlayAndRowOfAQuestionKeepItsSet) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A mix changed while a question is open applies from the next question: the open one is heard
+// again, and kept, from the set it was first played from.
+TEST_F(MixSets, AMixChangedMidQuestionAppliesFromTheNextOne) {
+    WriteSettingsWithMix("organ/strings");
+    OpenWindow();
+    StartAt(1); // do2 from strings
+    ASSERT_TRUE(WaitForBuffers(1));
+    MixFromDialog({QStringLiteral("strings"), QStringLiteral("piano")});
+    QTest::keyClick(window.get(), Qt::Key_R);
+    ASSERT_TRUE(WaitForBuffers(2));
+    ClickFrequency(1);
+    EXPECT_EQ(Played(), (std::vector<int>{Strings(1), Strings(1)}));
+    const std::vector<progress::Trial> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].set, "strings");
+}
+
 // At start-up a remembered set that lost a file is left out of the mix; with fewer than two
 // left there is no mix. The settings are left as they were.
 TEST_F(MixSets, ARememberedSetThatLostAFileIsLeftOut) {
