@@ -284,16 +284,8 @@ std::optional<int> CAurisDlg::StartCourseQuestion() {
 // Each counted answer goes into the course as the row the log keeps of it.
 void CAurisDlg::CourseAnswered(const CountedAnswer& answer, std::int64_t timeMs,
                                std::int64_t reactionMs) {
-    progress::Trial row;
-    row.timeMs = timeMs;
-    row.mode = std::string(course::kCourseMode);
-    row.target = progress::StemOfTone(answer.target);
-    row.answer = answer.answer < 0 ? std::string() : progress::StemOfTone(answer.answer);
-    row.attempt = answer.attempt;
-    row.correct = answer.correct;
-    row.reactionMs = reactionMs;
-    row.late = answer.late;
-    const course::Step step = m_course->Add(row);
+    const course::Step step =
+        m_course->Add(TrialOf(answer, timeMs, reactionMs, course::kCourseMode));
     // The course's first answer fixes its start.
     if (m_courseMenu.start != nullptr && step.counted) {
         m_courseMenu.start->setEnabled(false);

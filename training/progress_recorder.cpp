@@ -5,6 +5,23 @@
 
 #include <utility>
 
+progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
+                        std::string_view mode) {
+    progress::Trial trial;
+    trial.timeMs = timeMs;
+    trial.mode = mode;
+    trial.target = progress::StemOfTone(answer.target);
+    // A question that ran out of time is kept as a late miss, with no tone answered.
+    if (!answer.late) {
+        trial.answer = progress::StemOfTone(answer.answer);
+    }
+    trial.attempt = answer.attempt;
+    trial.correct = answer.correct;
+    trial.reactionMs = reactionMs;
+    trial.late = answer.late;
+    return trial;
+}
+
 progress::Result<progress::TrialLog*> CProgressRecorder::Log() {
     if (!m_log) {
         auto opened = progress::TrialLog::Open(m_path);
@@ -52,20 +69,9 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     std::optional<std::int64_t>& session = m_inOwnSession ? m_ownSession : m_session;
     progress::Status status = EnsureSession(session, timeMs);
     if (status) {
-        progress::Trial trial;
-        trial.timeMs = timeMs;
+        progress::Trial trial = TrialOf(answer, timeMs, reactionMs, mode);
         trial.session = *session;
         trial.set = set;
-        trial.mode = mode;
-        trial.target = progress::StemOfTone(answer.target);
-        // A question that ran out of time is kept as a late miss, with no tone answered.
-        if (!answer.late) {
-            trial.answer = progress::StemOfTone(answer.answer);
-        }
-        trial.attempt = answer.attempt;
-        trial.correct = answer.correct;
-        trial.reactionMs = reactionMs;
-        trial.late = answer.late;
         status = m_log->Append(trial);
     }
     if (status) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+// The row a counted answer makes, without its session and set.
+progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
+                        std::string_view mode);
+
 // Keeps the quiz's counted answers in the trial log for one run of the trainer. The log is
 // opened at the first answer kept, and the run's session number taken then. A log that cannot
 // be opened or written is given up for the rest of the run: its failure is reported once, and
