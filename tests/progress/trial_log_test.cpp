@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,12 +214,18 @@ TEST_F(ProgressTest, TwoProcessesLoggingAtOnceBothKeepEveryRow) {
     constexpr int kRows = 200;
     const std::string path = PathOf("progress.sqlite");
     const auto writer = [&](std::int64_t session) {
+        // A writer that fails says why, so that a failure names its cause.
         auto log = TrialLog::Open(path);
         if (!log) {
+            std::fprintf(stderr, "writer %lld cannot open: %s\n", static_cast<long long>(session),
+                         log.error().cause.c_str());
             return 1;
         }
         for (int i = 0; i < kRows; ++i) {
-            if (!log.value()->Append(Answer(session, kNowMs + i))) {
+            if (const Status appended = log.value()->Append(Answer(session, kNowMs + i));
+                !appended) {
+                std::fprintf(stderr, "writer %lld cannot append: %s\n",
+                             static_cast<long long>(session), appended.error().cause.c_str());
                 return 2;
             }
         }
@@ -231,7 +238,7 @@ TEST_F(ProgressTest, TwoProcessesLoggingAtOnceBothKeepEveryRow) {
     EXPECT_EQ(writer(2), 0);
     int status = 0;
     waitpid(other, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(OpenLog()->Count(Filter{}).value(), 2 * kRows);
 }
 
