@@ -122,12 +122,18 @@ std::int64_t ReadInt(sqlite3* db, const char* sql) {
 // Refuses a file that holds another program's tables or a newer release's log, before anything
 // is written to it.
 void CheckOwnership(sqlite3* db) {
-    const std::int64_t version = ReadInt(db, "PRAGMA user_version");
+    // Both read in one statement, so from one state of the file: another trainer creating the
+    // log between two reads would make its new tables look like another program's.
+    Statement read(db, "SELECT (SELECT user_version FROM pragma_user_version), "
+                       "(SELECT count(*) FROM sqlite_schema)");
+    read.Step();
+    const std::int64_t version = read.Int(0);
+    const std::int64_t tables = read.Int(1);
     if (version > kSchemaVersion) {
         throw SqliteFailure("made by a newer release (log version " + std::to_string(version) +
                             ")");
     }
-    if (version == 0 && ReadInt(db, "SELECT count(*) FROM sqlite_schema") != 0) {
+    if (version == 0 && tables != 0) {
         throw SqliteFailure("a database of another program");
     }
 }
