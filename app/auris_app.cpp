@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/auris_app.h"
 
-#include "training/auris_dlg.h"
+#include "window/auris_dlg.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "app/progress_command.h"
 #include "app/qt_options.h"
 
-#include "training/language_code.h"
-#include "training/progress/progress_location.h"
+#include "window/language_code.h"
+#include "window/progress_location.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/progress_command.h"
 
-#include "training/progress/trial_csv.h"
-#include "training/progress/trial_log.h"
+#include "core/progress/trial_csv.h"
+#include "core/progress/trial_log.h"
 
 #include <cerrno>
 #include <cstdio>

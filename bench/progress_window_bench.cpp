@@ -11,7 +11,7 @@
 // over a year: first-answer accuracy rising from 40 % to 90 %, reaction times falling, wrong
 // answers mostly a sub-step or two off. --show leaves the window open; --screenshot PNG shows it
 // and saves what the display shows of it.
-#include "training/progress/trial_log.h"
+#include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
 
 #include <QApplication>

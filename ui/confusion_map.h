@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "training/progress/statistics.h"
+#include "core/progress/statistics.h"
 
 #include <QString>
 #include <QWidget>

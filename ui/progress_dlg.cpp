@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progress_dlg.h"
 
-#include "training/progress/trial_csv.h"
+#include "core/progress/trial_csv.h"
 #include "ui/confusion_map.h"
 
 #include <QBarCategoryAxis>

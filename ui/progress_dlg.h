@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "training/assessment.h"
-#include "training/progress/statistics.h"
-#include "training/progress/trial_log.h"
+#include "core/assessment.h"
+#include "core/progress/statistics.h"
+#include "core/progress/trial_log.h"
 
 #include <QDialog>
 #include <QString>

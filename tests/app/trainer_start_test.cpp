@@ -2,7 +2,7 @@
 // The trainer started by its own main with a command line, on Qt's offscreen platform: what the
 // window shows first.
 #include "platform/dialog/message_box.h"
-#include "training/auris_dlg.h"
+#include "window/auris_dlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>

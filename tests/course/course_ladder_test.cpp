@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ladder: the order the tone groups join from each start, and what each stage adds.
-#include "training/course/course_ladder.h"
+#include "core/course/course_ladder.h"
 
 #include <gtest/gtest.h>
 

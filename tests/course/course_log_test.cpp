@@ -2,8 +2,8 @@
 // The course's level comes back from the rows of a real log file: after a restart, and in
 // another log that imported an export of them.
 #include "tests/course/course_run.h"
-#include "training/course/course_log.h"
-#include "training/progress/trial_csv.h"
+#include "core/course/course_log.h"
+#include "core/progress/trial_csv.h"
 
 #include <gtest/gtest.h>
 

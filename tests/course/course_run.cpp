@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/course/course_run.h"
 
-#include "training/course/course_draw.h"
-#include "training/quiz_environment.h"
+#include "core/course/course_draw.h"
+#include "core/quiz_environment.h"
 
 progress::Trial CourseRow(int target, int answer, std::int64_t timeMs, std::int64_t reactionMs,
                           int attempt) {

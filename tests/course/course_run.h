@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/progress/progress_fixture.h"
-#include "training/course/course.h"
+#include "core/course/course.h"
 
 #include <chrono>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "tests/sounds/tone_measure.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
-#include "training/progress/trial_log.h"
+#include "core/progress/trial_log.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "training/progress/trial_log.h"
+#include "core/progress/trial_log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Statistics of the fixture log, worked out by hand from its eight rows.
 #include "tests/progress/progress_fixture.h"
 
-#include "training/progress/statistics.h"
+#include "core/progress/statistics.h"
 
 using namespace progress;
 

@@ -2,7 +2,7 @@
 // The CSV form of the log: its exact text, the round trip, and the files it refuses.
 #include "tests/progress/progress_fixture.h"
 
-#include "training/progress/trial_csv.h"
+#include "core/progress/trial_csv.h"
 
 #include <fstream>
 

@@ -3,8 +3,8 @@
 // whose text alone does not say what they are, and tone captions never cut off.
 
 #include "tests/training/trainer_window.h"
-#include "training/catalogue.h"
-#include "training/texts.h"
+#include "window/catalogue.h"
+#include "window/texts.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_fixture.h"
-#include "training/catalogue.h"
+#include "window/catalogue.h"
 #include "ui/color_button.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "tests/training/sound_fixture.h"
 
 #include "platform/settings/settings_store.h"
-#include "training/progress/progress_location.h"
+#include "window/progress_location.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "training/assessment.h"
-#include "training/assessment_noise.h"
+#include "core/assessment.h"
+#include "window/assessment_noise.h"
 #include "wave/wave_reader.h"
 
 #include <gtest/gtest.h>

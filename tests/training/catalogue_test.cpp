@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/main_window_template.h"
-#include "training/catalogue.h"
+#include "window/catalogue.h"
 
 #include <gtest/gtest.h>
 

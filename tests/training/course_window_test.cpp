@@ -4,9 +4,9 @@
 // passed, and the course's texts in both languages.
 #include "tests/training/sound_fixture.h"
 
-#include "training/control_ids.h"
-#include "training/course/course_draw.h"
-#include "training/progress/trial_log.h"
+#include "window/control_ids.h"
+#include "core/course/course_draw.h"
+#include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
 
 #include <QAction>

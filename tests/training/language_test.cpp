@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog/message_box.h"
 #include "tests/training/trainer_window.h"
-#include "training/texts.h"
+#include "window/texts.h"
 #include "ui/about_dlg.h"
 #include "ui/help_html_dlg.h"
 

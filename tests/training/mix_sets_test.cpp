@@ -3,8 +3,8 @@
 // the mix kept in the settings, each question played from one set of the mix, and its answers
 // logged with that set's name.
 #include "tests/training/sound_sets_fixture.h"
-#include "training/control_ids.h"
-#include "training/mix_sets_dlg.h"
+#include "window/control_ids.h"
+#include "window/mix_sets_dlg.h"
 
 #include <QAction>
 #include <QApplication>

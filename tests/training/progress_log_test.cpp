@@ -6,8 +6,8 @@
 
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
-#include "training/control_ids.h"
-#include "training/progress/trial_log.h"
+#include "window/control_ids.h"
+#include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
 
 #include <QAction>

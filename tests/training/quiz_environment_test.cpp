@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "training/quiz_environment.h"
-#include "training/quiz_session.h"
+#include "core/quiz_environment.h"
+#include "core/quiz_session.h"
 
 #include <gtest/gtest.h>
 

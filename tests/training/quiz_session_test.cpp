@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "training/interval_drill.h"
-#include "training/quiz_session.h"
-#include "training/set_mix.h"
-#include "training/sound_folder.h"
+#include "core/interval_drill.h"
+#include "core/quiz_session.h"
+#include "core/set_mix.h"
+#include "core/sound_folder.h"
 
 #include <gtest/gtest.h>
 

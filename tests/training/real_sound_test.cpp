@@ -5,7 +5,7 @@
 #include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
-#include "training/progress/trial_log.h"
+#include "core/progress/trial_log.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "training/quiz_environment.h"
-#include "training/set_mix.h"
+#include "core/quiz_environment.h"
+#include "core/set_mix.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "platform/dialog/dialog_units.h"
 #include "tests/training/trainer_window.h"
-#include "training/catalogue.h"
-#include "training/texts.h"
+#include "window/catalogue.h"
+#include "window/texts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_fixture.h"
 
-#include "training/catalogue.h"
+#include "window/catalogue.h"
 #include "wave/wave_writer.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_sets_fixture.h"
 
-#include "training/catalogue.h"
-#include "training/sound_set_list.h"
+#include "window/catalogue.h"
+#include "window/sound_set_list.h"
 #include "wave/wave_writer.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
-#include "training/catalogue.h"
-#include "training/progress/trial_log.h"
+#include "window/catalogue.h"
+#include "core/progress/trial_log.h"
 
 #include <QAction>
 #include <QApplication>

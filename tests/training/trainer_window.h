@@ -2,9 +2,9 @@
 #pragma once
 
 #include "tests/support/memory_sound_output.h"
-#include "training/auris_dlg.h"
-#include "training/progress/trial.h"
-#include "training/quiz_environment.h"
+#include "window/auris_dlg.h"
+#include "core/progress/trial.h"
+#include "core/quiz_environment.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -16,7 +16,7 @@
 #include "tools/make_sounds/resample.h"
 #include "tools/make_sounds/sampled_instrument.h"
 #include "tools/make_sounds/tone_synth.h"
-#include "training/tone_vocabulary.h"
+#include "core/tone_vocabulary.h"
 #include "wave/wave_writer.h"
 
 namespace sound_set {

@@ -17,7 +17,7 @@ struct SoundFile {
     double frequency; // Hz
 };
 
-// All 85 files (training/tone_vocabulary.h), the catalogue first in tone-index order, then the
+// All 85 files (core/tone_vocabulary.h), the catalogue first in tone-index order, then the
 // interval files.
 std::vector<SoundFile> AllSoundFiles();
 

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/assessment.h"
+#include "core/quiz_session.h"
+#include "core/session/training_mode.h"
+
+#include <chrono>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace session {
+
+// The timers a session runs through its window; each is single-shot.
+enum class Timer { WrongGuessPause, AnswerWindow, CourseNext, AssessmentGap };
+inline constexpr int kTimerCount = 4;
+
+// Where a tone is played from: the set drawn for the open question, or the set being played
+// (Test mode's tones, whatever the mix).
+enum class ToneSource { QuestionSet, CurrentSet };
+
+// The status lines a session asks for; the window words them in its language.
+enum class Line {
+    GuessFrequency,
+    ChooseToneFirst,
+    PressStartFirst,
+    PressStartButton,
+    TestMode,
+    Right,
+    WrongChosen,
+    WrongThenNew,
+    TooLate,
+    Range,                     // first: the range's upper sub-step
+    AnswerCourseQuestionFirst, // Start while the course's question waits for its first answer
+    CourseQuestion,            // first: the question's number in its round; feedback: the kind
+    CourseAnswerNoted,
+    CourseRoundOver,   // first: answers right in the round
+    CourseLevelPassed, // the course's new level is named by the window
+    CourseTopPassed,
+    AssessmentQuestion, // first: the question's number; second: how many there are
+    AssessmentEndedEarly,
+};
+
+struct Say {
+    Line line;
+    int first = 0;
+    int second = 0;
+    bool feedback = false;
+    bool operator==(const Say&) const = default;
+};
+struct PlayTone {
+    int tone;
+    ToneSource source = ToneSource::QuestionSet;
+    bool operator==(const PlayTone&) const = default;
+};
+// The noise between two questions of "Test yourself".
+struct PlayNoise {
+    bool operator==(const PlayNoise&) const = default;
+};
+// A new question: its set is drawn from the mix (or is the set being played).
+struct DrawQuestionSet {
+    bool operator==(const DrawQuestionSet&) const = default;
+};
+// The question's tone has just been asked to play: answers count their time from when it is
+// heard.
+struct StartReactionClock {
+    bool operator==(const StartReactionClock&) const = default;
+};
+// The reaction time runs on from the sound heard so far; the replay asked for next does not
+// move it.
+struct HoldReactionClock {
+    bool operator==(const HoldReactionClock&) const = default;
+};
+struct StartTimer {
+    Timer timer;
+    std::chrono::milliseconds length;
+    bool operator==(const StartTimer&) const = default;
+};
+struct StopTimer {
+    Timer timer;
+    bool operator==(const StopTimer&) const = default;
+};
+// Write this counted answer to the progress log; the window tells the session whether the log
+// kept it (RowSettled).
+struct KeepRow {
+    CountedAnswer answer;
+    RowMode mode;
+    std::int64_t reactionMs;
+    bool operator==(const KeepRow& other) const {
+        return answer.target == other.answer.target && answer.answer == other.answer.answer &&
+               answer.attempt == other.answer.attempt && answer.correct == other.answer.correct &&
+               answer.late == other.answer.late && mode == other.mode &&
+               reactionMs == other.reactionMs;
+    }
+};
+struct ShowScore {
+    int right;
+    int total;
+    bool operator==(const ShowScore&) const = default;
+};
+// The course's level in the window: its groups ticked and locked, its level on the status line.
+struct ShowCourse {
+    bool operator==(const ShowCourse&) const = default;
+};
+// The course is to be read from the log again (its answer window changed).
+struct ReloadCourse {
+    bool operator==(const ReloadCourse&) const = default;
+};
+// "Test yourself" begins or ends: its rows go to a session of their own while it runs, the
+// controls outside it are off, and the interval drill's cycle waits for its end.
+struct AssessmentRunning {
+    bool running;
+    bool operator==(const AssessmentRunning&) const = default;
+};
+struct ShowAssessmentResult {
+    AssessmentResult result;
+    bool operator==(const ShowAssessmentResult& other) const {
+        return result.questions == other.result.questions && result.score == other.result.score;
+    }
+};
+
+using Effect = std::variant<Say, PlayTone, PlayNoise, DrawQuestionSet, StartReactionClock,
+                            HoldReactionClock, StartTimer, StopTimer, KeepRow, ShowScore,
+                            ShowCourse, ReloadCourse, AssessmentRunning, ShowAssessmentResult>;
+using Effects = std::vector<Effect>;
+
+} // namespace session

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/assessment_noise.h"
+
+#include "wave/wave_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kSampleRate = 44100;
+// White noise even over [-peak, peak] has an RMS of peak / sqrt(3): 0.17 gives about -20 dBFS.
+constexpr double kPeak = 0.17;
+constexpr std::chrono::milliseconds kFade{10};
+
+} // namespace
+
+bool WriteAssessmentNoise(const std::string& path, std::chrono::milliseconds length) {
+    const auto frames = static_cast<std::size_t>(length.count() * kSampleRate / 1000);
+    const auto fadeFrames = static_cast<std::size_t>(kFade.count() * kSampleRate / 1000);
+    // The same noise every time: nothing in it is meant to vary.
+    std::mt19937 generator(1);
+    std::uniform_real_distribution<double> sample(-kPeak, kPeak);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(frames * 2);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const std::size_t edge = std::min(frame, frames - 1 - frame);
+        const double fade =
+            edge < fadeFrames ? static_cast<double>(edge) / static_cast<double>(fadeFrames) : 1.0;
+        const auto value = static_cast<std::int16_t>(sample(generator) * fade * 32767.0);
+        const auto word = static_cast<std::uint16_t>(value);
+        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    try {
+        CWaveWriter writer(path, kSampleRate, 16, 1);
+        writer.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        writer.Close();
+        return writer.WriteFault() == CWaveWriter::Fault::None;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/dialog/dialog.h"
+#include "core/assessment.h"
+#include "window/catalogue.h"
+#include "core/course/course.h"
+#include "core/interval_drill.h"
+#include "window/play_thread.h"
+#include "window/progress_location.h"
+#include "core/progress_recorder.h"
+#include "core/quiz_environment.h"
+#include "core/quiz_session.h"
+#include "core/session/training_session.h"
+#include "core/set_mix.h"
+#include "core/sound_folder.h"
+#include "window/texts.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CColorButton;
+class QAction;
+class QActionGroup;
+class CSoundOutput;
+class CWaveReader;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class CSelfTestResultDlg;
+
+// The main training window: the tone catalogue's 72 frequency buttons, the texts of both
+// languages, the play step and the hidden interval drill. What the training does is the
+// session's (core/session/training_session.h) and the drill's (core/interval_drill.h): the
+// window hands them its events and carries out what they return. All of it runs on the
+// window's thread, whose timers stand in for every timed pause; every control command goes
+// through the one routing table of this class.
+class CAurisDlg : public CDialog {
+    Q_OBJECT
+public:
+    // Plays on the system's default sound output.
+    explicit CAurisDlg(QuizEnvironment environment = QuizEnvironment::System());
+    // Plays on the given output (a test device).
+    explicit CAurisDlg(std::shared_ptr<CSoundOutput> output,
+                       QuizEnvironment environment = QuizEnvironment::System());
+    // Shuts the player down, waiting for it a bounded time.
+    ~CAurisDlg() override;
+
+    // Whether the player could not be shut down in time (the sound server holds it): the
+    // process should then end without waiting for its clean-up.
+    bool PlayerLeftBehind() const { return m_playerLeftBehind; }
+
+    // The language asked for on the command line, 0 or 1: it wins over the settings' Language
+    // value. Takes effect when the window is created.
+    void SetLanguageChoice(int language) { m_languageChoice = language; }
+
+    // Writes the captions of language 0 or 1 and fills the message table; any other value
+    // changes nothing. Always updates the window and returns 0.
+    int ApplyLanguage(int language);
+
+protected:
+    QWidget* CreateOwnerDrawButton(const DialogControl& control, QWidget* parent) override;
+    void DoDataExchange(bool saveAndValidate) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, ControlEvent event) override;
+    void OnSysCommand(unsigned commandId) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Routes;
+
+    // Window (auris_dlg.cpp)
+    void AddAboutToSystemMenu();
+    void ReadWaveFolder();
+    void ColourFrequencyButtons();
+    void OnStatusChange() {}
+    void OnAboutButton();
+    void OnHelpButton();
+
+    // Texts (language.cpp)
+    void OnLanguage();
+    int StartLanguage() const;
+    QString Message(MessageId id) const;
+    void SetStatus(MessageId id);
+    void SetStatus(std::u16string_view text);
+    void NameControls(int language);
+
+    // Quiz (quiz.cpp)
+    void OnStart();
+    void OnFrequencyButton(int toneIndex);
+    void OnTest();
+    void OnRange(int limit);
+    void ShowScore();
+    TickedGroups Ticked() const;
+    void OnReplay();
+
+    // The session's effects (session_effects.cpp)
+    void Carry(session::Effects effects);
+    void OnSessionTimer(session::Timer timer);
+    void StartSessionTimer(session::Timer timer, std::chrono::milliseconds length);
+    void Say(const session::Say& say);
+    void OnAssessmentRunning(bool running);
+
+    // Answer time (answer_time_menu.cpp)
+    void AddAnswerTimeMenu();
+    void NameAnswerTimeMenu();
+    void ChooseAnswerTime(std::chrono::milliseconds window);
+    bool AnotherWindowInFront() const;
+
+    // Recording sets (sound_menu.cpp)
+    void AddSoundMenu();
+    void FillSoundMenu();
+    void ChooseFromSetList();
+    void ChooseSoundSet(const std::string& folder);
+
+    // Mixed recording sets (mix_menu.cpp)
+    void AddMixEntry(QActionGroup* choiceOfOne);
+    void ReadMixSets();
+    void ChooseMixSets();
+    void EndMix();
+    void SaveMix();
+    // Call where a question's target is drawn: draws the question's set from the mix (or takes
+    // the set being played when there is none). Every PlayTone until the next question plays
+    // from it, and the question's answers are logged with its name.
+    void BeginQuestionSet();
+    const CSoundFolder& QuestionSet() const;
+
+    // Progress log (progress_menu.cpp)
+    void AddProgressMenu();
+    void NameProgressMenu();
+    void HoldReactionStart();
+    std::int64_t ReactionMs();
+    // The row's time when the log kept it; nothing when it did not (not keeping, or a failure,
+    // which is told).
+    std::optional<std::int64_t> KeepRow(const session::KeepRow& row);
+    void TargetPlayed();
+    void OnKeepProgress(bool keep);
+    void OnForgetProgress();
+    void OnProgressWindow();
+    // Loudness (loudness_menu.cpp)
+    void AddLoudnessMenu();
+    void NameLoudnessEntry();
+    void OnVaryLoudness(bool on);
+    double PlayGainDb();
+
+    // Guided course (course_menu.cpp)
+    void AddCourseMenu();
+    void NameCourseMenu(int language);
+    void ResumeCourse();
+    void OnCourse(bool on);
+    void ChooseCourseStart(int group);
+    void AskCourseStart();
+    void EnterCourse();
+    course::CCourse LoadCourse();
+    void ReloadCourse();
+    void ShowCourse();
+    void LeaveCourse();
+    QString CourseLevelText() const;
+    QString CourseQuestionText(const session::Say& say) const;
+    QString CoursePassedText() const;
+    std::chrono::milliseconds CourseAnswerWindow() const;
+
+    // Test yourself (self_test.cpp)
+    void AddSelfTestMenu();
+    void NameSelfTestMenu();
+    void OnSelfTestMenu();
+    void ShowSelfTestResult(const AssessmentResult& result);
+    void PlaySelfTestNoise();
+    void EnableOutsideSelfTest(bool enabled);
+
+    // Interval drill (drill.cpp)
+    void FillIntervalList();
+    void ShowIntervalTones();
+    void OnIntervalChange();
+    void OnAllFrequencies();
+    void OnCycle();
+    void RunCycleTurn();
+
+    // Playing (playing.cpp)
+    // From the question's set.
+    void PlayTone(int toneIndex);
+    // From the set being played, whatever the mix.
+    void PlayTestedTone(int toneIndex);
+    void PlayPath(const std::string& path);
+    void OnPlayReport(const PlayReport& report);
+    void ShowSoundFailure(const SoundFailure& failure);
+    void ShutdownPlaying();
+
+    QuizEnvironment m_environment;
+
+    // Playing
+    CPlayThread m_playThread;
+    // A failure to play is shown in a box once; until a play has gone well again, the status
+    // line says it instead.
+    bool m_soundFailureShown = false;
+    bool m_lastPlayWell = false;
+    bool m_playerLeftBehind = false;
+    bool m_varyLoudness = false;
+    QAction* m_loudnessEntry = nullptr; // in the system menu, owned by it
+
+    // Texts
+    int m_language = LangEnglish;
+    std::optional<int> m_languageChoice;
+    std::array<std::u16string_view, kMessageCount> m_messages{};
+
+    // The training: its mode, question, rounds and timers; the window's timers run the ones it
+    // asks for, and each reports back to it.
+    session::CTrainingSession m_session;
+    std::array<QTimer, session::kTimerCount> m_sessionTimers;
+    QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
+
+    // Progress log
+    CProgressRecorder m_progress{ProgressLogPath()};
+    struct ProgressMenu {
+        QAction* keep = nullptr;
+        QAction* forget = nullptr;
+        QAction* show = nullptr;
+    } m_progressMenu;
+    // Whether the player's sound is the question's, when it was asked to play, and when it was
+    // heard, once known: an answer's reaction time counts from there.
+    bool m_targetSounding = false;
+    std::chrono::steady_clock::time_point m_targetPlayed;
+    std::optional<std::chrono::steady_clock::time_point> m_targetHeard;
+
+    // Guided course: the tone it starts from, and the groups the user had ticked before it was
+    // turned on, given back when it is turned off.
+    int m_courseStart = 9; // La until the settings or the user choose another
+    TickedGroups m_userTicks{};
+    struct CourseMenu {
+        QAction* on = nullptr;
+        QMenu* start = nullptr;
+    } m_courseMenu; // in the system menu, owned by it
+
+    // Test yourself: whether the drill's cycle waits for its end.
+    bool m_cycleWaitsForTest = false;
+    QAction* m_selfTestEntry = nullptr; // in the system menu, owned by it
+    // The noise's file, made at the first test in a private temporary folder of this run.
+    std::unique_ptr<QTemporaryDir> m_noiseDir;
+    std::string m_noisePath;
+    bool m_noiseFailureShown = false;
+    QPointer<CSelfTestResultDlg> m_selfTestResult;
+
+    // Interval drill
+    static const std::u16string_view kAllRangeAtStart;
+    std::u16string_view m_allRangeText = kAllRangeAtStart;
+    CIntervalDrill m_drill;
+    QTimer m_cycleTimer;
+
+    // Window
+    QIcon m_hIcon;
+    CSoundFolder m_soundFolder;
+    QString m_statusText;
+    QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
+
+    // Mixed recording sets: the mix, and the set of the question when it is one of the mix.
+    CSetMix m_mix{m_environment.draw};
+    std::optional<CSoundFolder> m_questionSet;
+
+    // Controls bound by the data exchange.
+    QLineEdit* m_statusEdit = nullptr;
+    QLineEdit* m_scoreEdit = nullptr;
+    QLineEdit* m_lowerToneBox = nullptr;
+    QLineEdit* m_upperToneBox = nullptr;
+    QComboBox* m_intervalCombo = nullptr;
+    std::array<CColorButton*, kToneCount> m_freqButtons{};
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_testButton = nullptr;
+    std::array<QCheckBox*, kToneGroupCount> m_toneChecks{};
+    QPushButton* m_exitButton = nullptr;
+    QPushButton* m_languageButton = nullptr;
+    QPushButton* m_aboutButton = nullptr;
+    std::array<QLineEdit*, kToneGroupCount> m_toneLabels{};
+};

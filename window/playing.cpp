@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/auris_dlg.h"
+
+#include "platform/dialog/message_box.h"
+#include "wave/wave_reader.h"
+
+void CAurisDlg::PlayTone(int toneIndex) {
+    m_targetSounding = false;
+    PlayPath(QuestionSet().PathOf(CatalogueFileName(toneIndex)));
+}
+
+void CAurisDlg::PlayTestedTone(int toneIndex) {
+    m_targetSounding = false;
+    PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
+}
+
+// The file is opened here, so a bad or missing one is told at once and leaves whatever sounds
+// playing on. The play itself goes to the play thread and this returns at once: the sound
+// begins on the player's feeder thread after the filler's 100 ms head start; when the file ends
+// the stream plays 0.5 s of silence and stops itself, and the player's workers park until the
+// next play.
+void CAurisDlg::PlayPath(const std::string& path) {
+    std::unique_ptr<CWaveReader> reader;
+    try {
+        reader = std::make_unique<CWaveReader>(path);
+    } catch (...) {
+        ShowMessageBox(this, Message(MsgWaveFileError));
+        return;
+    }
+    if (m_lastPlayWell) {
+        m_soundFailureShown = false;
+    }
+    m_playThread.Play(std::move(reader), PlayGainDb());
+}
+
+// An output that cannot open or start is told with the cause the sound layer gave, in a box
+// the first time; the quiz goes on either way.
+void CAurisDlg::OnPlayReport(const PlayReport& report) {
+    m_lastPlayWell = report.opened;
+    if (!report.opened) {
+        ShowSoundFailure(report.failure);
+    }
+}
+
+void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {
+    if (m_soundFailureShown) {
+        SetStatus(MsgStillNoSound);
+        return;
+    }
+    m_soundFailureShown = true;
+    QString text =
+        Message(failure.result == SoundResult::BadFormat ? MsgFormatRefused : MsgNoSoundOutput);
+    if (!failure.detail.empty()) {
+        text += u'\n' + QString::fromStdString(failure.detail);
+    }
+    ShowMessageBox(this, text);
+}
+
+// The reader is the player's data store: the play thread ends the player's workers before it
+// lets the reader go. A sound server that holds the player is not waited for beyond a bound.
+void CAurisDlg::ShutdownPlaying() {
+    m_playerLeftBehind = !m_playThread.Shutdown();
+}

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/auris_dlg.h"
+
+#include "platform/dialog/message_box.h"
+#include "platform/settings/settings_store.h"
+#include "ui/progress_dlg.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr std::string_view kProgressValueName = "Progress";
+constexpr std::size_t kProgressValueBufferSize = 16;
+
+std::int64_t UtcNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+// "Keep progress", "Forget progress..." and "Progress..." in the window menu. Keeping is on
+// unless the settings say Progress=off; every counted answer of the quiz goes to the log.
+void CAurisDlg::AddProgressMenu() {
+    CSettingsStore settings;
+    if (settings.OpenKey()) {
+        const std::optional<std::string> value =
+            settings.QueryValue(kProgressValueName, kProgressValueBufferSize);
+        m_progress.SetKeeping(!value || *value != "off");
+    }
+    QMenu* systemMenu = GetSystemMenu();
+    if (systemMenu == nullptr) {
+        return;
+    }
+    m_progressMenu.keep = systemMenu->addAction(QString());
+    m_progressMenu.keep->setCheckable(true);
+    m_progressMenu.keep->setChecked(m_progress.Keeping());
+    connect(m_progressMenu.keep, &QAction::toggled, this,
+            [this](bool keep) { OnKeepProgress(keep); });
+    m_progressMenu.forget = systemMenu->addAction(QString());
+    connect(m_progressMenu.forget, &QAction::triggered, this, [this] { OnForgetProgress(); });
+    m_progressMenu.show = systemMenu->addAction(QString());
+    connect(m_progressMenu.show, &QAction::triggered, this, [this] { OnProgressWindow(); });
+    // Named in the window's language by ApplyLanguage.
+    NameProgressMenu();
+}
+
+void CAurisDlg::NameProgressMenu() {
+    m_progressMenu.keep->setText(tr("&Keep progress"));
+    m_progressMenu.forget->setText(tr("&Forget progress..."));
+    m_progressMenu.show->setText(tr("&Progress..."));
+}
+
+// The question's tone has just been asked to play: the next answers count from when it is heard.
+void CAurisDlg::TargetPlayed() {
+    m_targetSounding = true;
+    m_targetPlayed = std::chrono::steady_clock::now();
+    m_targetHeard.reset();
+}
+
+// The reaction time keeps counting from the sound heard so far (or asked for): a sound played
+// after this does not move it.
+void CAurisDlg::HoldReactionStart() {
+    if (m_targetSounding) {
+        if (const auto heard = m_playThread.SoundStartTime()) {
+            m_targetHeard = heard;
+        }
+        m_targetSounding = false;
+    }
+}
+
+// The reaction time runs from the moment the question's tone reached the output (when the
+// output can tell, else from when it was asked to play) to now.
+std::int64_t CAurisDlg::ReactionMs() {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_targetSounding) {
+        if (const auto heard = m_playThread.SoundStartTime()) {
+            m_targetHeard = heard;
+        }
+    }
+    const auto from = m_targetHeard.value_or(m_targetPlayed);
+    return std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+}
+
+// Written before any tone the answer leads to plays.
+std::optional<std::int64_t> CAurisDlg::KeepRow(const session::KeepRow& row) {
+    const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
+    const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
+    const std::int64_t answeredMs = UtcNowMs();
+    const bool keeping = m_progress.Keeping() && !m_progress.GivenUp();
+    const std::optional<progress::LogError> failure =
+        m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
+                          row.reactionMs, session::RowModeWord(row.mode));
+    if (failure) {
+        ShowMessageBox(this, ProgressFailureText(*failure));
+    }
+    if (!keeping || failure) {
+        return std::nullopt;
+    }
+    return answeredMs;
+}
+
+// Unticking stops keeping answers at once and for the following runs.
+void CAurisDlg::OnKeepProgress(bool keep) {
+    m_progress.SetKeeping(keep);
+    if (!CSettingsStore::WriteUserValue(kProgressValueName, keep ? "on" : "off")) {
+        ShowMessageBox(this, tr("The choice could not be saved in %1.")
+                                 .arg(QString::fromStdString(CSettingsStore::UserFileName())));
+    }
+}
+
+void CAurisDlg::OnForgetProgress() {
+    if (!AskToConfirm(this, tr("Delete every answer kept in the progress log %1?")
+                                .arg(QString::fromStdString(m_progress.Path())))) {
+        return;
+    }
+    auto log = m_progress.Log();
+    progress::Status forgotten = log ? log.value()->Forget() : progress::Status(log.error());
+    if (!forgotten) {
+        ShowMessageBox(this, ProgressFailureText(forgotten.error()));
+    }
+    ReloadCourse();
+}
+
+void CAurisDlg::OnProgressWindow() {
+    auto log = m_progress.Log();
+    if (!log) {
+        ShowMessageBox(this, ProgressFailureText(log.error()));
+        return;
+    }
+    CProgressDlg::Options options;
+    options.session = m_progress.Session();
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        options.toneNames[group] = TextRef(ToneName(m_language, group));
+    }
+    if (m_session.CourseOn()) {
+        options.course = CourseLevelText();
+    }
+    CProgressDlg window(*log.value(), std::move(options), this);
+    window.exec();
+    // An import may have brought course answers.
+    ReloadCourse();
+}

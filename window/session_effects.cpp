@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/auris_dlg.h"
+
+#include "window/texts.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+#include <type_traits>
+#include <variant>
+
+// Carries out the session's effects in the order given. A row the log has settled is told back
+// once the effects of the event that asked for it are done, as the answer's own handling comes
+// before what the row leads to (a course level passed).
+void CAurisDlg::Carry(session::Effects effects) {
+    struct Settled {
+        session::KeepRow row;
+        std::optional<std::int64_t> timeMs;
+    };
+    std::vector<Settled> settled;
+    for (const session::Effect& effect : effects) {
+        std::visit(
+            [&](const auto& what) {
+                using Kind = std::decay_t<decltype(what)>;
+                if constexpr (std::is_same_v<Kind, session::Say>) {
+                    Say(what);
+                } else if constexpr (std::is_same_v<Kind, session::PlayTone>) {
+                    if (what.source == session::ToneSource::QuestionSet) {
+                        PlayTone(what.tone);
+                    } else {
+                        PlayTestedTone(what.tone);
+                    }
+                } else if constexpr (std::is_same_v<Kind, session::PlayNoise>) {
+                    PlaySelfTestNoise();
+                } else if constexpr (std::is_same_v<Kind, session::DrawQuestionSet>) {
+                    BeginQuestionSet();
+                } else if constexpr (std::is_same_v<Kind, session::StartReactionClock>) {
+                    TargetPlayed();
+                } else if constexpr (std::is_same_v<Kind, session::HoldReactionClock>) {
+                    HoldReactionStart();
+                } else if constexpr (std::is_same_v<Kind, session::StartTimer>) {
+                    StartSessionTimer(what.timer, what.length);
+                } else if constexpr (std::is_same_v<Kind, session::StopTimer>) {
+                    m_sessionTimers[static_cast<int>(what.timer)].stop();
+                } else if constexpr (std::is_same_v<Kind, session::KeepRow>) {
+                    settled.push_back({what, KeepRow(what)});
+                } else if constexpr (std::is_same_v<Kind, session::ShowScore>) {
+                    m_scoreEdit->setText(QString::asprintf("%d / %d", what.right, what.total));
+                } else if constexpr (std::is_same_v<Kind, session::ShowCourse>) {
+                    ShowCourse();
+                } else if constexpr (std::is_same_v<Kind, session::ReloadCourse>) {
+                    ReloadCourse();
+                } else if constexpr (std::is_same_v<Kind, session::AssessmentRunning>) {
+                    OnAssessmentRunning(what.running);
+                } else if constexpr (std::is_same_v<Kind, session::ShowAssessmentResult>) {
+                    ShowSelfTestResult(what.result);
+                } else {
+                    static_assert(!sizeof(Kind), "an effect the window does not carry out");
+                }
+            },
+            effect);
+    }
+    for (const Settled& row : settled) {
+        Carry(m_session.RowSettled(row.row, row.timeMs.has_value(), row.timeMs.value_or(0)));
+    }
+    // The course's first kept answer fixes where it started.
+    if (!settled.empty() && m_session.CourseOn() && m_courseMenu.start != nullptr) {
+        m_courseMenu.start->setEnabled(!m_session.Course().HasRows());
+    }
+}
+
+// The tests' environment may shorten what the window really waits for an answer window or the
+// noise; the pause after a wrong guess is told when it ends.
+void CAurisDlg::StartSessionTimer(session::Timer timer, std::chrono::milliseconds length) {
+    using session::Timer;
+    std::chrono::milliseconds wait = length;
+    if (timer == Timer::AnswerWindow) {
+        wait = m_environment.answerWait(length);
+    } else if (timer == Timer::AssessmentGap) {
+        wait = m_environment.noiseWait(length);
+    }
+    m_sessionTimers[static_cast<int>(timer)].start(wait);
+}
+
+void CAurisDlg::OnSessionTimer(session::Timer timer) {
+    if (timer == session::Timer::WrongGuessPause && m_session.TimerRunning(timer)) {
+        m_environment.pauseEnded(kWrongGuessPause);
+    }
+    Carry(m_session.TimerFired(timer, AnotherWindowInFront()));
+}
+
+void CAurisDlg::Say(const session::Say& say) {
+    using session::Line;
+    switch (say.line) {
+    case Line::GuessFrequency:
+        SetStatus(MsgGuessFrequency);
+        return;
+    case Line::ChooseToneFirst:
+        SetStatus(MsgChooseToneFirst);
+        return;
+    case Line::PressStartFirst:
+        SetStatus(MsgPressStartFirst);
+        return;
+    case Line::PressStartButton:
+        SetStatus(MsgPressStartButton);
+        return;
+    case Line::TestMode:
+        SetStatus(MsgTestMode);
+        return;
+    case Line::Right:
+        SetStatus(MsgRight);
+        return;
+    case Line::WrongChosen:
+        SetStatus(MsgWrongChosen);
+        return;
+    case Line::WrongThenNew:
+        SetStatus(MsgWrongThenNew);
+        return;
+    case Line::TooLate:
+        SetStatus(MsgTooLate);
+        return;
+    case Line::Range:
+        SetStatus(RangeMessage(say.first));
+        return;
+    case Line::AnswerCourseQuestionFirst:
+        m_statusEdit->setText(tr("Answer this question first: the course counts every one."));
+        return;
+    case Line::CourseQuestion:
+        m_statusEdit->setText(CourseQuestionText(say));
+        return;
+    case Line::CourseAnswerNoted:
+        m_statusEdit->setText(tr("Answer noted; the next question follows."));
+        return;
+    case Line::CourseRoundOver:
+        m_statusEdit->setText(
+            tr("Round without feedback over: %1 of %2 right. Press \"Start\" for a round "
+               "with feedback.")
+                .arg(say.first)
+                .arg(say.second));
+        return;
+    case Line::CourseLevelPassed:
+        m_statusEdit->setText(CoursePassedText());
+        return;
+    case Line::CourseTopPassed:
+        m_statusEdit->setText(
+            tr("The top level is passed: there is no higher one, and the course goes on at it."));
+        return;
+    case Line::AssessmentQuestion:
+        m_statusEdit->setText(tr("Test yourself: question %1 of %2. Each tone plays once.")
+                                  .arg(say.first)
+                                  .arg(say.second));
+        return;
+    case Line::AssessmentEndedEarly:
+        m_statusEdit->setText(tr("The test was ended before its last question."));
+        return;
+    }
+}
