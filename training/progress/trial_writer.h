@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace progress {
 
@@ -26,8 +27,9 @@ class TrialWriter {
 public:
     using Ticket = std::uint64_t;
     using Job = std::function<Status(TrialLog& log)>;
-    // Told of each job's end on the writer's thread, in ticket order: Done, or the LogError with
-    // the file and the cause. It must neither throw nor wait for this writer.
+    // Told of each job's end on the writer's thread, in ticket order, before WaitFor and Written
+    // see the job as ended: Done, or the LogError with the file and the cause. It must neither
+    // throw nor wait for this writer.
     using Completion = std::function<void(Ticket ticket, const Status& status)>;
 
     TrialWriter(std::string path, TrialLog::Options options, Completion completion);
