@@ -2,6 +2,7 @@
 #include "core/progress/trial_log.h"
 
 #include "core/progress/log_queries.h"
+#include "core/progress/log_schema.h"
 #include "core/progress/sqlite_statement.h"
 
 #include <sqlite3.h>
@@ -14,35 +15,6 @@
 namespace progress {
 
 namespace {
-
-// The figures the statistics need lead the two covering indexes, so that the aggregate queries
-// read an index in the order they group by and never sort or touch the table: by tone for the
-// per-group figures and the confusion counts, by day for the daily ones. The unique key makes
-// importing a row twice a no-op. A late miss has an empty answer and kNoAnswerTone.
-constexpr char kSchema[] = R"sql(
-CREATE TABLE sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, started_ms INTEGER NOT NULL);
-CREATE TABLE sets(name TEXT PRIMARY KEY) WITHOUT ROWID;
-CREATE TABLE trials(
-    time_ms INTEGER NOT NULL,
-    day INTEGER NOT NULL,
-    session INTEGER NOT NULL,
-    set_name TEXT NOT NULL,
-    mode TEXT NOT NULL,
-    target TEXT NOT NULL,
-    answer TEXT NOT NULL,
-    target_group INTEGER NOT NULL,
-    target_tone INTEGER NOT NULL,
-    answer_tone INTEGER NOT NULL,
-    attempt INTEGER NOT NULL,
-    correct INTEGER NOT NULL,
-    reaction_ms INTEGER NOT NULL,
-    late INTEGER NOT NULL DEFAULT 0);
-CREATE UNIQUE INDEX trials_key ON trials(time_ms, session, attempt, target, answer, set_name, mode);
-CREATE INDEX trials_session ON trials(session);
-CREATE INDEX trials_by_tone ON trials(target_group, target_tone, answer_tone, attempt, correct,
-                                      reaction_ms, day, set_name, session);
-CREATE INDEX trials_by_day ON trials(day, attempt, correct, reaction_ms, set_name, session);
-)sql";
 
 constexpr char kInsertTrial[] = R"sql(
 INSERT INTO trials(time_ms, day, session, set_name, mode, target, answer, target_group,
@@ -114,50 +86,6 @@ sqlite3* OpenReader(const std::string& path, int busyTimeoutMs) {
     return db;
 }
 
-std::int64_t ReadInt(sqlite3* db, const char* sql) {
-    Statement statement(db, sql);
-    return statement.Step() ? statement.Int(0) : 0;
-}
-
-// Refuses a file that holds another program's tables or a newer release's log, before anything
-// is written to it.
-void CheckOwnership(sqlite3* db) {
-    // Both read in one statement, so from one state of the file: another trainer creating the
-    // log between two reads would make its new tables look like another program's.
-    Statement read(db, "SELECT (SELECT user_version FROM pragma_user_version), "
-                       "(SELECT count(*) FROM sqlite_schema)");
-    read.Step();
-    const std::int64_t version = read.Int(0);
-    const std::int64_t tables = read.Int(1);
-    if (version > kSchemaVersion) {
-        throw SqliteFailure("made by a newer release (log version " + std::to_string(version) +
-                            ")");
-    }
-    if (version == 0 && tables != 0) {
-        throw SqliteFailure("a database of another program");
-    }
-}
-
-// Version 2 added late misses, rows with an empty answer and kNoAnswerTone. The version-1
-// tables hold them as they are, so a version-1 log is brought up by its number alone, which
-// keeps an earlier release (that would read kNoAnswerTone as a tone) from opening it.
-void CreateOrUpgradeSchema(sqlite3* db) {
-    // Two trainers may start at once on a new file: the write lock decides which creates it.
-    InTransaction(db, [db] {
-        CheckOwnership(db);
-        const std::int64_t version = ReadInt(db, "PRAGMA user_version");
-        if (version == 0) {
-            Execute(db, kSchema);
-        }
-        if (version < kSchemaVersion) {
-            Execute(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-        }
-        // The rows of one mode (an assessment's), found without reading the others; a log made
-        // before it gets it here, once.
-        Execute(db, "CREATE INDEX IF NOT EXISTS trials_by_mode ON trials(mode, set_name, session)");
-    });
-}
-
 void BindTrial(Statement& insert, const Trial& trial) {
     const int target = *ToneOfStem(trial.target);
     const int answer = trial.answer.empty() ? kNoAnswerTone : *ToneOfStem(trial.answer);
@@ -203,7 +131,9 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
             throw SqliteFailure(sqlite3_errstr(SQLITE_READONLY));
         }
         sqlite3_busy_timeout(db, options.busyTimeoutMs);
-        CheckOwnership(db); // also fails at once on a file that is no database
+        // A read, which also fails at once on a file that is no database.
+        const std::int64_t version = CheckOwnership(db);
+        // Writes only to switch a new file: the read above found a log's mode already.
         if (Statement journal(db, "PRAGMA journal_mode = WAL");
             !journal.Step() || journal.Text(0) != "wal") {
             throw SqliteFailure("cannot keep a write-ahead log beside it");
@@ -211,7 +141,7 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
         // FULL syncs the write-ahead log at every commit: an answer survives a power cut too,
         // not only a killed process, for one fsync a second at the pace anyone answers.
         Execute(db, "PRAGMA synchronous = FULL");
-        CreateOrUpgradeSchema(db);
+        CreateOrUpgradeSchema(db, version);
         RegisterMedian(db);
     } catch (const SqliteFailure& failure) {
         return LogError{path, failure.what()};

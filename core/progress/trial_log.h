@@ -16,7 +16,7 @@ struct sqlite3;
 
 namespace progress {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 struct ImportCount {
     std::int64_t added = 0;
@@ -38,7 +38,8 @@ public:
     // Opens the log, creating the file and its folder when missing. An existing file that is
     // not a database, that cannot be written, or that a newer release made, is refused; one that
     // an earlier release made is brought up to this release's version in place, every row kept,
-    // in one transaction.
+    // one step at a time, each in a transaction of its own. A log that is current is opened
+    // without the write lock, so another trainer's long write does not hold it up.
     static Result<std::unique_ptr<TrialLog>> Open(const std::string& path, Options options);
     static Result<std::unique_ptr<TrialLog>> Open(const std::string& path) {
         return Open(path, Options{});
