@@ -94,6 +94,7 @@ CAurisDlg::~CAurisDlg() {
         timer.stop();
     }
     m_cycleTimer.stop();
+    m_progress.StopNotices();
     ShutdownPlaying();
 }
 

@@ -23,7 +23,9 @@
 #include <QTimer>
 
 #include <array>
+#include <map>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +73,10 @@ public:
     // Writes the captions of language 0 or 1 and fills the message table; any other value
     // changes nothing. Always updates the window and returns 0.
     int ApplyLanguage(int language);
+
+    // Every answer taken is on the disk (or the writer gave up waiting for another trainer's
+    // lock), and the training has heard of each: for whatever reads the log next.
+    void SettleRows();
 
 protected:
     QWidget* CreateOwnerDrawButton(const DialogControl& control, QWidget* parent) override;
@@ -144,9 +150,14 @@ private:
     void NameProgressMenu();
     void HoldReactionStart();
     std::int64_t ReactionMs();
-    // The row's time when the log kept it; nothing when it did not (not keeping, or a failure,
-    // which is told).
-    std::optional<std::int64_t> KeepRow(const session::KeepRow& row);
+    // Hands the row to the log's writer: its ticket, or nothing when no row is written.
+    std::optional<CProgressRecorder::Ticket> KeepRow(const session::KeepRow& row,
+                                                     std::int64_t answeredMs);
+    // The rows the writer has ended: each told to the session, a failure to the user.
+    void OnRowsWritten();
+    // For a sound's play: waits until the rows taken so far are on the disk.
+    std::function<void()> WaitForRows() const;
+    static std::int64_t UtcNowMs();
     void TargetPlayed();
     void OnKeepProgress(bool keep);
     void OnForgetProgress();
@@ -223,8 +234,14 @@ private:
     std::array<QTimer, session::kTimerCount> m_sessionTimers;
     QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
 
-    // Progress log
+    // Progress log: the recorder writes on a thread of its own; the rows on their way, by
+    // ticket, are told to the session once written.
     CProgressRecorder m_progress{ProgressLogPath()};
+    struct RowOnItsWay {
+        session::KeepRow row;
+        std::int64_t timeMs;
+    };
+    std::map<CProgressRecorder::Ticket, RowOnItsWay> m_rowsOnTheirWay;
     struct ProgressMenu {
         QAction* keep = nullptr;
         QAction* forget = nullptr;

@@ -146,6 +146,8 @@ void CAurisDlg::EnterCourse() {
 // The course as the log's course rows make it; one at its first level when the log cannot be
 // read (the user is told why).
 course::CCourse CAurisDlg::LoadCourse() {
+    // The course read from the log replaces the one the rows on their way have moved.
+    SettleRows();
     auto log = m_progress.Log();
     if (log) {
         auto loaded = course::LoadCourse(*log.value(), m_courseStart, CourseAnswerWindow());

@@ -30,6 +30,7 @@ struct CPlayThread::State {
     std::condition_variable changed;
     std::unique_ptr<CWaveReader> pending;
     double pendingGainDb = 0.0;
+    std::function<void()> pendingBefore;
     bool quit = false;
     bool ended = false;
 
@@ -50,11 +51,13 @@ CPlayThread::~CPlayThread() {
     Shutdown();
 }
 
-void CPlayThread::Play(std::unique_ptr<CWaveReader> reader, double gainDb) {
+void CPlayThread::Play(std::unique_ptr<CWaveReader> reader, double gainDb,
+                       std::function<void()> before) {
     {
         std::lock_guard lock(m_state->lock);
         m_state->pending = std::move(reader);
         m_state->pendingGainDb = gainDb;
+        m_state->pendingBefore = std::move(before);
     }
     m_state->changed.notify_one();
 }
@@ -96,6 +99,17 @@ void CPlayThread::Run(const std::shared_ptr<State>& state) {
         }
         std::unique_ptr<CWaveReader> reader = std::move(state->pending);
         const double gainDb = state->pendingGainDb;
+        const std::function<void()> before = std::move(state->pendingBefore);
+        state->pendingBefore = nullptr;
+        if (before) {
+            lock.unlock();
+            before();
+            lock.lock();
+            // Asked for while this one waited: the newer play wins.
+            if (state->quit || state->pending) {
+                continue;
+            }
+        }
         lock.unlock();
         if (state->playerUsed) {
             state->player.Close();

@@ -34,7 +34,10 @@ public:
     CPlayThread& operator=(const CPlayThread&) = delete;
 
     // Closes the sound playing, then plays `reader` `gainDb` louder (quieter when negative).
-    void Play(std::unique_ptr<CWaveReader> reader, double gainDb);
+    // `before` runs on this thread first and may wait (for the answer the sound follows to be
+    // on the disk); the sound playing goes on meanwhile, and a newer play drops this one.
+    void Play(std::unique_ptr<CWaveReader> reader, double gainDb,
+              std::function<void()> before = {});
 
     // Shuts the player down and waits for it at most `limit`. True when it ended in time and
     // no report comes any more. False when the sound layer still holds it (a frozen server):

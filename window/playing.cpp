@@ -30,7 +30,7 @@ void CAurisDlg::PlayPath(const std::string& path) {
     if (m_lastPlayWell) {
         m_soundFailureShown = false;
     }
-    m_playThread.Play(std::move(reader), PlayGainDb());
+    m_playThread.Play(std::move(reader), PlayGainDb(), WaitForRows());
 }
 
 // An output that cannot open or start is told with the cause the sound layer gave, in a box

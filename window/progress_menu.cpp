@@ -16,13 +16,17 @@ namespace {
 constexpr std::string_view kProgressValueName = "Progress";
 constexpr std::size_t kProgressValueBufferSize = 16;
 
-std::int64_t UtcNowMs() {
+// How long a sound, or a reading of the log, waits for the rows before it to be written: a
+// little longer than another trainer's lock is waited for.
+constexpr std::chrono::seconds kRowPatience{5};
+
+} // namespace
+
+std::int64_t CAurisDlg::UtcNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-} // namespace
 
 // "Keep progress", "Forget progress..." and "Progress..." in the window menu. Keeping is on
 // unless the settings say Progress=off; every counted answer of the quiz goes to the log.
@@ -33,6 +37,10 @@ void CAurisDlg::AddProgressMenu() {
             settings.QueryValue(kProgressValueName, kProgressValueBufferSize);
         m_progress.SetKeeping(!value || *value != "off");
     }
+    // Told on the writer's thread; handled on the window's.
+    m_progress.SetWrittenNotice([this] {
+        QMetaObject::invokeMethod(this, [this] { OnRowsWritten(); }, Qt::QueuedConnection);
+    });
     QMenu* systemMenu = GetSystemMenu();
     if (systemMenu == nullptr) {
         return;
@@ -88,22 +96,42 @@ std::int64_t CAurisDlg::ReactionMs() {
         0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
 }
 
-// Written before any tone the answer leads to plays.
-std::optional<std::int64_t> CAurisDlg::KeepRow(const session::KeepRow& row) {
+// Every sound played after this waits for the row to be on the disk (PlayPath).
+std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepRow& row,
+                                                            std::int64_t answeredMs) {
     const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
     const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
-    const std::int64_t answeredMs = UtcNowMs();
-    const bool keeping = m_progress.Keeping() && !m_progress.GivenUp();
-    const std::optional<progress::LogError> failure =
-        m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
-                          row.reactionMs, session::RowModeWord(row.mode));
-    if (failure) {
-        ShowMessageBox(this, ProgressFailureText(*failure));
+    return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
+                             row.reactionMs, session::RowModeWord(row.mode));
+}
+
+// A failing log is told once, by the first row that failed; the rows after it fail quietly.
+void CAurisDlg::OnRowsWritten() {
+    for (const CProgressRecorder::Written& written : m_progress.TakeWritten()) {
+        const auto found = m_rowsOnTheirWay.find(written.ticket);
+        if (found == m_rowsOnTheirWay.end()) {
+            continue;
+        }
+        const RowOnItsWay row = found->second;
+        m_rowsOnTheirWay.erase(found);
+        if (written.failure) {
+            ShowMessageBox(this, ProgressFailureText(*written.failure));
+        }
+        Carry(m_session.RowSettled(row.row, written.kept, row.timeMs));
+        // The course's first kept answer fixes where it started.
+        if (m_session.CourseOn() && m_courseMenu.start != nullptr) {
+            m_courseMenu.start->setEnabled(!m_session.Course().HasRows());
+        }
     }
-    if (!keeping || failure) {
-        return std::nullopt;
-    }
-    return answeredMs;
+}
+
+void CAurisDlg::SettleRows() {
+    m_progress.Flush(std::chrono::steady_clock::now() + kRowPatience);
+    OnRowsWritten();
+}
+
+std::function<void()> CAurisDlg::WaitForRows() const {
+    return m_progress.WaitForRowsTaken(kRowPatience);
 }
 
 // Unticking stops keeping answers at once and for the following runs.
@@ -120,6 +148,7 @@ void CAurisDlg::OnForgetProgress() {
                                 .arg(QString::fromStdString(m_progress.Path())))) {
         return;
     }
+    SettleRows();
     auto log = m_progress.Log();
     progress::Status forgotten = log ? log.value()->Forget() : progress::Status(log.error());
     if (!forgotten) {
@@ -129,6 +158,7 @@ void CAurisDlg::OnForgetProgress() {
 }
 
 void CAurisDlg::OnProgressWindow() {
+    SettleRows();
     auto log = m_progress.Log();
     if (!log) {
         ShowMessageBox(this, ProgressFailureText(log.error()));

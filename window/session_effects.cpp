@@ -9,15 +9,11 @@
 #include <type_traits>
 #include <variant>
 
-// Carries out the session's effects in the order given. A row the log has settled is told back
-// once the effects of the event that asked for it are done, as the answer's own handling comes
-// before what the row leads to (a course level passed).
+// Carries out the session's effects in the order given. A row goes to the log's writer, and the
+// session hears what became of it once it is written; a row not written at all is told back
+// once the effects of the event that asked for it are done.
 void CAurisDlg::Carry(session::Effects effects) {
-    struct Settled {
-        session::KeepRow row;
-        std::optional<std::int64_t> timeMs;
-    };
-    std::vector<Settled> settled;
+    std::vector<session::KeepRow> notWritten;
     for (const session::Effect& effect : effects) {
         std::visit(
             [&](const auto& what) {
@@ -43,7 +39,12 @@ void CAurisDlg::Carry(session::Effects effects) {
                 } else if constexpr (std::is_same_v<Kind, session::StopTimer>) {
                     m_sessionTimers[static_cast<int>(what.timer)].stop();
                 } else if constexpr (std::is_same_v<Kind, session::KeepRow>) {
-                    settled.push_back({what, KeepRow(what)});
+                    const std::int64_t answeredMs = UtcNowMs();
+                    if (const auto ticket = KeepRow(what, answeredMs)) {
+                        m_rowsOnTheirWay.emplace(*ticket, RowOnItsWay{what, answeredMs});
+                    } else {
+                        notWritten.push_back(what);
+                    }
                 } else if constexpr (std::is_same_v<Kind, session::ShowScore>) {
                     m_scoreEdit->setText(QString::asprintf("%d / %d", what.right, what.total));
                 } else if constexpr (std::is_same_v<Kind, session::ShowCourse>) {
@@ -60,12 +61,8 @@ void CAurisDlg::Carry(session::Effects effects) {
             },
             effect);
     }
-    for (const Settled& row : settled) {
-        Carry(m_session.RowSettled(row.row, row.timeMs.has_value(), row.timeMs.value_or(0)));
-    }
-    // The course's first kept answer fixes where it started.
-    if (!settled.empty() && m_session.CourseOn() && m_courseMenu.start != nullptr) {
-        m_courseMenu.start->setEnabled(!m_session.Course().HasRows());
+    for (const session::KeepRow& row : notWritten) {
+        Carry(m_session.RowSettled(row, false, 0));
     }
 }
 

@@ -376,9 +376,11 @@ const ModeFault kModeFaults[] = {
          t.Start();
      },
      [](Trainer& t) { return t.Answer(t.Target()); },
-     {Say{Line::CourseAnswerNoted}},
      {},
-     [](const Trainer& t) { return t.session.Course().AnsweredInRound() == course::kRoundLength; }},
+     {},
+     [](const Trainer& t) {
+         return t.rows.size() == 1 && t.session.Course().AnsweredInRound() == course::kRoundLength;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, TrainingSessionModeFaults, testing::ValuesIn(kModeFaults),

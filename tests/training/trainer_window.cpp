@@ -30,6 +30,12 @@ int CheckBoxCaptionRight(const QCheckBox& box) {
 }
 
 std::vector<progress::Trial> LoggedRows(const std::string& path) {
+    // The trainers write on a thread of their own: what they have taken is read once written.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* trainer = qobject_cast<CAurisDlg*>(widget)) {
+            trainer->SettleRows();
+        }
+    }
     std::vector<progress::Trial> rows;
     auto log = progress::TrialLog::Open(path, {.createIfMissing = false});
     EXPECT_TRUE(log) << (log ? "" : log.error().cause);
