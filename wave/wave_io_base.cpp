@@ -207,10 +207,12 @@ void CWaveIOBase::Stop() {
         m_readyQueue.RemoveFront();
     }
     const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
-    while (m_doneCount.Value() < given) {
+    while (m_doneCount.load(std::memory_order_acquire) < given) {
         std::this_thread::sleep_for(kHandBackPoll);
     }
-    m_doneCount.Reset();
+    // Every buffer given has come back and both workers are parked: nothing else changes the
+    // count now, and it drops by the buffers taken back below.
+    m_doneCount.fetch_sub(given, std::memory_order_relaxed);
     while (!m_deviceQueue.Empty()) {
         CWaveHdr* buffer = m_deviceQueue.Front();
         m_deviceQueue.RemoveFront();
@@ -254,7 +256,7 @@ bool CWaveIOBase::WorkersIdle() {
 }
 
 void CWaveIOBase::OnBufferDone() {
-    m_doneCount.Increment();
+    m_doneCount.fetch_add(1, std::memory_order_release);
 }
 
 void CWaveIOBase::FillerLoop() {
@@ -292,7 +294,7 @@ bool CWaveIOBase::FillerPass() {
     freeEmpty = m_freeQueue.Empty();
     m_freeQueue.Unlock();
 
-    if (m_doneCount.Value() != 0) {
+    if (m_doneCount.load(std::memory_order_acquire) != 0) {
         // The finished buffer leaves the device queue before the free queue's lock is taken:
         // holding the device queue while taking the free one would close the cycle free ->
         // ready -> device -> free with the feeder's order.
@@ -301,7 +303,7 @@ bool CWaveIOBase::FillerPass() {
         if (!m_deviceQueue.Empty()) {
             finished = m_deviceQueue.Front();
             m_deviceQueue.RemoveFront();
-            m_doneCount.Decrement();
+            m_doneCount.fetch_sub(1, std::memory_order_relaxed);
         }
         m_deviceQueue.Unlock();
         if (finished != nullptr) {
@@ -328,7 +330,7 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
     m_deviceQueue.Lock();
     const bool deviceEmpty = m_deviceQueue.Empty();
     m_deviceQueue.Unlock();
-    return readyEmpty && m_doneCount.Value() == 0 &&
+    return readyEmpty && m_doneCount.load(std::memory_order_acquire) == 0 &&
            ((storeDry && deviceEmpty) || (m_held.load() && freeEmpty) ||
             (freeEmpty && deviceEmpty));
 }
