@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_io_base.h"
 
+#include "platform/sound/thread_role.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -44,6 +46,7 @@ CWaveIOBase::~CWaveIOBase() {
 }
 
 bool CWaveIOBase::Open(CWaveDataStore* store) {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     // After Shutdown no worker is left to move buffers: nothing can be played or recorded.
     if (m_terminated.load()) {
         m_openFailure = {SoundResult::NotOpen, "the device has been shut down"};
@@ -126,6 +129,7 @@ bool CWaveIOBase::OpenSoundDevice(CSoundDevice& device) {
 }
 
 bool CWaveIOBase::Start() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_store == nullptr) {
         return false;
     }
@@ -166,6 +170,7 @@ void CWaveIOBase::AwaitHeadStart() {
 }
 
 bool CWaveIOBase::Pause() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     const bool result = PauseDevice();
     // Set once the device has stopped. An input hands back the buffer it was filling while it
     // stops, so that one is already counted; an output's pause hands nothing back.
@@ -174,6 +179,7 @@ bool CWaveIOBase::Pause() {
 }
 
 bool CWaveIOBase::Restart() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     const bool result = RestartDevice();
     m_held.store(false);
     WakeIdleWorkers();
@@ -189,6 +195,7 @@ void CWaveIOBase::WakeIdleWorkers() {
 }
 
 void CWaveIOBase::Stop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     // After Shutdown the workers have ended and will never park again; Close has already
     // brought every buffer back.
     if (m_terminated.load()) {
@@ -222,6 +229,7 @@ void CWaveIOBase::Stop() {
 }
 
 bool CWaveIOBase::Close() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     Stop();
     CloseDevice();
     m_store = nullptr;
@@ -230,6 +238,7 @@ bool CWaveIOBase::Close() {
 }
 
 bool CWaveIOBase::Seek(std::int32_t offset, bool fromStart) {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_store == nullptr) {
         return false;
     }
@@ -238,6 +247,7 @@ bool CWaveIOBase::Seek(std::int32_t offset, bool fromStart) {
 }
 
 void CWaveIOBase::Shutdown() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_terminated.load()) {
         return;
     }
@@ -260,6 +270,7 @@ void CWaveIOBase::OnBufferDone() {
 }
 
 void CWaveIOBase::FillerLoop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Filler);
     m_fillerGate.AwaitFirstResume();
     while (!m_terminated.load()) {
         const std::uint32_t wakes = m_fillerGate.Wakes();
@@ -276,6 +287,7 @@ void CWaveIOBase::FillerLoop() {
 }
 
 bool CWaveIOBase::FillerPass() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Filler);
     bool storeDry = false;
     bool freeEmpty = false;
     m_freeQueue.Lock();
@@ -336,6 +348,7 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
 }
 
 void CWaveIOBase::FeederLoop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Feeder);
     m_feederGate.AwaitFirstResume();
     bool started = true;
     while (!m_terminated.load()) {
@@ -359,6 +372,7 @@ void CWaveIOBase::FeederLoop() {
 }
 
 bool CWaveIOBase::FeederPass() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder);
     bool handedOver = false;
     m_readyQueue.Lock();
     if (!m_readyQueue.Empty()) {

@@ -51,6 +51,10 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   which adds it to the done count, an atomic. It takes no lock and allocates nothing; the
 //   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
 //
+// Builds without NDEBUG abort when a function meant for one of these threads runs on another
+// (platform/sound/thread_role.h): a control operation on a worker or the callback, a worker's
+// pass elsewhere than on its worker.
+//
 // Locks, and the only ways they are nested (left held while right is taken); a lock alone
 // on its line is never held while another is taken:
 //   free queue   -> store                          (filler: FillBuffer reads the store under
