@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_io_base.h"
 
+#include "platform/sound/thread_role.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -44,6 +46,7 @@ CWaveIOBase::~CWaveIOBase() {
 }
 
 bool CWaveIOBase::Open(CWaveDataStore* store) {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     // After Shutdown no worker is left to move buffers: nothing can be played or recorded.
     if (m_terminated.load()) {
         m_openFailure = {SoundResult::NotOpen, "the device has been shut down"};
@@ -126,6 +129,7 @@ bool CWaveIOBase::OpenSoundDevice(CSoundDevice& device) {
 }
 
 bool CWaveIOBase::Start() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_store == nullptr) {
         return false;
     }
@@ -166,6 +170,7 @@ void CWaveIOBase::AwaitHeadStart() {
 }
 
 bool CWaveIOBase::Pause() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     const bool result = PauseDevice();
     // Set once the device has stopped. An input hands back the buffer it was filling while it
     // stops, so that one is already counted; an output's pause hands nothing back.
@@ -174,6 +179,7 @@ bool CWaveIOBase::Pause() {
 }
 
 bool CWaveIOBase::Restart() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     const bool result = RestartDevice();
     m_held.store(false);
     WakeIdleWorkers();
@@ -189,6 +195,7 @@ void CWaveIOBase::WakeIdleWorkers() {
 }
 
 void CWaveIOBase::Stop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     // After Shutdown the workers have ended and will never park again; Close has already
     // brought every buffer back.
     if (m_terminated.load()) {
@@ -207,10 +214,12 @@ void CWaveIOBase::Stop() {
         m_readyQueue.RemoveFront();
     }
     const auto given = static_cast<std::int32_t>(m_deviceQueue.Size());
-    while (m_doneCount.Value() < given) {
+    while (m_doneCount.load(std::memory_order_acquire) < given) {
         std::this_thread::sleep_for(kHandBackPoll);
     }
-    m_doneCount.Reset();
+    // Every buffer given has come back and both workers are parked: nothing else changes the
+    // count now, and it drops by the buffers taken back below.
+    m_doneCount.fetch_sub(given, std::memory_order_relaxed);
     while (!m_deviceQueue.Empty()) {
         CWaveHdr* buffer = m_deviceQueue.Front();
         m_deviceQueue.RemoveFront();
@@ -220,6 +229,7 @@ void CWaveIOBase::Stop() {
 }
 
 bool CWaveIOBase::Close() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     Stop();
     CloseDevice();
     m_store = nullptr;
@@ -228,6 +238,7 @@ bool CWaveIOBase::Close() {
 }
 
 bool CWaveIOBase::Seek(std::int32_t offset, bool fromStart) {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_store == nullptr) {
         return false;
     }
@@ -236,6 +247,7 @@ bool CWaveIOBase::Seek(std::int32_t offset, bool fromStart) {
 }
 
 void CWaveIOBase::Shutdown() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Control);
     if (m_terminated.load()) {
         return;
     }
@@ -254,10 +266,11 @@ bool CWaveIOBase::WorkersIdle() {
 }
 
 void CWaveIOBase::OnBufferDone() {
-    m_doneCount.Increment();
+    m_doneCount.fetch_add(1, std::memory_order_release);
 }
 
 void CWaveIOBase::FillerLoop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Filler);
     m_fillerGate.AwaitFirstResume();
     while (!m_terminated.load()) {
         const std::uint32_t wakes = m_fillerGate.Wakes();
@@ -274,6 +287,7 @@ void CWaveIOBase::FillerLoop() {
 }
 
 bool CWaveIOBase::FillerPass() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Filler);
     bool storeDry = false;
     bool freeEmpty = false;
     m_freeQueue.Lock();
@@ -292,7 +306,7 @@ bool CWaveIOBase::FillerPass() {
     freeEmpty = m_freeQueue.Empty();
     m_freeQueue.Unlock();
 
-    if (m_doneCount.Value() != 0) {
+    if (m_doneCount.load(std::memory_order_acquire) != 0) {
         // The finished buffer leaves the device queue before the free queue's lock is taken:
         // holding the device queue while taking the free one would close the cycle free ->
         // ready -> device -> free with the feeder's order.
@@ -301,7 +315,7 @@ bool CWaveIOBase::FillerPass() {
         if (!m_deviceQueue.Empty()) {
             finished = m_deviceQueue.Front();
             m_deviceQueue.RemoveFront();
-            m_doneCount.Decrement();
+            m_doneCount.fetch_sub(1, std::memory_order_relaxed);
         }
         m_deviceQueue.Unlock();
         if (finished != nullptr) {
@@ -328,12 +342,13 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
     m_deviceQueue.Lock();
     const bool deviceEmpty = m_deviceQueue.Empty();
     m_deviceQueue.Unlock();
-    return readyEmpty && m_doneCount.Value() == 0 &&
+    return readyEmpty && m_doneCount.load(std::memory_order_acquire) == 0 &&
            ((storeDry && deviceEmpty) || (m_held.load() && freeEmpty) ||
             (freeEmpty && deviceEmpty));
 }
 
 void CWaveIOBase::FeederLoop() {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Feeder);
     m_feederGate.AwaitFirstResume();
     bool started = true;
     while (!m_terminated.load()) {
@@ -357,6 +372,7 @@ void CWaveIOBase::FeederLoop() {
 }
 
 bool CWaveIOBase::FeederPass() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder);
     bool handedOver = false;
     m_readyQueue.Lock();
     if (!m_readyQueue.Empty()) {

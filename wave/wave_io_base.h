@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/sound/sound_device.h"
-#include "wave/locked_counter.h"
 #include "wave/parking_gate.h"
 #include "wave/wave_data_store.h"
 #include "wave/wave_hdr.h"
@@ -49,8 +48,12 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   has parked idle.
 // - device callback (PortAudio's stream thread, or a test device's own): copies between the
 //   stream and the held buffers and hands each finished one back through WaveDeviceCallback,
-//   which counts it in the done counter. It takes no other lock and allocates nothing; the
+//   which adds it to the done count, an atomic. It takes no lock and allocates nothing; the
 //   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
+//
+// Builds without NDEBUG abort when a function meant for one of these threads runs on another
+// (platform/sound/thread_role.h): a control operation on a worker or the callback, a worker's
+// pass elsewhere than on its worker.
 //
 // Locks, and the only ways they are nested (left held while right is taken); a lock alone
 // on its line is never held while another is taken:
@@ -60,23 +63,22 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   ready queue  -> stream control                 (feeder: the output's Write, under the
 //                                                   ready lock, may start the stream)
 //   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
-//   ready queue  -> done counter                   (feeder: an in-memory test output plays a
-//                                                   written buffer at once and hands it back
-//                                                   on the feeder, under the ready lock)
-//   device queue -> done counter                   (filler: a finished buffer is taken back)
-//   done counter                                   (callback, alone, for one increment)
 //   stream control                                 (controlling thread: Restart, Start and
 //                                                   Stop of an input, reset and close)
 //   PortAudio session                              (controlling thread: opening and closing)
 //   parking gate, one per worker                   (alone: a worker and the controlling thread)
 // The filler never holds the device queue while taking the free queue, so the queue locks
 // form no cycle. Aborting a PortAudio stream under its control lock waits for the callback
-// to return, and the callback only ever waits for the done counter, whose holders wait for
-// nothing.
+// to return, and the callback waits for nothing.
 //
-// Without a lock: the paused, held and terminated flags and the gates' parked flags (atomic),
-// the PortAudio rings (one producer, one consumer each), and the queues in Stop once both
-// workers have parked (the callback touches only the done counter).
+// Without a lock: the done count, the paused, held and terminated flags and the gates' parked
+// flags (atomic), the PortAudio rings (one producer, one consumer each), and the queues in
+// Stop once both workers have parked (the callback touches only the done count).
+//
+// The done count: buffers the device has handed back that the filler (or Stop) has not yet
+// taken off the device queue. The device adds with release, so that whoever reads the count
+// with acquire sees what was written into the buffers counted; only the filler, under the
+// device queue's lock, and Stop, with the filler parked, take from it.
 class CWaveIOBase {
 public:
     static constexpr int kBufferCount = 8;
@@ -188,7 +190,7 @@ private:
     CWaveHdrQueue m_freeQueue;
     CWaveHdrQueue m_deviceQueue;
     CWaveHdrQueue m_readyQueue;
-    CLockedCounter m_doneCount;
+    std::atomic<std::int32_t> m_doneCount{0};
     CParkingGate m_feederGate;
     CParkingGate m_fillerGate;
     std::atomic<bool> m_terminated{false};

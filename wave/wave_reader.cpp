@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -32,16 +34,19 @@ constexpr unsigned char kSubformatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00
 } // namespace
 
 CWaveReader::CWaveReader(const std::string& path) : m_path(path) {
-    OpenRegularFile();
-    // A file that did not open reads nothing, which leaves the zero-filled records failing here.
-    ReadRecord(m_riff);
+    if (const std::string cause = OpenRegularFile(); !cause.empty()) {
+        throw WaveErrors::RiffDoesntMatch(m_path, cause);
+    }
+    // What a short file lacks of the record stays zero, and fails here.
+    const std::size_t got = ReadFully(&m_riff, sizeof m_riff);
     if (!IdIs(m_riff.id, "RIFF")) {
         Close();
-        throw WaveErrors::RiffDoesntMatch();
+        throw WaveErrors::RiffDoesntMatch(m_path,
+                                          got == 0 ? "the file is empty" : "not a RIFF file");
     }
     if (!IdIs(m_riff.formType, "WAVE")) {
         Close();
-        throw WaveErrors::WaveDoesntMatch();
+        throw WaveErrors::WaveDoesntMatch(m_path, "not a WAVE file");
     }
     try {
         if (!WalkChunks()) {
@@ -71,24 +76,34 @@ void CWaveReader::Close() {
 }
 
 // Opening never waits (a FIFO would wait for a writer), and the file checked is the one opened:
-// only a regular file is kept, since a device could feed the header search for ever.
-void CWaveReader::OpenRegularFile() {
+// only a regular file is kept, since a device could feed the header search for ever. Returns
+// why the file was not kept, or nothing.
+std::string CWaveReader::OpenRegularFile() {
+    const auto failed = [](int error) {
+        return "cannot open: " + std::error_code(error, std::generic_category()).message();
+    };
     const int file = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file < 0) {
-        return;
+        return failed(errno);
     }
     struct stat status {};
-    const int flags = ::fcntl(file, F_GETFL);
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(file, &status) != 0) {
+        const int error = errno;
         ::close(file);
-        return;
+        return failed(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(file);
+        return S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
+    }
+    const int flags = ::fcntl(file, F_GETFL);
+    if (flags < 0 || ::fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(file);
+        return failed(error);
     }
     m_file = file;
-}
-
-template <typename Record> bool CWaveReader::ReadRecord(Record& record) {
-    return ReadFully(&record, sizeof record) == sizeof record;
+    return {};
 }
 
 std::size_t CWaveReader::ReadFully(void* to, std::size_t length) {
@@ -161,7 +176,7 @@ void CWaveReader::FindChunksTheLenientWay() {
     m_data = DataHeader{};
     // Whatever the file holds of the 24 bytes; what it lacks stays zero.
     if (::pread(m_file, &m_fmt, sizeof m_fmt, m_fmtStart) < 4 || !IdIs(m_fmt.id, "fmt ")) {
-        throw WaveErrors::FmtDoesntMatch();
+        throw WaveErrors::FmtDoesntMatch(m_path, "no fmt chunk");
     }
     if (::pread(m_file, &m_data, sizeof m_data, kCanonicalDataOffset) ==
             static_cast<ssize_t>(sizeof m_data) &&
@@ -170,7 +185,7 @@ void CWaveReader::FindChunksTheLenientWay() {
         return;
     }
     if (!ScanForDataHeader()) {
-        throw WaveErrors::DataDoesntMatch();
+        throw WaveErrors::DataDoesntMatch(m_path, "no data chunk");
     }
 }
 
@@ -222,13 +237,10 @@ bool CWaveReader::ScanForDataHeader() {
 // Only integer PCM may reach a device, which plays every byte as PCM: the plain PCM tag, or the
 // extensible format with the PCM subformat.
 void CWaveReader::CheckEncoding() const {
-    WaveErrors::NotIntegerPcm error;
-    error.formatTag = m_fmt.formatTag;
-    if (m_fmt.formatTag == kFormatPcm) {
-        return;
-    }
-    if (m_fmt.formatTag == kFormatExtensible) {
-        error.extensible = true;
+    std::uint16_t tag = m_fmt.formatTag;
+    const bool extensible = tag == kFormatExtensible;
+    bool unknownSubformat = false;
+    if (extensible) {
         unsigned char subformat[16] = {};
         const bool present =
             m_fmt.size >= kExtensibleFmtSize &&
@@ -236,14 +248,23 @@ void CWaveReader::CheckEncoding() const {
                 static_cast<ssize_t>(sizeof subformat);
         if (present && std::memcmp(subformat + 4, kSubformatTail, sizeof kSubformatTail) == 0 &&
             subformat[2] == 0 && subformat[3] == 0) {
-            error.formatTag = static_cast<std::uint16_t>(subformat[0] | subformat[1] << 8);
-            if (error.formatTag == kFormatPcm) {
-                return;
-            }
+            tag = static_cast<std::uint16_t>(subformat[0] | subformat[1] << 8);
         } else {
-            error.unknownSubformat = true;
+            unknownSubformat = true;
         }
     }
+    if (tag == kFormatPcm && !unknownSubformat) {
+        return;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(tag));
+    const std::string what = !extensible        ? std::string("format tag ") + hex
+                             : unknownSubformat ? std::string("extensible, unknown subformat")
+                                                : std::string("extensible, subformat ") + hex;
+    WaveErrors::NotIntegerPcm error(m_path, "not integer PCM (" + what + ")");
+    error.formatTag = tag;
+    error.extensible = extensible;
+    error.unknownSubformat = unknownSubformat;
     throw error;
 }
 

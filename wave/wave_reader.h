@@ -17,8 +17,9 @@ class CWaveReader : public CWaveFile, public CWaveDataStore {
 public:
     // Throws one of WaveErrors' Riff/Wave/Fmt/DataDoesntMatch when the header is not acceptable,
     // and NotIntegerPcm for any other encoding; a file that cannot be opened (or is not a regular
-    // file) counts as RiffDoesntMatch. Never blocks: the file is opened without waiting, and it
-    // is the opened file that is checked, not the name before it.
+    // file) counts as RiffDoesntMatch. Each names the path and the cause. Never blocks: the file
+    // is opened without waiting, and it is the opened file that is checked, not the name before
+    // it.
     explicit CWaveReader(const std::string& path);
     ~CWaveReader() override;
 
@@ -33,8 +34,7 @@ public:
     bool Seek(std::int32_t offset, bool fromStart) override;
 
 private:
-    void OpenRegularFile();
-    template <typename Record> bool ReadRecord(Record& record);
+    std::string OpenRegularFile();
     // Reads up to `length` bytes at the current position; fewer only at the end of the file.
     std::size_t ReadFully(void* to, std::size_t length);
     bool WalkChunks();

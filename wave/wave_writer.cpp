@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <initializer_list>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -66,9 +67,11 @@ CWaveWriter::CWaveWriter(const std::string& path, std::uint32_t samplesPerSec,
         m_file = OpenForWriting(m_path, 0);
     }
     if (m_file < 0) {
-        WaveErrors::FileOperation error;
-        error.error = errno;
-        throw error;
+        const int error = errno;
+        throw WaveErrors::FileOperation(
+            m_path,
+            "cannot open for writing: " + std::error_code(error, std::generic_category()).message(),
+            error);
     }
     m_streaming = ::lseek(m_file, 0, SEEK_CUR) < 0 && errno == ESPIPE;
 }

@@ -30,8 +30,8 @@ public:
     };
 
     // Opens the file for writing, creating it when it does not exist, without changing an
-    // existing one; throws WaveErrors::FileOperation, with the system's error number, when it
-    // cannot be opened.
+    // existing one; throws WaveErrors::FileOperation, with the path, the cause and the system's
+    // error number, when it cannot be opened.
     CWaveWriter(const std::string& path, std::uint32_t samplesPerSec, std::uint16_t bitsPerSample,
                 std::uint16_t channels);
     ~CWaveWriter() override;

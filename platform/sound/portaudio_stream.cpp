@@ -2,12 +2,14 @@
 #include "platform/sound/portaudio_stream.h"
 
 #include "platform/sound/portaudio_session.h"
+#include "platform/sound/thread_role.h"
 
 #include <utility>
 
 int CPortAudioStream::Callback(const void* input, void* output, unsigned long frames,
                                const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags status,
                                void* userData) {
+    AUDELO_THREAD_ROLE_ENTER(ThreadRole::Callback);
     auto* self = static_cast<CPortAudioStream*>(userData);
     if ((status & (paInputUnderflow | paOutputUnderflow)) != 0) {
         self->m_underflows.fetch_add(1, std::memory_order_relaxed);
@@ -20,6 +22,7 @@ int CPortAudioStream::Callback(const void* input, void* output, unsigned long fr
 
 SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallback callback,
                                           void* instance) {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Control);
     CloseStream();
     m_format = format;
     m_frameBytes = format.bitsPerSample / 8 * format.channels;
@@ -41,6 +44,7 @@ SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallba
 }
 
 SoundResult CPortAudioStream::ResetStream() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Control);
     if (m_stream == nullptr) {
         return SoundResult::NotOpen;
     }
@@ -57,6 +61,7 @@ SoundResult CPortAudioStream::ResetStream() {
 }
 
 SoundResult CPortAudioStream::CloseStream() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Control);
     if (m_stream == nullptr) {
         return SoundResult::NotOpen;
     }
@@ -72,6 +77,7 @@ SoundGlitches CPortAudioStream::StreamGlitches() const {
 }
 
 SoundResult CPortAudioStream::Hold(SoundBuffer& buffer) {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder | ThreadRole::Control);
     if (m_stream == nullptr) {
         return SoundResult::NotOpen;
     }
@@ -92,6 +98,7 @@ bool CPortAudioStream::EndedByFailure() {
 }
 
 bool CPortAudioStream::EnsureRunning() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder | ThreadRole::Control);
     std::atomic_thread_fence(std::memory_order_seq_cst); // pairs with TryStopItself's
     std::lock_guard lock(m_control);
     if (!m_failed && EndedByFailure()) {
@@ -122,6 +129,7 @@ std::optional<SoundFailure> CPortAudioStream::TakeStreamStartFailure() {
 }
 
 void CPortAudioStream::AbortStream() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Control);
     std::lock_guard lock(m_control);
     if (m_running) {
         m_failed = m_failed || EndedByFailure();
@@ -131,11 +139,13 @@ void CPortAudioStream::AbortStream() {
 }
 
 void CPortAudioStream::HandBack(SoundBuffer* buffer) {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Callback | ThreadRole::Control);
     m_held.fetch_sub(1);
     ::HandBack(buffer, m_messages.done, m_callback, m_instance);
 }
 
 bool CPortAudioStream::TryStopItself() {
+    AUDELO_THREAD_ROLE_CHECK(ThreadRole::Callback);
     // Either this sees the buffer a writer has just put in the ring, or the writer's
     // EnsureRunning sees the mark (both sides fence between their store and their load).
     m_stoppedItself.store(true);

@@ -20,11 +20,13 @@
 // handing buffers back; the underflows and overflows the stream reports.
 //
 // The callback (Process) runs on PortAudio's thread. It takes no lock and allocates nothing:
-// it takes buffers from the ring, and hands finished ones straight back through the device's
-// callback, whose only lock in the engine is the done counter's. The engine's feeder writes or
-// adds buffers; its controlling thread starts, stops, restarts, resets and closes. Restart, and
-// an input's Stop, may run while the feeder writes or adds: starting and aborting the stream are
-// serialised by the stream-control lock. Reset and Close come only once the feeder has parked.
+// besides its own state it touches only atomics and lock-free rings (the ring of held buffers,
+// and an output's ring of buffers played but not yet heard), and it hands finished buffers
+// straight back through the device's callback, which in the engine only adds to an atomic
+// count. The engine's feeder writes or adds buffers; its controlling thread starts, stops,
+// restarts, resets and closes. Restart, and an input's Stop, may run while the feeder writes or
+// adds: starting and aborting the stream are serialised by the stream-control lock, which the
+// callback never takes. Reset and Close come only once the feeder has parked.
 class CPortAudioStream {
 public:
     // At most this many buffers are held at once; more are refused. The engine has eight.

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which files the reader accepts, where it finds the samples, and which exception it throws.
 #include "tests/wave/wav_fixture.h"
+#include "wave/wave_errors.h"
 #include "wave/wave_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -234,5 +237,78 @@ TEST(ReaderOpening, AFifoIsRefusedWithoutWaiting) {
     }
     EXPECT_EQ(ToString(outcome.get()), ToString(Opening::RiffDoesntMatch));
 }
+
+// What a refusal tells besides its type: the path as given and why, which the trainer and the
+// tools show. Each row is one cause; the table above covers which files give which type.
+struct RefusalCase {
+    const char* name;
+    // Makes the file to open in the folder and returns its path.
+    std::function<std::string(const TempDir&)> make;
+    Opening expected;
+    std::string cause;
+};
+
+std::function<std::string(const TempDir&)> FileOf(Bytes bytes) {
+    return [bytes](const TempDir& dir) {
+        const std::string path = dir.Path("case.wav");
+        WriteFile(path, bytes);
+        return path;
+    };
+}
+
+std::vector<RefusalCase> RefusalCases() {
+    return {
+        {"missing", [](const TempDir& dir) { return dir.Path("absent.wav"); },
+         Opening::RiffDoesntMatch, "cannot open: No such file or directory"},
+        {"folder", [](const TempDir& dir) { return dir.Path(""); }, Opening::RiffDoesntMatch,
+         "a folder, not a file"},
+        {"fifo",
+         [](const TempDir& dir) {
+             const std::string path = dir.Path("pipe.wav");
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
+         },
+         Opening::RiffDoesntMatch, "not a regular file"},
+        {"empty", FileOf({}), Opening::RiffDoesntMatch, "the file is empty"},
+        {"text", FileOf(Text("not a wave file")), Opening::RiffDoesntMatch, "not a RIFF file"},
+        {"avi", FileOf(Riff(Chunk("LIST", Text("hdrl")), "AVI ")), Opening::WaveDoesntMatch,
+         "not a WAVE file"},
+        {"no_fmt", FileOf(Riff(Cat({Chunk("FMT ", Bytes(16)), Chunk("data", kSamples)}))),
+         Opening::FmtDoesntMatch, "no fmt chunk"},
+        {"no_data", FileOf(Riff(Cat({kFmt, Chunk("DATA", kSamples)}))), Opening::DataDoesntMatch,
+         "no data chunk"},
+        {"float", FileOf(Riff(Cat({Fmt(1, 44100, 32, 0, 3), Chunk("data", kSamples)}))),
+         Opening::NotIntegerPcm, "not integer PCM (format tag 0x0003)"},
+        {"extensible_a_law",
+         FileOf(Riff(Cat({ExtensibleFmt(2, 48000, 8, 6), Chunk("data", kSamples)}))),
+         Opening::NotIntegerPcm, "not integer PCM (extensible, subformat 0x0006)"},
+        {"extensible_unknown",
+         FileOf(Riff(Cat({ExtensiblePcmGuidWith(15, 0x72), Chunk("data", kSamples)}))),
+         Opening::NotIntegerPcm, "not integer PCM (extensible, unknown subformat)"},
+    };
+}
+
+class ReaderRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReaderRefusal, NamesTheFileAndTheCause) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.make(dir);
+
+    ASSERT_EQ(ToString(OpenOutcome(path)), ToString(c.expected));
+    try {
+        CWaveReader reader(path);
+        ADD_FAILURE() << "opened";
+    } catch (const WaveErrors::FileError& error) {
+        EXPECT_EQ(error.File(), path);
+        EXPECT_EQ(error.Cause(), c.cause);
+        EXPECT_EQ(std::string(error.what()), path + ": " + c.cause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, ReaderRefusal, testing::ValuesIn(RefusalCases()),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

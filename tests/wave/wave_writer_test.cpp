@@ -263,10 +263,28 @@ TEST(WriterFailure, StopsAtTheFormatsLimitOfFourGibibytes) {
     EXPECT_EQ(writer.DataBytes(), writer.MaxDataBytes());
 }
 
-TEST(WriterCreation, ThrowsFileOperationWhenTheFileCannotBeMade) {
+TEST(WriterCreation, ThrowsFileOperationNamingTheFileAndTheCause) {
     TempDir dir;
-    for (const std::string& path : {dir.Path("no-such-folder/out.wav"), dir.Path("")}) {
-        EXPECT_THROW(CWaveWriter(path, 8000, 8, 1), WaveErrors::FileOperation) << path;
+    const struct {
+        std::string path;
+        int error;
+        std::string cause;
+    } cases[] = {
+        {dir.Path("no-such-folder/out.wav"), ENOENT,
+         "cannot open for writing: No such file or directory"},
+        {dir.Path(""), EISDIR, "cannot open for writing: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            CWaveWriter writer(c.path, 8000, 8, 1);
+            ADD_FAILURE() << "opened";
+        } catch (const WaveErrors::FileOperation& failure) {
+            EXPECT_EQ(failure.error, c.error);
+            EXPECT_EQ(failure.File(), c.path);
+            EXPECT_EQ(failure.Cause(), c.cause);
+            EXPECT_EQ(std::string(failure.what()), c.path + ": " + c.cause);
+        }
     }
 }
 
