@@ -287,6 +287,7 @@ TEST_F(CourseWindow, ARoundWithoutFeedbackTellsNothingTillItsEnd) {
     EXPECT_TRUE(Status().endsWith(QStringLiteral("Round without feedback, question 23 of 24.")))
         << Status().toStdString();
     ClickFrequency(kLa2);
+    SettleRows();
     EXPECT_EQ(Status(), QStringLiteral("Answer noted; the next question follows."));
     EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
     ClickFrequency(kLa1); // while the next question is on its way: not an answer
@@ -295,6 +296,7 @@ TEST_F(CourseWindow, ARoundWithoutFeedbackTellsNothingTillItsEnd) {
     EXPECT_TRUE(Status().endsWith(QStringLiteral("Round without feedback, question 24 of 24.")))
         << Status().toStdString();
     ClickFrequency(kLa1);
+    SettleRows();
     EXPECT_EQ(Status(), QStringLiteral("Round without feedback over: 1 of 24 right. Press "
                                        "\"Start\" for a round with feedback."));
     EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
@@ -388,6 +390,7 @@ TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     ASSERT_TRUE(WaitForBuffers(1));
     EXPECT_EQ(Played(), std::vector<int>{1});
     ClickFrequency(0);
+    SettleRows();
     EXPECT_FALSE(starts->isEnabled());
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].target, "do1");
@@ -443,6 +446,7 @@ TEST_F(CourseWindow, ACourseQuestionNeverInterruptsTestYourself) {
     Click(kIdStartButton);
     ASSERT_TRUE(WaitForBuffers(1));
     ClickFrequency(kLa2);
+    SettleRows();
     ASSERT_EQ(Status(), QStringLiteral("Answer noted; the next question follows."));
     MenuEntry(QStringLiteral("Test yourself"))->trigger();
     ASSERT_TRUE(WaitForBuffers(2));

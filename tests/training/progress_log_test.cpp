@@ -268,6 +268,7 @@ protected:
         ExpectOneBox(cause);
     }
     void ExpectOneBox(const std::string& cause) {
+        SettleRows();
         const std::vector<QString> logBoxes = LogBoxes();
         ASSERT_EQ(logBoxes.size(), 1u);
         EXPECT_TRUE(logBoxes[0].contains(QString::fromStdString(LogPath())))
@@ -321,6 +322,7 @@ TEST_F(ProgressLogFailure, FullDisk) {
     OpenWindow();
     StartOnDo1();
     ClickFrequency(0);
+    SettleRows();
     ASSERT_TRUE(LogBoxes().empty());
     {
         // Fill what is left of the disk.

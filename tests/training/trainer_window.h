@@ -87,6 +87,9 @@ protected:
     // The window menu's entry of that text (a failure when there is none).
     QAction* MenuAction(const QString& text) const;
     QString Status() const;
+    // Waits until the window's answers taken so far are written and their outcome handled (the
+    // log is written on a thread of its own).
+    void SettleRows() { window->SettleRows(); }
     QString Score() const;
     // Handles events until `count` pauses after wrong guesses have ended; false if they never do.
     bool WaitForPauseEnds(std::size_t count = 1);
