@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/assessment_noise.h"
 
+#include "wave/wave_errors.h"
 #include "wave/wave_writer.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool WriteAssessmentNoise(const std::string& path, std::chrono::milliseconds len
         writer.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         writer.Close();
         return writer.WriteFault() == CWaveWriter::Fault::None;
-    } catch (...) {
+    } catch (const WaveErrors::FileError&) {
         return false;
     }
 }

@@ -192,15 +192,17 @@ void CAurisDlg::OnSysCommand(unsigned commandId) {
 // is resolved against it once, here.
 void CAurisDlg::ReadWaveFolder() {
     CSettingsStore settings;
+    const std::string file = CSettingsStore::UserFileName();
     if (!settings.OpenKey()) {
-        ShowMessageBox(this, Message(MsgWaveFileError));
+        ShowWaveFileError({file, "no [Settings] group"});
     }
     const std::optional<std::string> folder =
         settings.QueryValue(kWaveFolderValueName, kWaveFolderBufferSize);
     if (folder) {
         m_soundFolder = CSoundFolder(*folder);
     } else {
-        ShowMessageBox(this, Message(MsgWaveFileError));
+        ShowWaveFileError({file, "no folder of sounds: no Path in the [Settings] group, or one "
+                                 "longer than 259 bytes"});
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/dialog/dialog.h"
 #include "core/assessment.h"
+#include "core/failure.h"
 #include "window/catalogue.h"
 #include "core/course/course.h"
 #include "core/interval_drill.h"
@@ -209,6 +210,7 @@ private:
     void PlayPath(const std::string& path);
     void OnPlayReport(const PlayReport& report);
     void ShowSoundFailure(const SoundFailure& failure);
+    void ShowWaveFileError(const Failure& failure);
     void ShutdownPlaying();
 
     QuizEnvironment m_environment;

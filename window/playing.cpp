@@ -2,6 +2,7 @@
 #include "window/auris_dlg.h"
 
 #include "platform/dialog/message_box.h"
+#include "wave/wave_errors.h"
 #include "wave/wave_reader.h"
 
 void CAurisDlg::PlayTone(int toneIndex) {
@@ -23,8 +24,8 @@ void CAurisDlg::PlayPath(const std::string& path) {
     std::unique_ptr<CWaveReader> reader;
     try {
         reader = std::make_unique<CWaveReader>(path);
-    } catch (...) {
-        ShowMessageBox(this, Message(MsgWaveFileError));
+    } catch (const WaveErrors::FileError& error) {
+        ShowWaveFileError({error.File(), error.Cause()});
         return;
     }
     if (m_lastPlayWell) {
@@ -40,6 +41,12 @@ void CAurisDlg::OnPlayReport(const PlayReport& report) {
     if (!report.opened) {
         ShowSoundFailure(report.failure);
     }
+}
+
+// "Error opening wave files!", and on a second line the file and why.
+void CAurisDlg::ShowWaveFileError(const Failure& failure) {
+    ShowMessageBox(this, Message(MsgWaveFileError) + u'\n' + QString::fromStdString(failure.file) +
+                             QStringLiteral(": ") + QString::fromStdString(failure.cause));
 }
 
 void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {

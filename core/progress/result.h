@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/failure.h"
+
 #include <string>
 #include <utility>
 #include <variant>
@@ -9,10 +11,7 @@ namespace progress {
 
 // Why the log or a CSV file could not be used: the file and the cause as the library or the
 // system words it ("database is locked", "No space left on device").
-struct LogError {
-    std::string file;
-    std::string cause;
-};
+using LogError = Failure;
 
 // A value or the error that prevented it.
 template <typename T> class Result {

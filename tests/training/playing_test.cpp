@@ -103,7 +103,9 @@ TEST_F(Playing, MissingFileShowsTheBoxOnceAndLeavesThePreviousSound) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return output->HeldCount() == 8; }, 20000));
 
     ClickFrequency(25);
-    EXPECT_EQ(boxes, std::vector<QString>{kWaveFileError});
+    EXPECT_EQ(FirstLines(boxes), std::vector<QString>{kWaveFileError});
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("mi2.wav: cannot open: No such file or directory")))
+        << boxes[0].toStdString();
     EXPECT_EQ(output->GetCounts().closes, 0);
     EXPECT_TRUE(output->IsOpen());
     ASSERT_TRUE(QTest::qWaitFor(
@@ -131,7 +133,11 @@ TEST_F(Playing, BoxTextFollowsTheLanguage) {
         }
         Tick(5);
         Click(1007);
-        EXPECT_EQ(boxes, std::vector<QString>{QString::fromUtf8(c.text)});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(LineOf(boxes[0], 0), QString::fromUtf8(c.text));
+        EXPECT_EQ(LineOf(boxes[0], 1),
+                  waveDir.filePath(QStringLiteral("fa1.wav")) +
+                      QStringLiteral(": cannot open: No such file or directory"));
         EXPECT_TRUE(output->Written().empty());
         ClickFrequency(30);
         EXPECT_EQ(Score(), QStringLiteral("1 / 1")) << "the question is open although unheard";
@@ -161,7 +167,10 @@ TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
     for (int tone = 12; tone <= 14; ++tone) {
         boxes.clear();
         ClickFrequency(tone);
-        EXPECT_EQ(boxes, std::vector<QString>{kWaveFileError}) << tone;
+        ASSERT_EQ(boxes.size(), 1u) << tone;
+        EXPECT_EQ(LineOf(boxes[0], 0), kWaveFileError) << tone;
+        EXPECT_TRUE(LineOf(boxes[0], 1).contains(QStringLiteral(".wav: not integer PCM")))
+            << LineOf(boxes[0], 1).toStdString();
     }
     EXPECT_TRUE(output->Written().empty());
     EXPECT_EQ(output->GetCounts().opens, 0);

@@ -137,7 +137,12 @@ TEST_F(StartUp, SettingsFailuresShowTheWaveFileBox) {
         WriteSettings(c.settings);
         const QString before = QDir::currentPath();
         OpenWindow();
-        EXPECT_EQ(boxes, std::vector<QString>(c.boxes, kWaveFileError));
+        EXPECT_EQ(FirstLines(boxes), std::vector<QString>(c.boxes, kWaveFileError));
+        for (const QString& box : boxes) {
+            EXPECT_TRUE(LineOf(box, 1).startsWith(settingsDir.filePath(
+                QStringLiteral("Corvane/Audelo.conf: no "))))
+                << box.toStdString();
+        }
         EXPECT_EQ(Status(), kPressStart);
         EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
         EXPECT_EQ(QDir::currentPath(), before);
@@ -177,7 +182,7 @@ TEST_F(StartUp, WaveFolderUpTo259BytesIsReadWhole) {
     ASSERT_TRUE(QDir().mkpath(longer));
     WriteWaveFolderSetting(longer);
     OpenWindow();
-    EXPECT_EQ(boxes, std::vector<QString>{kWaveFileError});
+    EXPECT_EQ(FirstLines(boxes), std::vector<QString>{kWaveFileError});
 }
 
 // Runs `open` and reports the class of the modal dialog it showed, closing that dialog.

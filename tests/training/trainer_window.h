@@ -50,6 +50,17 @@ private:
     QByteArray m_saved;
 };
 
+// The lines of a box's text: the message first, then (for a file that cannot be used) the file
+// and the cause.
+inline QString LineOf(const QString& text, int line) { return text.section(u'\n', line, line); }
+inline std::vector<QString> FirstLines(const std::vector<QString>& texts) {
+    std::vector<QString> lines;
+    for (const QString& text : texts) {
+        lines.push_back(LineOf(text, 0));
+    }
+    return lines;
+}
+
 // Failures show a text as text, not as a list of characters.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
