@@ -78,7 +78,7 @@ CSoundFolder::SetListing CSoundFolder::SetsBeside(std::size_t limit) const {
     }
     std::sort(folders.begin(), folders.end());
     for (const fs::path& folder : folders) {
-        if (!HoldsEveryRecording(folder)) {
+        if (!HoldsEveryRecordingSeen(folder)) {
             continue;
         }
         if (listing.sets.size() == limit) {
@@ -88,6 +88,22 @@ CSoundFolder::SetListing CSoundFolder::SetsBeside(std::size_t limit) const {
         listing.sets.push_back(folder);
     }
     return listing;
+}
+
+bool CSoundFolder::HoldsEveryRecordingSeen(const fs::path& folder) const {
+    std::error_code error;
+    const fs::file_time_type modified = fs::last_write_time(folder, error);
+    if (error) {
+        m_seen.erase(folder);
+        return HoldsEveryRecording(folder);
+    }
+    const auto seen = m_seen.find(folder);
+    if (seen != m_seen.end() && seen->second.modified == modified) {
+        return seen->second.holdsEveryRecording;
+    }
+    const bool holds = HoldsEveryRecording(folder);
+    m_seen[folder] = {modified, holds};
+    return holds;
 }
 
 bool CSoundFolder::SwitchTo(const fs::path& folder) {

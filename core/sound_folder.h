@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ public:
     // The folder without a trailing separator, or nothing when it is empty or the root.
     std::optional<std::filesystem::path> Folder() const;
 
-    // The folders beside this one (itself included) that hold every recording, sorted.
+    // The folders beside this one (itself included) that hold every recording, sorted. A folder
+    // is looked into again only when its modification time has changed since it was last (a
+    // file added, removed or renamed in it), so a menu that lists them on every opening costs a
+    // look at each folder's time, not at each of its files.
     std::vector<std::filesystem::path> SetsBeside() const;
     // The first `limit` of them by name, looked at no further than needed to find one more:
     // `more` says that there is one.
@@ -36,7 +40,14 @@ public:
     bool SwitchTo(const std::filesystem::path& folder);
 
 private:
+    bool HoldsEveryRecordingSeen(const std::filesystem::path& folder) const;
+
     std::string m_folder;
+    struct Seen {
+        std::filesystem::file_time_type modified;
+        bool holdsEveryRecording;
+    };
+    mutable std::map<std::filesystem::path, Seen> m_seen;
 };
 
 // Whether `folder` holds every file the trainer plays, the catalogue and the interval files,

@@ -25,7 +25,8 @@
 
 namespace {
 
-// The registry read's buffer: a value needs its text and a terminating zero within it.
+// The longest folder read from the settings: 259 bytes of path and room for a terminating zero,
+// as the settings store counts it (a longer value is refused, not cut).
 constexpr std::size_t kWaveFolderBufferSize = 260;
 
 } // namespace

@@ -20,8 +20,8 @@ void CAurisDlg::AddSoundMenu() {
         return;
     }
     m_soundMenu = systemMenu->addMenu(QString());
-    // Listed afresh each time the window menu opens, so that sets added meanwhile show up and a
-    // menu with none is disabled.
+    // Listed each time the window menu opens, so that sets added meanwhile show up and a menu
+    // with none is disabled; only the folders changed since the last listing are looked into.
     connect(systemMenu, &QMenu::aboutToShow, this, [this] { FillSoundMenu(); });
 }
 

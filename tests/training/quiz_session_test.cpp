@@ -263,3 +263,24 @@ TEST_F(SoundFolderTest, RememberedMixedSetsAreCompleteFoldersBesideTheCurrentOne
 }
 
 } // namespace
+
+// A set is looked into again only when its folder's time says something in it changed: a file
+// taken away with the time put back goes unseen, and is seen once the time moves.
+TEST_F(SoundFolderTest, ASetIsLookedIntoAgainOnlyWhenItsFolderChanged) {
+    MakeSet(base / "piano");
+    MakeSet(base / "sine");
+    const CSoundFolder folder((base / "piano").string());
+    ASSERT_EQ(folder.SetsBeside(), (std::vector<fs::path>{base / "piano", base / "sine"}));
+
+    const fs::file_time_type before = fs::last_write_time(base / "sine");
+    fs::remove(base / "sine" / "do1.wav");
+    fs::last_write_time(base / "sine", before);
+    EXPECT_EQ(folder.SetsBeside().size(), 2u) << "the unchanged folder was looked into again";
+
+    fs::last_write_time(base / "sine", before + std::chrono::seconds(1));
+    EXPECT_EQ(folder.SetsBeside(), std::vector<fs::path>{base / "piano"});
+    MakeSet(base / "sine");
+    MakeSet(base / "harp");
+    EXPECT_EQ(folder.SetsBeside(),
+              (std::vector<fs::path>{base / "harp", base / "piano", base / "sine"}));
+}
