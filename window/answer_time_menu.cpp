@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/auris_dlg.h"
+#include "window/answer_time_menu.h"
 
-#include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 
+#include <array>
 #include <charconv>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -52,46 +54,31 @@ std::chrono::milliseconds ReadAnswerTime() {
 
 } // namespace
 
-// The window menu's "Answer time": a choice of one; its captions follow the interface's
-// language (ApplyLanguage names them).
-void CAurisDlg::AddAnswerTimeMenu() {
-    Carry(m_session.SetAnswerTime(ReadAnswerTime()));
-    QMenu* systemMenu = GetSystemMenu();
-    if (systemMenu == nullptr) {
-        return;
-    }
-    m_answerTimeMenu = systemMenu->addMenu(QString());
-    auto* choiceOfOne = new QActionGroup(m_answerTimeMenu);
+CAnswerTimeMenu::CAnswerTimeMenu(QMenu& systemMenu, Handlers handlers, QObject* parent)
+    : QObject(parent), m_handlers(std::move(handlers)), m_initial(ReadAnswerTime()),
+      m_menu(systemMenu.addMenu(QString())) {
+    auto* choiceOfOne = new QActionGroup(m_menu);
     for (const AnswerTimeChoice& choice : kAnswerTimes) {
-        QAction* entry = m_answerTimeMenu->addAction(QString());
+        QAction* entry = m_menu->addAction(QString());
         entry->setCheckable(true);
         entry->setActionGroup(choiceOfOne);
-        entry->setChecked(std::chrono::milliseconds(choice.milliseconds) ==
-                          m_session.UserAnswerTime());
+        entry->setChecked(std::chrono::milliseconds(choice.milliseconds) == m_initial);
         connect(entry, &QAction::triggered, this, [this, milliseconds = choice.milliseconds] {
-            ChooseAnswerTime(std::chrono::milliseconds(milliseconds));
+            const std::chrono::milliseconds window(milliseconds);
+            m_handlers.chosen(window);
+            if (!CSettingsStore::WriteUserValue(kAnswerTimeValueName,
+                                                std::to_string(window.count()))) {
+                m_handlers.notSaved();
+            }
         });
     }
 }
 
-void CAurisDlg::NameAnswerTimeMenu() {
-    m_answerTimeMenu->setTitle(tr("Answer time"));
-    const QList<QAction*> entries = m_answerTimeMenu->actions();
+void CAnswerTimeMenu::Name() {
+    m_menu->setTitle(QCoreApplication::translate("CAurisDlg", "Answer time"));
+    const QList<QAction*> entries = m_menu->actions();
     for (std::size_t index = 0; index < kAnswerTimes.size(); ++index) {
-        entries[static_cast<qsizetype>(index)]->setText(tr(kAnswerTimes[index].caption));
+        entries[static_cast<qsizetype>(index)]->setText(
+            QCoreApplication::translate("CAurisDlg", kAnswerTimes[index].caption));
     }
-}
-
-// Takes effect from the next time a question's tone starts; kept as the user's own setting.
-void CAurisDlg::ChooseAnswerTime(std::chrono::milliseconds window) {
-    Carry(m_session.SetAnswerTime(window));
-    if (!CSettingsStore::WriteUserValue(kAnswerTimeValueName, std::to_string(window.count()))) {
-        ShowMessageBox(this, Message(MsgAnswerTimeNotSaved) + u'\n' +
-                                 QString::fromStdString(CSettingsStore::UserFileName()));
-    }
-}
-
-bool CAurisDlg::AnotherWindowInFront() const {
-    const QWidget* modal = QApplication::activeModalWidget();
-    return (modal != nullptr && modal != this) || QApplication::activePopupWidget() != nullptr;
 }

@@ -195,15 +195,16 @@ void CAurisDlg::ReadWaveFolder() {
     CSettingsStore settings;
     const std::string file = CSettingsStore::UserFileName();
     if (!settings.OpenKey()) {
-        ShowWaveFileError({file, "no [Settings] group"});
+        ShowWaveFileError({file, tr("no [Settings] group").toStdString()});
     }
     const std::optional<std::string> folder =
         settings.QueryValue(kWaveFolderValueName, kWaveFolderBufferSize);
     if (folder) {
         m_soundFolder = CSoundFolder(*folder);
     } else {
-        ShowWaveFileError({file, "no folder of sounds: no Path in the [Settings] group, or one "
-                                 "longer than 259 bytes"});
+        ShowWaveFileError({file, tr("no folder of sounds: no Path in the [Settings] group, or one "
+                                    "longer than 259 bytes")
+                                     .toStdString()});
     }
 }
 

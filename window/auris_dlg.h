@@ -34,7 +34,11 @@
 #include <utility>
 #include <vector>
 
+class CAnswerTimeMenu;
 class CColorButton;
+class CCourseMenuEntries;
+class CLoudnessEntry;
+class CProgressMenuEntries;
 class QAction;
 class QActionGroup;
 class CSoundOutput;
@@ -121,12 +125,16 @@ private:
     void StartSessionTimer(session::Timer timer, std::chrono::milliseconds length);
     void Say(const session::Say& say);
     void OnAssessmentRunning(bool running);
-
-    // Answer time (answer_time_menu.cpp)
-    void AddAnswerTimeMenu();
-    void NameAnswerTimeMenu();
-    void ChooseAnswerTime(std::chrono::milliseconds window);
     bool AnotherWindowInFront() const;
+
+    // The window menu's entries, each an object of its own (window_menus.cpp)
+    void AddAnswerTimeMenu();
+    void AddProgressMenu();
+    void AddLoudnessMenu();
+    void AddCourseMenu();
+    // A choice that holds until the trainer closes: the user is told where it could not be kept.
+    void TellChoiceNotSaved();
+    double PlayGainDb();
 
     // Recording sets (sound_menu.cpp)
     void AddSoundMenu();
@@ -146,9 +154,7 @@ private:
     void BeginQuestionSet();
     const CSoundFolder& QuestionSet() const;
 
-    // Progress log (progress_menu.cpp)
-    void AddProgressMenu();
-    void NameProgressMenu();
+    // Progress log (progress.cpp)
     void HoldReactionStart();
     std::int64_t ReactionMs();
     // Hands the row to the log's writer: its ticket, or nothing when no row is written.
@@ -160,18 +166,10 @@ private:
     std::function<void()> WaitForRows() const;
     static std::int64_t UtcNowMs();
     void TargetPlayed();
-    void OnKeepProgress(bool keep);
     void OnForgetProgress();
     void OnProgressWindow();
-    // Loudness (loudness_menu.cpp)
-    void AddLoudnessMenu();
-    void NameLoudnessEntry();
-    void OnVaryLoudness(bool on);
-    double PlayGainDb();
 
-    // Guided course (course_menu.cpp)
-    void AddCourseMenu();
-    void NameCourseMenu(int language);
+    // Guided course (course.cpp)
     void ResumeCourse();
     void OnCourse(bool on);
     void ChooseCourseStart(int group);
@@ -185,8 +183,10 @@ private:
     QString CourseQuestionText(const session::Say& say) const;
     QString CoursePassedText() const;
     std::chrono::milliseconds CourseAnswerWindow() const;
+    int CourseStartGroup() const;
+    static constexpr int kDefaultCourseStart = 9; // La
 
-    // Test yourself (self_test.cpp)
+    // Test yourself (self_assessment.cpp)
     void AddSelfTestMenu();
     void NameSelfTestMenu();
     void OnSelfTestMenu();
@@ -222,8 +222,7 @@ private:
     bool m_soundFailureShown = false;
     bool m_lastPlayWell = false;
     bool m_playerLeftBehind = false;
-    bool m_varyLoudness = false;
-    QAction* m_loudnessEntry = nullptr; // in the system menu, owned by it
+    CLoudnessEntry* m_loudness = nullptr; // a child of the window
 
     // Texts
     int m_language = LangEnglish;
@@ -234,7 +233,7 @@ private:
     // asks for, and each reports back to it.
     session::CTrainingSession m_session;
     std::array<QTimer, session::kTimerCount> m_sessionTimers;
-    QMenu* m_answerTimeMenu = nullptr; // in the system menu, owned by it
+    CAnswerTimeMenu* m_answerTimeMenu = nullptr; // a child of the window
 
     // Progress log: the recorder writes on a thread of its own; the rows on their way, by
     // ticket, are told to the session once written.
@@ -244,25 +243,17 @@ private:
         std::int64_t timeMs;
     };
     std::map<CProgressRecorder::Ticket, RowOnItsWay> m_rowsOnTheirWay;
-    struct ProgressMenu {
-        QAction* keep = nullptr;
-        QAction* forget = nullptr;
-        QAction* show = nullptr;
-    } m_progressMenu;
+    CProgressMenuEntries* m_progressEntries = nullptr; // a child of the window
     // Whether the player's sound is the question's, when it was asked to play, and when it was
     // heard, once known: an answer's reaction time counts from there.
     bool m_targetSounding = false;
     std::chrono::steady_clock::time_point m_targetPlayed;
     std::optional<std::chrono::steady_clock::time_point> m_targetHeard;
 
-    // Guided course: the tone it starts from, and the groups the user had ticked before it was
-    // turned on, given back when it is turned off.
-    int m_courseStart = 9; // La until the settings or the user choose another
+    // Guided course: its menu entries, and the groups the user had ticked before it was turned
+    // on, given back when it is turned off.
     TickedGroups m_userTicks{};
-    struct CourseMenu {
-        QAction* on = nullptr;
-        QMenu* start = nullptr;
-    } m_courseMenu; // in the system menu, owned by it
+    CCourseMenuEntries* m_courseEntries = nullptr; // a child of the window
 
     // Test yourself: whether the drill's cycle waits for its end.
     bool m_cycleWaitsForTest = false;

@@ -6,6 +6,10 @@
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
 #include "window/answer_keys.h"
+#include "window/answer_time_menu.h"
+#include "window/course_menu_entries.h"
+#include "window/loudness_entry.h"
+#include "window/progress_menu_entries.h"
 #include "window/language_code.h"
 #include "ui/color_button.h"
 
@@ -37,13 +41,17 @@ int CAurisDlg::ApplyLanguage(int language) {
             m_soundMenu->setTitle(TextRef(texts->soundMenu));
         }
         if (m_answerTimeMenu != nullptr) {
-            NameAnswerTimeMenu();
+            m_answerTimeMenu->Name();
         }
-        if (m_progressMenu.keep != nullptr) {
-            NameProgressMenu();
+        if (m_progressEntries != nullptr) {
+            m_progressEntries->Name();
         }
-        NameLoudnessEntry();
-        NameCourseMenu(language);
+        if (m_loudness != nullptr) {
+            m_loudness->Name();
+        }
+        if (m_courseEntries != nullptr) {
+            m_courseEntries->Name(language);
+        }
         NameSelfTestMenu();
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {

@@ -3,8 +3,10 @@
 
 #include "window/texts.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QThread>
 
 #include <type_traits>
 #include <variant>
@@ -13,6 +15,8 @@
 // session hears what became of it once it is written; a row not written at all is told back
 // once the effects of the event that asked for it are done.
 void CAurisDlg::Carry(session::Effects effects) {
+    // The session, its timers and the widgets belong to the window's thread alone.
+    Q_ASSERT(QThread::currentThread() == thread());
     std::vector<session::KeepRow> notWritten;
     for (const session::Effect& effect : effects) {
         std::visit(
@@ -84,6 +88,11 @@ void CAurisDlg::OnSessionTimer(session::Timer timer) {
         m_environment.pauseEnded(kWrongGuessPause);
     }
     Carry(m_session.TimerFired(timer, AnotherWindowInFront()));
+}
+
+bool CAurisDlg::AnotherWindowInFront() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (modal != nullptr && modal != this) || QApplication::activePopupWidget() != nullptr;
 }
 
 void CAurisDlg::Say(const session::Say& say) {

@@ -217,6 +217,14 @@
         <source>Answer this question first: the course counts every one.</source>
         <translation>Responda primeiro a esta pergunta: o curso conta todas.</translation>
     </message>
+    <message>
+        <source>no [Settings] group</source>
+        <translation>sem o grupo [Settings]</translation>
+    </message>
+    <message>
+        <source>no folder of sounds: no Path in the [Settings] group, or one longer than 259 bytes</source>
+        <translation>nenhuma pasta de sons: falta Path no grupo [Settings], ou tem mais de 259 bytes</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>

@@ -173,8 +173,13 @@ TEST_F(Language, StartsInTheLanguageAskedFor) {
     WriteSettings("[Settings]\nLanguage=pt\n");
     languageChoice.reset();
     OpenWindow();
-    EXPECT_EQ(boxes, std::vector<QString>{"Erro na abertura de ficheiros \"wave\"!"})
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(LineOf(boxes[0], 0), QStringLiteral("Erro na abertura de ficheiros \"wave\"!"))
         << "no Path: the message comes in the start language";
+    EXPECT_TRUE(LineOf(boxes[0], 1).endsWith(
+        QStringLiteral("Audelo.conf: nenhuma pasta de sons: falta Path no grupo [Settings], ou "
+                       "tem mais de 259 bytes")))
+        << LineOf(boxes[0], 1).toStdString();
 }
 
 // Every text a window shows, by the widget (or menu entry) that shows it: captions, group box

@@ -4,6 +4,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
 #include "ui/progress_dlg.h"
+#include "window/course_menu_entries.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,9 +13,6 @@
 #include <chrono>
 
 namespace {
-
-constexpr std::string_view kProgressValueName = "Progress";
-constexpr std::size_t kProgressValueBufferSize = 16;
 
 // How long a sound, or a reading of the log, waits for the rows before it to be written: a
 // little longer than another trainer's lock is waited for.
@@ -26,42 +24,6 @@ std::int64_t CAurisDlg::UtcNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-// "Keep progress", "Forget progress..." and "Progress..." in the window menu. Keeping is on
-// unless the settings say Progress=off; every counted answer of the quiz goes to the log.
-void CAurisDlg::AddProgressMenu() {
-    CSettingsStore settings;
-    if (settings.OpenKey()) {
-        const std::optional<std::string> value =
-            settings.QueryValue(kProgressValueName, kProgressValueBufferSize);
-        m_progress.SetKeeping(!value || *value != "off");
-    }
-    // Told on the writer's thread; handled on the window's.
-    m_progress.SetWrittenNotice([this] {
-        QMetaObject::invokeMethod(this, [this] { OnRowsWritten(); }, Qt::QueuedConnection);
-    });
-    QMenu* systemMenu = GetSystemMenu();
-    if (systemMenu == nullptr) {
-        return;
-    }
-    m_progressMenu.keep = systemMenu->addAction(QString());
-    m_progressMenu.keep->setCheckable(true);
-    m_progressMenu.keep->setChecked(m_progress.Keeping());
-    connect(m_progressMenu.keep, &QAction::toggled, this,
-            [this](bool keep) { OnKeepProgress(keep); });
-    m_progressMenu.forget = systemMenu->addAction(QString());
-    connect(m_progressMenu.forget, &QAction::triggered, this, [this] { OnForgetProgress(); });
-    m_progressMenu.show = systemMenu->addAction(QString());
-    connect(m_progressMenu.show, &QAction::triggered, this, [this] { OnProgressWindow(); });
-    // Named in the window's language by ApplyLanguage.
-    NameProgressMenu();
-}
-
-void CAurisDlg::NameProgressMenu() {
-    m_progressMenu.keep->setText(tr("&Keep progress"));
-    m_progressMenu.forget->setText(tr("&Forget progress..."));
-    m_progressMenu.show->setText(tr("&Progress..."));
 }
 
 // The question's tone has just been asked to play: the next answers count from when it is heard.
@@ -119,8 +81,8 @@ void CAurisDlg::OnRowsWritten() {
         }
         Carry(m_session.RowSettled(row.row, written.kept, row.timeMs));
         // The course's first kept answer fixes where it started.
-        if (m_session.CourseOn() && m_courseMenu.start != nullptr) {
-            m_courseMenu.start->setEnabled(!m_session.Course().HasRows());
+        if (m_session.CourseOn() && m_courseEntries != nullptr) {
+            m_courseEntries->SetStartChoosable(!m_session.Course().HasRows());
         }
     }
 }
@@ -132,15 +94,6 @@ void CAurisDlg::SettleRows() {
 
 std::function<void()> CAurisDlg::WaitForRows() const {
     return m_progress.WaitForRowsTaken(kRowPatience);
-}
-
-// Unticking stops keeping answers at once and for the following runs.
-void CAurisDlg::OnKeepProgress(bool keep) {
-    m_progress.SetKeeping(keep);
-    if (!CSettingsStore::WriteUserValue(kProgressValueName, keep ? "on" : "off")) {
-        ShowMessageBox(this, tr("The choice could not be saved in %1.")
-                                 .arg(QString::fromStdString(CSettingsStore::UserFileName())));
-    }
 }
 
 void CAurisDlg::OnForgetProgress() {

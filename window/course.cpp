@@ -4,6 +4,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
 #include "window/control_ids.h"
+#include "window/course_menu_entries.h"
 #include "core/course/course_draw.h"
 #include "core/course/course_log.h"
 #include "ui/progress_dlg.h"
@@ -19,86 +20,19 @@
 
 namespace {
 
-// "on" while the course chooses the questions; the stem of the tone group it starts from
-// before it has any answers ("la" unless chosen).
-constexpr char kCourseValueName[] = "Course";
-constexpr char kCourseStartValueName[] = "CourseStart";
-constexpr std::size_t kCourseValueBufferSize = 16;
-
 constexpr int kFirstRangeButton = kIdRange2Button;
 constexpr int kRangeButtonCount = kSubStepCount - 1;
 
-std::optional<int> GroupOfStem(std::string_view stem) {
-    const auto found = std::find(kToneStems.begin(), kToneStems.end(), stem);
-    if (found == kToneStems.end()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(found - kToneStems.begin());
-}
-
-// A choice that holds until the trainer closes: the user is told where it could not be kept.
-void TellNotSaved(QWidget* parent) {
-    ShowMessageBox(parent, CAurisDlg::tr("The choice could not be saved in %1.")
-                               .arg(QString::fromStdString(CSettingsStore::UserFileName())));
-}
-
 } // namespace
-
-// "Course" (ticked while on, kept as Course=on) and the submenu of the tone it starts from, in
-// the window menu.
-void CAurisDlg::AddCourseMenu() {
-    CSettingsStore settings;
-    if (settings.OpenKey()) {
-        if (const auto stem = settings.QueryValue(kCourseStartValueName, kCourseValueBufferSize)) {
-            m_courseStart = GroupOfStem(*stem).value_or(m_courseStart);
-        }
-    }
-    QMenu* systemMenu = GetSystemMenu();
-    if (systemMenu == nullptr) {
-        return;
-    }
-    m_courseMenu.on = systemMenu->addAction(QString());
-    m_courseMenu.on->setCheckable(true);
-    m_courseMenu.start = systemMenu->addMenu(QString());
-    auto* choiceOfOne = new QActionGroup(m_courseMenu.start);
-    for (int group = 0; group < kToneGroupCount; ++group) {
-        QAction* entry = m_courseMenu.start->addAction(QString());
-        entry->setCheckable(true);
-        entry->setActionGroup(choiceOfOne);
-        entry->setChecked(group == m_courseStart);
-        connect(entry, &QAction::triggered, this, [this, group] { ChooseCourseStart(group); });
-    }
-    NameCourseMenu(m_language);
-    connect(m_courseMenu.on, &QAction::toggled, this, [this](bool on) { OnCourse(on); });
-}
-
-void CAurisDlg::NameCourseMenu(int language) {
-    if (m_courseMenu.on == nullptr) {
-        return;
-    }
-    m_courseMenu.on->setText(tr("Course"));
-    m_courseMenu.start->setTitle(tr("Course starts from"));
-    const QList<QAction*> entries = m_courseMenu.start->actions();
-    for (int group = 0; group < kToneGroupCount; ++group) {
-        entries[group]->setText(TextRef(ToneName(language, group)));
-    }
-}
 
 // A course left on is taken up again as the log left it.
 void CAurisDlg::ResumeCourse() {
-    CSettingsStore settings;
-    if (m_courseMenu.on != nullptr && settings.OpenKey() &&
-        settings.QueryValue(kCourseValueName, kCourseValueBufferSize) == "on") {
-        const QSignalBlocker quiet(m_courseMenu.on);
-        m_courseMenu.on->setChecked(true);
+    if (m_courseEntries != nullptr && m_courseEntries->TakeUpFromSettings()) {
         EnterCourse();
     }
 }
 
 void CAurisDlg::OnCourse(bool on) {
-    if (!CSettingsStore::WriteUserText(kCourseValueName, on ? "on" : "off")) {
-        TellNotSaved(this);
-    }
     if (on) {
         EnterCourse();
         AskCourseStart();
@@ -110,10 +44,6 @@ void CAurisDlg::OnCourse(bool on) {
 // Only a course with no answers yet can start elsewhere: after its first answer, the log says
 // where it started.
 void CAurisDlg::ChooseCourseStart(int group) {
-    m_courseStart = group;
-    if (!CSettingsStore::WriteUserText(kCourseStartValueName, kToneStems[group])) {
-        TellNotSaved(this);
-    }
     if (m_session.CourseOn() && !m_session.Course().HasRows()) {
         Carry(m_session.ReplaceCourse(course::CCourse(group, CourseAnswerWindow())));
     }
@@ -123,14 +53,14 @@ void CAurisDlg::ChooseCourseStart(int group) {
 // beside the window's corner, the current start ticked. Once the window menu that turned the
 // course on has closed.
 void CAurisDlg::AskCourseStart() {
-    if (m_courseMenu.start == nullptr || m_session.Course().HasRows()) {
+    if (m_courseEntries == nullptr || m_session.Course().HasRows()) {
         return;
     }
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (m_session.CourseOn() && !m_session.Course().HasRows()) {
-                m_courseMenu.start->popup(mapToGlobal(QPoint(0, 0)));
+                m_courseEntries->AskStart(mapToGlobal(QPoint(0, 0)));
             }
         },
         Qt::QueuedConnection);
@@ -150,7 +80,7 @@ course::CCourse CAurisDlg::LoadCourse() {
     SettleRows();
     auto log = m_progress.Log();
     if (log) {
-        auto loaded = course::LoadCourse(*log.value(), m_courseStart, CourseAnswerWindow());
+        auto loaded = course::LoadCourse(*log.value(), CourseStartGroup(), CourseAnswerWindow());
         if (loaded) {
             return std::move(loaded.value());
         }
@@ -158,7 +88,7 @@ course::CCourse CAurisDlg::LoadCourse() {
     } else {
         ShowMessageBox(this, ProgressFailureText(log.error()));
     }
-    return course::CCourse(m_courseStart, CourseAnswerWindow());
+    return course::CCourse(CourseStartGroup(), CourseAnswerWindow());
 }
 
 // The course read again from the log: another answer window, the log forgotten or imported.
@@ -180,9 +110,8 @@ void CAurisDlg::ShowCourse() {
     for (int button = 0; button < kRangeButtonCount; ++button) {
         GetDlgItem(kFirstRangeButton + button)->setEnabled(false);
     }
-    if (m_courseMenu.start != nullptr) {
-        m_courseMenu.start->setEnabled(!course.HasRows());
-        m_courseMenu.start->actions()[course.StartGroup()]->setChecked(true);
+    if (m_courseEntries != nullptr) {
+        m_courseEntries->ShowStart(course.StartGroup(), !course.HasRows());
     }
     const QString next = course.HasRows()
                              ? tr("Press \"Start\".")
@@ -203,8 +132,8 @@ void CAurisDlg::LeaveCourse() {
     for (int button = 0; button < kRangeButtonCount; ++button) {
         GetDlgItem(kFirstRangeButton + button)->setEnabled(true);
     }
-    if (m_courseMenu.start != nullptr) {
-        m_courseMenu.start->setEnabled(true);
+    if (m_courseEntries != nullptr) {
+        m_courseEntries->SetStartChoosable(true);
     }
     Carry(m_session.LeaveCourse());
 }
@@ -243,6 +172,11 @@ QString CAurisDlg::CourseLevelText() const {
         text += u' ' + tr("This is the top level; the course goes on at it.");
     }
     return text;
+}
+
+// The group a course with no answers yet starts from: La unless chosen.
+int CAurisDlg::CourseStartGroup() const {
+    return m_courseEntries != nullptr ? m_courseEntries->StartGroup() : kDefaultCourseStart;
 }
 
 // The user's answer window, or 2 s when the user has none.

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/auris_dlg.h"
+
+#include "platform/dialog/message_box.h"
+#include "platform/settings/settings_store.h"
+#include "window/answer_time_menu.h"
+#include "window/course_menu_entries.h"
+#include "window/loudness_entry.h"
+#include "window/progress_menu_entries.h"
+
+#include <QMenu>
+
+// The window menu's entries are objects of their own, each with its setting; the window hears
+// their choices and tells the user when a choice could not be kept. Each is named in the
+// window's language by ApplyLanguage.
+
+void CAurisDlg::AddAnswerTimeMenu() {
+    QMenu* systemMenu = GetSystemMenu();
+    if (systemMenu == nullptr) {
+        return;
+    }
+    m_answerTimeMenu = new CAnswerTimeMenu(
+        *systemMenu,
+        {[this](std::chrono::milliseconds window) { Carry(m_session.SetAnswerTime(window)); },
+         [this] {
+             ShowMessageBox(this, Message(MsgAnswerTimeNotSaved) + u'\n' +
+                                      QString::fromStdString(CSettingsStore::UserFileName()));
+         }},
+        this);
+    Carry(m_session.SetAnswerTime(m_answerTimeMenu->Initial()));
+}
+
+// Every counted answer goes to the log while "Keep progress" is ticked.
+void CAurisDlg::AddProgressMenu() {
+    m_progress.SetKeeping(CProgressMenuEntries::KeepingSetting());
+    // Told on the writer's thread; handled on the window's.
+    m_progress.SetWrittenNotice([this] {
+        QMetaObject::invokeMethod(this, [this] { OnRowsWritten(); }, Qt::QueuedConnection);
+    });
+    QMenu* systemMenu = GetSystemMenu();
+    if (systemMenu == nullptr) {
+        return;
+    }
+    m_progressEntries = new CProgressMenuEntries(
+        *systemMenu,
+        {[this](bool keep) { m_progress.SetKeeping(keep); }, [this] { OnForgetProgress(); },
+         [this] { OnProgressWindow(); }, [this] { TellChoiceNotSaved(); }},
+        this);
+}
+
+void CAurisDlg::AddLoudnessMenu() {
+    if (QMenu* systemMenu = GetSystemMenu()) {
+        m_loudness = new CLoudnessEntry(
+            *systemMenu,
+            [this] {
+                ShowMessageBox(this, Message(MsgSoundNotSaved) + u'\n' +
+                                         QString::fromStdString(CSettingsStore::UserFileName()));
+            },
+            this);
+    }
+}
+
+void CAurisDlg::AddCourseMenu() {
+    if (QMenu* systemMenu = GetSystemMenu()) {
+        m_courseEntries = new CCourseMenuEntries(
+            *systemMenu,
+            {[this](bool on) { OnCourse(on); }, [this](int group) { ChooseCourseStart(group); },
+             [this] { TellChoiceNotSaved(); }},
+            this);
+    }
+}
+
+void CAurisDlg::TellChoiceNotSaved() {
+    ShowMessageBox(this, tr("The choice could not be saved in %1.")
+                             .arg(QString::fromStdString(CSettingsStore::UserFileName())));
+}
+
+// The gain of the next play: 0 dB, or a fresh draw between 0 and 6 dB quieter.
+double CAurisDlg::PlayGainDb() {
+    return m_loudness != nullptr && m_loudness->On() ? -m_environment.loudnessDrop() : 0.0;
+}
