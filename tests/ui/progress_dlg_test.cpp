@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::array<QString, progress::kGroupCount> kNames{
+const std::array<QString, kToneGroupCount> kNames{
     "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
 
 QPushButton* Button(QWidget& window, const QString& text) {
