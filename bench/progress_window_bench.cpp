@@ -36,8 +36,8 @@ namespace {
 using progress::Trial;
 
 constexpr std::int64_t kDayMs = 86400000;
-const std::array<QString, kToneGroupCount> kNames{
-    "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+const std::array<QString, kToneGroupCount> kNames{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                                  "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
     const std::int64_t session = log.StartSession(nowMs).value();
     for (int i = 0; i < 50; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        if (!log.Append({nowMs + i, session, "piano", progress::TrialMode::Quiz, Tone{9, 4}, Tone{9, 4},
-                         1, true, 900, false})) {
+        if (!log.Append({nowMs + i, session, "piano", progress::TrialMode::Quiz, Tone{9, 4},
+                         Tone{9, 4}, 1, true, 900, false})) {
             return 1;
         }
         appends.push_back(SecondsSince(start));

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +31,7 @@ struct Tone {
         return group >= 0 && group < kToneGroupCount && subStep >= 1 && subStep <= kSubStepCount;
     }
 
+    // <array> brings the comparison categories; naming <compare> here would stop moc.
     constexpr auto operator<=>(const Tone&) const = default;
 };
 

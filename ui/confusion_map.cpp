@@ -9,7 +9,6 @@
 #include <cmath>
 #include <numeric>
 
-
 CConfusionMap::CConfusionMap(const std::array<QString, kToneGroupCount>& toneNames, QWidget* parent)
     : QWidget(parent), m_toneNames(toneNames) {
     setMouseTracking(true);
@@ -35,8 +34,8 @@ int CConfusionMap::LabelWidth() const {
 
 int CConfusionMap::CellSize() const {
     const int top = fontMetrics().height() * 2;
-    return std::max(
-        4, std::min((width() - LabelWidth()) / kToneGroupCount, (height() - top) / kToneGroupCount));
+    return std::max(4, std::min((width() - LabelWidth()) / kToneGroupCount,
+                                (height() - top) / kToneGroupCount));
 }
 
 QRect CConfusionMap::CellRect(int target, int answer) const {

@@ -109,7 +109,7 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
 // out instead would make a learner who lets the hard tones run out look quick. The daily medians
 // take them the same way.
 std::array<std::optional<double>, kToneGroupCount> QueryGroupMedians(sqlite3* db,
-                                                                 const Filter& filter) {
+                                                                     const Filter& filter) {
     Statement medians(db, "SELECT target_group, audelo_median(reaction_ms) FROM trials "
                           "WHERE attempt = 1 AND " +
                               FilterSql(filter) + " GROUP BY target_group");

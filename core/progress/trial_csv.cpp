@@ -267,9 +267,8 @@ std::string CsvRecord(const Trial& trial) {
     record += ',';
     record += TrialModeWord(trial.mode);
     record += ',' + ToneStem(trial.target) + ',' + (trial.answer ? ToneStem(*trial.answer) : "") +
-              ',' + std::to_string(trial.attempt) + ',' +
-              (trial.correct ? '1' : '0') + ',' + std::to_string(trial.reactionMs) + ',' +
-              (trial.late ? '1' : '0') + "\r\n";
+              ',' + std::to_string(trial.attempt) + ',' + (trial.correct ? '1' : '0') + ',' +
+              std::to_string(trial.reactionMs) + ',' + (trial.late ? '1' : '0') + "\r\n";
     return record;
 }
 

@@ -105,8 +105,9 @@ void BindTrial(Statement& insert, const Trial& trial) {
         .Bind(":late", trial.late ? 1 : 0);
 }
 
-// The trial a row of ForEach's query holds. Rows are checked when they are written, so a row
-// this release cannot read came from elsewhere: another mode's, or a file changed by hand.
+// The trial a row of ForEach's query holds. Rows are checked when they are written, but earlier
+// releases imported any word of small letters as a mode, and a file may be changed by hand: such
+// a row fails the read, with its word, rather than be passed over.
 Trial TrialOfRow(Statement& select) {
     const std::string modeWord = select.Text(3);
     const std::optional<TrialMode> mode = TrialModeOfWord(modeWord);
