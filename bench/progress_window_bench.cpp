@@ -36,8 +36,8 @@ namespace {
 using progress::Trial;
 
 constexpr std::int64_t kDayMs = 86400000;
-const std::array<QString, progress::kGroupCount> kNames{
-    "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+const std::array<QString, kToneGroupCount> kNames{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                                  "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -77,8 +77,8 @@ std::vector<Trial> LearnerAnswers(std::int64_t rows, std::int64_t nowMs) {
             }
             const double seconds = (2.6 - 1.2 * done) * std::exp(noise(random) * 0.35);
             time += static_cast<std::int64_t>(seconds * 1000) + 1500;
-            trials.push_back({time, session, set, "quiz", progress::StemOfTone(target),
-                              progress::StemOfTone(answer), attempt, answer == target,
+            trials.push_back({time, session, set, progress::TrialMode::Quiz, Tone::OfIndex(target),
+                              Tone::OfIndex(answer), attempt, answer == target,
                               static_cast<std::int64_t>(seconds * 1000), false});
             if (answer == target || static_cast<std::int64_t>(trials.size()) == rows) {
                 break;
@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     const std::int64_t session = log.StartSession(nowMs).value();
     for (int i = 0; i < 50; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        if (!log.Append({nowMs + i, session, "piano", "quiz", "la4", "la4", 1, true, 900, false})) {
+        if (!log.Append({nowMs + i, session, "piano", progress::TrialMode::Quiz, Tone{9, 4},
+                         Tone{9, 4}, 1, true, 900, false})) {
             return 1;
         }
         appends.push_back(SecondsSince(start));

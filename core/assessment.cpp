@@ -210,11 +210,8 @@ AssessmentResult Assess(const std::vector<AssessmentAnswer>& answers) {
 std::vector<AssessmentAnswer> AnswersOfRows(const std::vector<progress::Trial>& rows) {
     std::vector<AssessmentAnswer> answers;
     for (const progress::Trial& row : rows) {
-        const std::optional<int> target = progress::ToneOfStem(row.target);
-        if (!target) {
-            continue;
-        }
-        answers.push_back({*target, progress::ToneOfStem(row.answer).value_or(-1), row.reactionMs});
+        answers.push_back(
+            {row.target.Index(), row.answer ? row.answer->Index() : -1, row.reactionMs});
     }
     return answers;
 }
@@ -223,7 +220,7 @@ std::vector<KeptAssessment> AssessmentsOfRows(const std::vector<progress::Trial>
     std::vector<std::int64_t> sessions;
     std::map<std::int64_t, std::vector<progress::Trial>> bySession;
     for (const progress::Trial& row : rows) {
-        if (row.mode != kAssessmentMode || row.attempt != 1) {
+        if (row.mode != progress::TrialMode::Assessment || row.attempt != 1) {
             continue;
         }
         auto& rowsOfSession = bySession[row.session];

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 // "Test yourself" without its window: which tones it asks and in what order, how an answer
@@ -21,8 +20,6 @@ inline constexpr int kAssessmentQuestions = kAssessmentRounds * kToneGroupCount;
 // Successive targets are at least this many semitones apart, so that the previous tone is no
 // help in naming the next.
 inline constexpr int kAssessmentLeastLeap = 4;
-// The mode of an assessment's rows in the progress log.
-inline constexpr std::string_view kAssessmentMode = "test";
 // The noise between two questions, and the quiet after it before the next question's tone.
 inline constexpr std::chrono::milliseconds kAssessmentNoiseLength{700};
 inline constexpr std::chrono::milliseconds kAssessmentGapAfterNoise{300};
@@ -70,8 +67,7 @@ struct AssessmentResult {
 
 AssessmentResult Assess(const std::vector<AssessmentAnswer>& answers);
 
-// The answers an assessment's rows record, in the order of the rows: an empty or unknown answer
-// stem is no answer. A row whose target is no tone is left out.
+// The answers an assessment's rows record, in the order of the rows: a late miss is no answer.
 std::vector<AssessmentAnswer> AnswersOfRows(const std::vector<progress::Trial>& rows);
 
 // One assessment of the log: its session, when it began and its result.
@@ -81,7 +77,7 @@ struct KeptAssessment {
     AssessmentResult result;
 };
 
-// The whole assessments among the rows: the rows of mode "test", session by session, in the
+// The whole assessments among the rows: the assessment's rows, session by session, in the
 // order of their first rows, leaving out a session without an answer to every question (a test
 // ended early). Only first answers count.
 std::vector<KeptAssessment> AssessmentsOfRows(const std::vector<progress::Trial>& rows);

@@ -6,14 +6,14 @@
 #include <utility>
 
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
-                        std::string_view mode) {
+                        progress::TrialMode mode) {
     progress::Trial trial;
     trial.timeMs = timeMs;
     trial.mode = mode;
-    trial.target = progress::StemOfTone(answer.target);
+    trial.target = Tone::OfIndex(answer.target);
     // A question that ran out of time is kept as a late miss, with no tone answered.
     if (!answer.late) {
-        trial.answer = progress::StemOfTone(answer.answer);
+        trial.answer = Tone::OfIndex(answer.answer);
     }
     trial.attempt = answer.attempt;
     trial.correct = answer.correct;
@@ -56,7 +56,7 @@ void CProgressRecorder::EndOwnSession() { m_inOwnSession = false; }
 
 std::optional<CProgressRecorder::Ticket>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
-                          std::int64_t reactionMs, std::string_view mode) {
+                          std::int64_t reactionMs, progress::TrialMode mode) {
     if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }

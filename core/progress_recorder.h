@@ -13,12 +13,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The row a counted answer makes, without its session and set.
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
-                        std::string_view mode);
+                        progress::TrialMode mode);
 
 // Keeps the counted answers in the trial log for one run of the trainer. Rows are written on a
 // writer thread of their own, each synced in its own transaction, so the caller never waits
@@ -61,7 +60,7 @@ public:
     // or given up).
     std::optional<Ticket> Record(const CountedAnswer& answer, const std::string& set,
                                  std::int64_t timeMs, std::int64_t reactionMs,
-                                 std::string_view mode);
+                                 progress::TrialMode mode);
     // The outcomes of the rows written since the last call, in the order they were taken.
     std::vector<Written> TakeWritten();
     // Waits until every row taken so far is written (or the deadline): for what reads the log

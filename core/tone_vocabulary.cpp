@@ -13,11 +13,31 @@ double SemitoneFrequency(int group) {
 
 } // namespace
 
+std::string ToneStem(Tone tone) {
+    std::string stem(kToneStems[tone.group]);
+    stem += static_cast<char>('0' + tone.subStep);
+    return stem;
+}
+
+std::optional<Tone> ToneOfStem(std::string_view stem) {
+    if (stem.size() < 2) {
+        return std::nullopt;
+    }
+    const int subStep = stem.back() - '0';
+    if (subStep < 1 || subStep > kSubStepCount) {
+        return std::nullopt;
+    }
+    stem.remove_suffix(1);
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        if (kToneStems[group] == stem) {
+            return Tone{group, subStep};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string CatalogueFileName(int toneIndex) {
-    std::string name(kToneStems[ToneGroupOf(toneIndex)]);
-    name += static_cast<char>('0' + SubStepOf(toneIndex));
-    name += ".wav";
-    return name;
+    return ToneStem(Tone::OfIndex(toneIndex)) + ".wav";
 }
 
 double CatalogueFrequency(int group, int subStep) {

@@ -2,33 +2,60 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The vocabulary the trainer and the recording sets share, free of any toolkit: 12 tone groups
 // (Do to Si, chromatic order), each split into 6 sub-steps, giving 72 frequencies indexed by the
-// tone index 6 * group + subStep - 1; the file each one is recorded in; and the interval drill's
-// recordings.
+// tone index 6 * group + subStep - 1; their stems and the file each one is recorded in; and the
+// interval drill's recordings.
 
 inline constexpr int kToneGroupCount = 12;
 inline constexpr int kSubStepCount = 6;
 inline constexpr int kToneCount = kToneGroupCount * kSubStepCount;
 
+// One of the tones: its group (0..11, Do..Si) and its sub-step within the group (1..6). Tones
+// order as they rise in pitch. Every tone lies in the one register the sets record; a register
+// would be a further field here, and the index would then count across registers.
+struct Tone {
+    int group = 0;
+    int subStep = 1;
+
+    // The tone at a tone index; an index outside 0 .. kToneCount - 1 gives an invalid tone.
+    static constexpr Tone OfIndex(int index) {
+        return {index / kSubStepCount, index % kSubStepCount + 1};
+    }
+    constexpr int Index() const { return kSubStepCount * group + subStep - 1; }
+    constexpr bool IsValid() const {
+        return group >= 0 && group < kToneGroupCount && subStep >= 1 && subStep <= kSubStepCount;
+    }
+
+    // <array> brings the comparison categories; naming <compare> here would stop moc.
+    constexpr auto operator<=>(const Tone&) const = default;
+};
+
 constexpr int ToneIndex(int group, int subStep) {
-    return kSubStepCount * group + subStep - 1;
+    return Tone{group, subStep}.Index();
 }
 constexpr int ToneGroupOf(int toneIndex) {
-    return toneIndex / kSubStepCount;
+    return Tone::OfIndex(toneIndex).group;
 }
 constexpr int SubStepOf(int toneIndex) {
-    return toneIndex % kSubStepCount + 1;
+    return Tone::OfIndex(toneIndex).subStep;
 }
 
-// The start of each group's file names.
+// The start of each group's stems.
 inline constexpr std::array<std::string_view, kToneGroupCount> kToneStems{
     "do", "do#", "re", "re#", "mi", "fa", "fa#", "sol", "sol#", "la", "la#", "si"};
 
-// "do1.wav" .. "si6.wav": the stem, the sub-step digit and ".wav".
+// A valid tone's stem, the group's stem and the sub-step digit: "do1" .. "si6". Stems name the
+// tones in file names, the progress log's columns and its CSV form.
+std::string ToneStem(Tone tone);
+// The tone a stem names, or nothing for text that is no stem.
+std::optional<Tone> ToneOfStem(std::string_view stem);
+
+// "do1.wav" .. "si6.wav": the stem and ".wav".
 std::string CatalogueFileName(int toneIndex);
 
 // Tone group g (0..11, Do..Si), sub-step s (1..6): f(g) + (s - 1) * (f(g + 1) - f(g)) / 6 with

@@ -9,9 +9,7 @@
 #include <cmath>
 #include <numeric>
 
-using progress::kGroupCount;
-
-CConfusionMap::CConfusionMap(const std::array<QString, kGroupCount>& toneNames, QWidget* parent)
+CConfusionMap::CConfusionMap(const std::array<QString, kToneGroupCount>& toneNames, QWidget* parent)
     : QWidget(parent), m_toneNames(toneNames) {
     setMouseTracking(true);
     setMinimumSize(300, 260);
@@ -36,8 +34,8 @@ int CConfusionMap::LabelWidth() const {
 
 int CConfusionMap::CellSize() const {
     const int top = fontMetrics().height() * 2;
-    return std::max(
-        4, std::min((width() - LabelWidth()) / kGroupCount, (height() - top) / kGroupCount));
+    return std::max(4, std::min((width() - LabelWidth()) / kToneGroupCount,
+                                (height() - top) / kToneGroupCount));
 }
 
 QRect CConfusionMap::CellRect(int target, int answer) const {
@@ -46,8 +44,8 @@ QRect CConfusionMap::CellRect(int target, int answer) const {
 }
 
 QString CConfusionMap::ToolTipAt(QPoint point) const {
-    for (int target = 0; target < kGroupCount; ++target) {
-        for (int answer = 0; answer < kGroupCount; ++answer) {
+    for (int target = 0; target < kToneGroupCount; ++target) {
+        for (int answer = 0; answer < kToneGroupCount; ++answer) {
             if (CellRect(target, answer).contains(point)) {
                 const auto& row = m_counts[static_cast<std::size_t>(target)];
                 const std::int64_t total = std::accumulate(row.begin(), row.end(), std::int64_t{0});
@@ -81,9 +79,9 @@ void CConfusionMap::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int size = CellSize();
     const int line = fontMetrics().height();
-    painter.drawText(QRect(LabelWidth(), 0, size * kGroupCount, line), Qt::AlignCenter,
+    painter.drawText(QRect(LabelWidth(), 0, size * kToneGroupCount, line), Qt::AlignCenter,
                      tr("Answered tone"));
-    for (int group = 0; group < kGroupCount; ++group) {
+    for (int group = 0; group < kToneGroupCount; ++group) {
         const QString& name = m_toneNames[static_cast<std::size_t>(group)];
         const QRect column = CellRect(0, group);
         painter.drawText(
@@ -93,10 +91,10 @@ void CConfusionMap::paintEvent(QPaintEvent*) {
         painter.drawText(QRect(0, row.top(), LabelWidth() - 4, size),
                          Qt::AlignRight | Qt::AlignVCenter, name);
     }
-    for (int target = 0; target < kGroupCount; ++target) {
+    for (int target = 0; target < kToneGroupCount; ++target) {
         const auto& row = m_counts[static_cast<std::size_t>(target)];
         const std::int64_t total = std::accumulate(row.begin(), row.end(), std::int64_t{0});
-        for (int answer = 0; answer < kGroupCount; ++answer) {
+        for (int answer = 0; answer < kToneGroupCount; ++answer) {
             const double share =
                 total ? static_cast<double>(row[static_cast<std::size_t>(answer)]) / total : 0;
             // Right answers in green, confusions in red, both deeper the larger their share; the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/progress/statistics.h"
+#include "core/tone_vocabulary.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,7 +14,7 @@
 class CConfusionMap : public QWidget {
     Q_OBJECT
 public:
-    explicit CConfusionMap(const std::array<QString, progress::kGroupCount>& toneNames,
+    explicit CConfusionMap(const std::array<QString, kToneGroupCount>& toneNames,
                            QWidget* parent = nullptr);
 
     void SetCounts(const decltype(progress::Statistics::confusion)& counts);
@@ -30,6 +31,6 @@ private:
     int LabelWidth() const;
     int CellSize() const;
 
-    std::array<QString, progress::kGroupCount> m_toneNames;
+    std::array<QString, kToneGroupCount> m_toneNames;
     decltype(progress::Statistics::confusion) m_counts{};
 };

@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <cstring>
 
-using progress::kGroupCount;
 using progress::Period;
 
 namespace {
@@ -143,7 +142,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     bar->addWidget(m_import);
     bar->addWidget(close);
 
-    m_table = new QTableWidget(kGroupCount, ColumnCount);
+    m_table = new QTableWidget(kToneGroupCount, ColumnCount);
     m_table->setHorizontalHeaderLabels({tr("Tone"), tr("Answers"), tr("Right at first"),
                                         tr("Median reaction"), tr("Mean error"), tr("Too late")});
     m_table->verticalHeader()->hide();
@@ -151,7 +150,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    for (int group = 0; group < kGroupCount; ++group) {
+    for (int group = 0; group < kToneGroupCount; ++group) {
         m_table->setItem(group, ColumnTone,
                          new QTableWidgetItem(m_options.toneNames[std::size_t(group)]));
         for (int column = ColumnAnswers; column < ColumnCount; ++column) {
@@ -252,7 +251,7 @@ bool CProgressDlg::Refresh() {
 }
 
 void CProgressDlg::FillTable() {
-    for (int row = 0; row < kGroupCount; ++row) {
+    for (int row = 0; row < kToneGroupCount; ++row) {
         const progress::GroupStatistics& group = m_statistics.groups[std::size_t(row)];
         m_table->item(row, ColumnAnswers)->setText(QString::number(group.answers));
         const auto accuracy = group.Accuracy();
@@ -358,7 +357,7 @@ void CProgressDlg::FillAssessments() {
     std::vector<progress::Trial> rows;
     progress::Filter filter = CurrentFilter();
     filter.period = Period::AllTime;
-    filter.mode = std::string(kAssessmentMode);
+    filter.mode = progress::TrialMode::Assessment;
     // A test taken with a mix of sets has rows of several: read them all, and keep a test under
     // the chosen set only when every one of its questions was played from it.
     const std::optional<std::string> chosenSet = std::move(filter.set);

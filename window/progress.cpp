@@ -64,7 +64,7 @@ std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepR
     const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
     const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
     return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
-                             row.reactionMs, session::RowModeWord(row.mode));
+                             row.reactionMs, row.mode);
 }
 
 // A failing log is told once, by the first row that failed; the rows after it fail quietly.

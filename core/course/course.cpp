@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 namespace course {
 
@@ -13,15 +12,15 @@ CCourse::CCourse(int startGroup, std::chrono::milliseconds answerWindow)
 }
 
 Step CCourse::Add(const progress::Trial& row) {
-    const std::optional<int> target = progress::ToneOfStem(row.target);
-    if (row.mode != kCourseMode || row.attempt != 1 || !target) {
+    if (row.mode != progress::TrialMode::Course || row.attempt != 1) {
         return {};
     }
-    const int answer = progress::ToneOfStem(row.answer).value_or(-1);
+    const int target = row.target.Index();
+    const int answer = row.answer ? row.answer->Index() : -1;
     const bool right =
-        row.correct && answer == *target && !row.late && row.reactionMs <= m_answerWindow.count();
-    if (m_firstAnswers == 0 && m_startGroup != ToneGroupOf(*target)) {
-        m_startGroup = ToneGroupOf(*target);
+        row.correct && answer == target && !row.late && row.reactionMs <= m_answerWindow.count();
+    if (m_firstAnswers == 0 && m_startGroup != row.target.group) {
+        m_startGroup = row.target.group;
         EnterLevel(1);
     }
     Step step;
@@ -33,13 +32,13 @@ Step CCourse::Add(const progress::Trial& row) {
     m_rightInRound += right ? 1 : 0;
     step.endedRound = m_firstAnswers % kRoundLength == 0;
 
-    std::deque<Outcome>& recent = m_recent[*target];
+    std::deque<Outcome>& recent = m_recent[target];
     recent.push_back({answer, right});
     if (recent.size() > kJudgedQuestions) {
         recent.pop_front();
     }
-    if (std::binary_search(m_level.tones.begin(), m_level.tones.end(), *target)) {
-        step.passed = Judge(ToneGroupOf(*target), right, progress::LocalDay(row.timeMs));
+    if (std::binary_search(m_level.tones.begin(), m_level.tones.end(), target)) {
+        step.passed = Judge(row.target.group, right, progress::LocalDay(row.timeMs));
     }
     return step;
 }

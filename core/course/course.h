@@ -8,13 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <string_view>
 #include <vector>
 
 namespace course {
-
-// The log's mode word for the course's answers.
-inline constexpr std::string_view kCourseMode = "course";
 
 // A level is passed when, for every tone group of its pool, at least kRightNeeded of the last
 // kJudgedQuestions questions on the group's tones were answered right at the first answer
@@ -48,7 +44,7 @@ public:
     // `startGroup` holds until the first row, whose target's group then starts the course.
     CCourse(int startGroup, std::chrono::milliseconds answerWindow);
 
-    // Rows of another mode, later answers to a question and rows naming no tone change nothing.
+    // Rows of another mode and later answers to a question change nothing.
     Step Add(const progress::Trial& row);
 
     const Level& CurrentLevel() const { return m_level; }

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/course/course_log.h"
 
-#include <string>
-
 namespace course {
 
 progress::Result<CCourse> LoadCourse(progress::TrialLog& log, int startGroup,
                                      std::chrono::milliseconds answerWindow) {
     CCourse course(startGroup, answerWindow);
     progress::Filter courseRows;
-    courseRows.mode = std::string(kCourseMode);
+    courseRows.mode = progress::TrialMode::Course;
     const progress::Status read = log.ForEach(courseRows, [&course](const progress::Trial& row) {
         course.Add(row);
         return true;

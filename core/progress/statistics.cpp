@@ -53,7 +53,7 @@ void BindFilter(Statement& statement, const Filter& filter) {
         statement.Bind(":set", *filter.set);
     }
     if (filter.mode) {
-        statement.Bind(":mode", *filter.mode);
+        statement.Bind(":mode", TrialModeWord(*filter.mode));
     }
 }
 
@@ -67,12 +67,12 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
                             FilterSql(filter) +
                             " GROUP BY target_group, target_tone, answer_tone, attempt");
     BindFilter(cells, filter);
-    std::array<std::int64_t, kGroupCount> errorSums{};
-    std::array<std::int64_t, kGroupCount> firstWithTone{};
+    std::array<std::int64_t, kToneGroupCount> errorSums{};
+    std::array<std::int64_t, kToneGroupCount> firstWithTone{};
     while (cells.Step()) {
         const auto target = static_cast<int>(cells.Int(0));
         const auto answer = static_cast<int>(cells.Int(1));
-        const auto group = static_cast<std::size_t>(target / kSubStepsPerGroup);
+        const auto group = static_cast<std::size_t>(Tone::OfIndex(target).group);
         const std::int64_t count = cells.Int(3);
         const bool lateMiss = answer == kNoAnswerTone;
         GroupStatistics& figures = statistics.groups.at(group);
@@ -90,11 +90,11 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
         }
         firstWithTone[group] += count;
         errorSums[group] += count * (answer - target);
-        statistics.confusion[group].at(static_cast<std::size_t>(answer / kSubStepsPerGroup)) +=
+        statistics.confusion[group].at(static_cast<std::size_t>(Tone::OfIndex(answer).group)) +=
             count;
         statistics.errorHistogram[answer - target] += count;
     }
-    for (std::size_t group = 0; group < kGroupCount; ++group) {
+    for (std::size_t group = 0; group < kToneGroupCount; ++group) {
         if (firstWithTone[group] > 0) {
             statistics.groups[group].meanErrorCents = static_cast<double>(errorSums[group]) /
                                                       static_cast<double>(firstWithTone[group]) *
@@ -108,13 +108,13 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
 // exact while fewer than half the answers are late, and a floor otherwise. Leaving late misses
 // out instead would make a learner who lets the hard tones run out look quick. The daily medians
 // take them the same way.
-std::array<std::optional<double>, kGroupCount> QueryGroupMedians(sqlite3* db,
-                                                                 const Filter& filter) {
+std::array<std::optional<double>, kToneGroupCount> QueryGroupMedians(sqlite3* db,
+                                                                     const Filter& filter) {
     Statement medians(db, "SELECT target_group, audelo_median(reaction_ms) FROM trials "
                           "WHERE attempt = 1 AND " +
                               FilterSql(filter) + " GROUP BY target_group");
     BindFilter(medians, filter);
-    std::array<std::optional<double>, kGroupCount> result;
+    std::array<std::optional<double>, kToneGroupCount> result;
     while (medians.Step()) {
         result.at(static_cast<std::size_t>(medians.Int(0))) = medians.Real(1);
     }
@@ -143,7 +143,7 @@ Statistics QueryStatistics(const std::array<sqlite3*, 3>& connections, const Fil
     Statistics statistics;
     QueryCells(connections[0], filter, statistics);
     const auto groupMedians = medians.get();
-    for (std::size_t group = 0; group < kGroupCount; ++group) {
+    for (std::size_t group = 0; group < kToneGroupCount; ++group) {
         statistics.groups[group].medianReactionMs = groupMedians[group];
     }
     statistics.days = days.get();

@@ -20,7 +20,7 @@ struct Filter {
     std::int64_t session = 0; // for Period::Session
     std::int64_t today = 0;   // the local day of "now", for the periods counted in days
     std::optional<std::string> set;
-    std::optional<std::string> mode = std::nullopt;
+    std::optional<TrialMode> mode = std::nullopt;
 };
 
 // The filter for a period as seen at nowMs (UTC milliseconds).
@@ -53,9 +53,9 @@ struct DayStatistics {
 };
 
 struct Statistics {
-    std::array<GroupStatistics, kGroupCount> groups{};
+    std::array<GroupStatistics, kToneGroupCount> groups{};
     // First answers with a tone by target group (row) and answered group (column).
-    std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
+    std::array<std::array<std::int64_t, kToneGroupCount>, kToneGroupCount> confusion{};
     // First answers with a tone by their error in sub-steps (answer minus target), within or
     // across groups.
     std::map<int, std::int64_t> errorHistogram;

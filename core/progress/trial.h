@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include "core/progress/trial_mode.h"
+#include "core/tone_vocabulary.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace progress {
 
@@ -14,12 +15,12 @@ struct Trial {
     std::int64_t timeMs = 0;  // when it was given: UTC, milliseconds since 1970
     std::int64_t session = 0; // the run of the trainer it belongs to
     std::string set;          // the recording set's folder name
-    std::string mode = "quiz";
-    std::string target; // file stems, "do1" .. "si6"
-    // The tone answered; empty for a late miss, a question whose answer window ran out, which
+    TrialMode mode = TrialMode::Quiz;
+    Tone target;
+    // The tone answered; none for a late miss, a question whose answer window ran out, which
     // counts as a wrong answer with no tone answered (late, not correct, and its reaction time
     // the answer window).
-    std::string answer;
+    std::optional<Tone> answer;
     int attempt = 1; // 1 for the first answer to a question
     bool correct = false;
     std::int64_t reactionMs = 0; // from the target's sound at the output to the answer
@@ -28,17 +29,7 @@ struct Trial {
     bool operator==(const Trial&) const = default;
 };
 
-inline constexpr int kGroupCount = 12;
-inline constexpr int kSubStepsPerGroup = 6;
-inline constexpr double kCentsPerSubStep = 100.0 / kSubStepsPerGroup;
-
-// The stems of the recording files without their sub-step digit, Do to Si.
-inline constexpr std::array<std::string_view, kGroupCount> kGroupStems{
-    "do", "do#", "re", "re#", "mi", "fa", "fa#", "sol", "sol#", "la", "la#", "si"};
-
-// The position of a stem among the 72 tones (6 * group + sub-step - 1), rising in pitch.
-std::optional<int> ToneOfStem(std::string_view stem);
-std::string StemOfTone(int tone);
+inline constexpr double kCentsPerSubStep = 100.0 / kSubStepCount;
 
 // Why a row cannot be kept, or nothing when it can.
 std::optional<std::string> TrialProblem(const Trial& trial);

@@ -182,11 +182,27 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     if (hasLate && fields[kLateColumn] != "0" && fields[kLateColumn] != "1") {
         return "late is '" + fields[kLateColumn] + "', not 0 or 1";
     }
+    const auto mode = TrialModeOfWord(fields[3]);
+    if (!mode) {
+        return "the mode '" + fields[3] + "' is not quiz, course or test";
+    }
+    const auto target = ToneOfStem(fields[4]);
+    if (!target) {
+        return "the target '" + fields[4] + "' is not a tone (do1 .. si6)";
+    }
+    // An empty answer is no tone answered, which TrialProblem allows a late miss only.
+    std::optional<Tone> answer;
+    if (!fields[5].empty()) {
+        answer = ToneOfStem(fields[5]);
+        if (!answer) {
+            return "the answer '" + fields[5] + "' is not a tone (do1 .. si6)";
+        }
+    }
     trial.session = *session;
     trial.set = fields[2];
-    trial.mode = fields[3];
-    trial.target = fields[4];
-    trial.answer = fields[5];
+    trial.mode = *mode;
+    trial.target = *target;
+    trial.answer = answer;
     trial.attempt = *attempt;
     trial.correct = fields[7] == "1";
     trial.reactionMs = *reaction;
@@ -249,10 +265,10 @@ std::string CsvRecord(const Trial& trial) {
     record += ',' + std::to_string(trial.session) + ',';
     AppendField(record, trial.set);
     record += ',';
-    AppendField(record, trial.mode);
-    record += ',' + trial.target + ',' + trial.answer + ',' + std::to_string(trial.attempt) + ',' +
-              (trial.correct ? '1' : '0') + ',' + std::to_string(trial.reactionMs) + ',' +
-              (trial.late ? '1' : '0') + "\r\n";
+    record += TrialModeWord(trial.mode);
+    record += ',' + ToneStem(trial.target) + ',' + (trial.answer ? ToneStem(*trial.answer) : "") +
+              ',' + std::to_string(trial.attempt) + ',' + (trial.correct ? '1' : '0') + ',' +
+              std::to_string(trial.reactionMs) + ',' + (trial.late ? '1' : '0') + "\r\n";
     return record;
 }
 

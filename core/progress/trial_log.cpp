@@ -86,23 +86,53 @@ sqlite3* OpenReader(const std::string& path, int busyTimeoutMs) {
     return db;
 }
 
+// The row keeps each tone twice: its stem, as the CSV form has it, and its index, which the
+// statistics group by.
 void BindTrial(Statement& insert, const Trial& trial) {
-    const int target = *ToneOfStem(trial.target);
-    const int answer = trial.answer.empty() ? kNoAnswerTone : *ToneOfStem(trial.answer);
     insert.Bind(":time", trial.timeMs)
         .Bind(":day", LocalDay(trial.timeMs))
         .Bind(":session", trial.session)
         .Bind(":set", trial.set)
-        .Bind(":mode", trial.mode)
-        .Bind(":target", trial.target)
-        .Bind(":answer", trial.answer)
-        .Bind(":target_group", target / kSubStepsPerGroup)
-        .Bind(":target_tone", target)
-        .Bind(":answer_tone", answer)
+        .Bind(":mode", TrialModeWord(trial.mode))
+        .Bind(":target", ToneStem(trial.target))
+        .Bind(":answer", trial.answer ? ToneStem(*trial.answer) : std::string())
+        .Bind(":target_group", trial.target.group)
+        .Bind(":target_tone", trial.target.Index())
+        .Bind(":answer_tone", trial.answer ? trial.answer->Index() : kNoAnswerTone)
         .Bind(":attempt", trial.attempt)
         .Bind(":correct", trial.correct ? 1 : 0)
         .Bind(":reaction", trial.reactionMs)
         .Bind(":late", trial.late ? 1 : 0);
+}
+
+// The trial a row of ForEach's query holds. Rows are checked when they are written, but earlier
+// releases imported any word of small letters as a mode, and a file may be changed by hand: such
+// a row fails the read, with its word, rather than be passed over.
+Trial TrialOfRow(Statement& select) {
+    const std::string modeWord = select.Text(3);
+    const std::optional<TrialMode> mode = TrialModeOfWord(modeWord);
+    if (!mode) {
+        throw SqliteFailure("a row's mode '" + modeWord + "' is not quiz, course or test");
+    }
+    const Tone target = Tone::OfIndex(static_cast<int>(select.Int(4)));
+    const auto answerTone = static_cast<int>(select.Int(5));
+    std::optional<Tone> answer;
+    if (answerTone != kNoAnswerTone) {
+        answer = Tone::OfIndex(answerTone);
+    }
+    if (!target.IsValid() || (answer && !answer->IsValid())) {
+        throw SqliteFailure("a row's tone index is not a tone");
+    }
+    return {select.Int(0),
+            select.Int(1),
+            select.Text(2),
+            *mode,
+            target,
+            answer,
+            static_cast<int>(select.Int(6)),
+            select.Int(7) != 0,
+            select.Int(8),
+            select.Int(9) != 0};
 }
 
 } // namespace
@@ -256,21 +286,13 @@ Result<Statistics> TrialLog::Compute(const Filter& filter) {
 
 Status TrialLog::ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit) {
     try {
-        Statement select(m_db, "SELECT time_ms, session, set_name, mode, target, answer, attempt, "
-                               "correct, reaction_ms, late FROM trials WHERE " +
+        Statement select(m_db, "SELECT time_ms, session, set_name, mode, target_tone, "
+                               "answer_tone, attempt, correct, reaction_ms, late FROM trials "
+                               "WHERE " +
                                    FilterSql(filter) + " ORDER BY time_ms, session, attempt");
         BindFilter(select, filter);
         while (select.Step()) {
-            const Trial trial{select.Int(0),
-                              select.Int(1),
-                              select.Text(2),
-                              select.Text(3),
-                              select.Text(4),
-                              select.Text(5),
-                              static_cast<int>(select.Int(6)),
-                              select.Int(7) != 0,
-                              select.Int(8),
-                              select.Int(9) != 0};
+            const Trial trial = TrialOfRow(select);
             if (!visit(trial)) {
                 break;
             }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/assessment.h"
+#include "core/progress/trial_mode.h"
 #include "core/quiz_session.h"
 #include "core/session/training_mode.h"
 
@@ -85,7 +86,7 @@ struct StopTimer {
 // kept it (RowSettled).
 struct KeepRow {
     CountedAnswer answer;
-    RowMode mode;
+    progress::TrialMode mode;
     std::int64_t reactionMs;
     bool operator==(const KeepRow& other) const {
         return answer.target == other.answer.target && answer.answer == other.answer.answer &&

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string_view>
-
 namespace session {
 
 // What the trainer is doing: where its questions come from and what an answer does.
@@ -13,11 +11,5 @@ enum class Mode {
     CourseSilent,       // the course's questions in a round that tells nothing until its end
     Assessment,         // "Test yourself": each tone once, no feedback, a result at the end
 };
-
-// Which kind of training a row of the progress log comes from.
-enum class RowMode { Quiz, Course, Assessment };
-
-// The progress log's word for a row's mode ("quiz", "course", "test").
-std::string_view RowModeWord(RowMode mode);
 
 } // namespace session

@@ -109,7 +109,7 @@ void CTrainingSession::StartAnswerWindow() {
 // Told by the quiz as an answer is counted, before any tone it leads to: the row is written
 // first. A late miss's reaction time is the answer window that ran out.
 void CTrainingSession::KeepAnswer(const CountedAnswer& answer) {
-    Emit(KeepRow{answer, m_course ? RowMode::Course : RowMode::Quiz,
+    Emit(KeepRow{answer, m_course ? progress::TrialMode::Course : progress::TrialMode::Quiz,
                  answer.late ? std::int64_t{m_runningAnswerTime.count()} : m_reactionMs});
 }
 
@@ -338,12 +338,12 @@ Effects CTrainingSession::SetAnswerTime(std::chrono::milliseconds window) {
 // The course is what its kept rows make it: an answer the log did not keep would be undone at
 // the next reading of the log.
 Effects CTrainingSession::RowSettled(const KeepRow& row, bool kept, std::int64_t timeMs) {
-    if (row.mode != RowMode::Course || !m_course) {
+    if (row.mode != progress::TrialMode::Course || !m_course) {
         return Take();
     }
     if (kept) {
         const course::Step step =
-            m_course->Add(TrialOf(row.answer, timeMs, row.reactionMs, course::kCourseMode));
+            m_course->Add(TrialOf(row.answer, timeMs, row.reactionMs, row.mode));
         if (step.passed) {
             m_awaitingSilentRow = false;
             CoursePassed();
@@ -446,7 +446,7 @@ void CTrainingSession::AnswerAssessment(int tone, std::int64_t reactionMs) {
     run.answers.push_back({target, tone, reactionMs});
     // As in every other row, right means the very tone; the test's score gives the group its
     // credit.
-    Emit(KeepRow{{target, tone, 1, tone == target}, RowMode::Assessment, reactionMs});
+    Emit(KeepRow{{target, tone, 1, tone == target}, progress::TrialMode::Assessment, reactionMs});
     if (run.asked < run.plan.size()) {
         Emit(PlayNoise{});
         Begin(Timer::AssessmentGap, kAssessmentNoiseLength + kAssessmentGapAfterNoise);

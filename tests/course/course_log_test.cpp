@@ -44,7 +44,7 @@ TEST_F(CourseLogTest, TheLevelSurvivesARestartAndAnImport) {
         std::vector<progress::Trial> rows;
         for (progress::Trial row : run.rows) {
             rows.push_back(row);
-            row.mode = "quiz";
+            row.mode = progress::TrialMode::Quiz;
             row.correct = false;
             row.timeMs += 1;
             rows.push_back(row);

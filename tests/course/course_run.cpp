@@ -10,9 +10,11 @@ progress::Trial CourseRow(int target, int answer, std::int64_t timeMs, std::int6
     row.timeMs = timeMs;
     row.session = 1;
     row.set = "piano";
-    row.mode = CourseMode();
-    row.target = progress::StemOfTone(target);
-    row.answer = answer < 0 ? std::string() : progress::StemOfTone(answer);
+    row.mode = progress::TrialMode::Course;
+    row.target = Tone::OfIndex(target);
+    if (answer >= 0) {
+        row.answer = Tone::OfIndex(answer);
+    }
     row.attempt = attempt;
     row.correct = answer == target;
     row.reactionMs = reactionMs;

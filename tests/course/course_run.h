@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 // La, the course's usual start.
@@ -48,8 +47,3 @@ private:
     int m_perDay;
     int m_firstDay;
 };
-
-// The log's mode word as a string.
-inline std::string CourseMode() {
-    return std::string(course::kCourseMode);
-}

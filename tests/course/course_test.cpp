@@ -51,7 +51,7 @@ protected:
                 break;
             case 'q':
                 rows.push_back(CourseRow(kLa1, kLa1, time));
-                rows.back().mode = "quiz";
+                rows.back().mode = progress::TrialMode::Quiz;
                 break;
             default:
                 ADD_FAILURE() << "no such answer " << letter;

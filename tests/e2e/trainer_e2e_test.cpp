@@ -377,7 +377,7 @@ TEST_F(TrainerTest, KilledMidSessionLosesNoCountedAnswer) {
     ASSERT_GE(rows.size(), static_cast<std::size_t>(kClicks - 1)) << TrainerLog();
     ASSERT_LE(rows.size(), static_cast<std::size_t>(kClicks));
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        EXPECT_EQ(rows[row].answer, "si6");
+        EXPECT_EQ(rows[row].answer, ToneOfStem("si6"));
         EXPECT_EQ(rows[row].attempt, static_cast<int>(row) + 1);
         EXPECT_EQ(rows[row].set, "piano");
     }

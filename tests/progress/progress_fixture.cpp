@@ -32,32 +32,57 @@ std::unique_ptr<progress::TrialLog> ProgressTest::OpenLog(const std::string& nam
     return std::move(opened.value());
 }
 
+Trial Row(std::int64_t timeMs, std::int64_t session, std::string set, std::string_view mode,
+          std::string_view target, std::string_view answer, int attempt, bool correct,
+          std::int64_t reactionMs, bool late) {
+    Trial row;
+    row.timeMs = timeMs;
+    row.session = session;
+    row.set = std::move(set);
+    const auto modeOfWord = progress::TrialModeOfWord(mode);
+    const auto targetTone = ToneOfStem(target);
+    const auto answerTone = ToneOfStem(answer);
+    if (!modeOfWord || !targetTone || (!answer.empty() && !answerTone)) {
+        ADD_FAILURE() << "no row of mode '" << mode << "', target '" << target << "', answer '"
+                      << answer << "'";
+        return row;
+    }
+    row.mode = *modeOfWord;
+    row.target = *targetTone;
+    row.answer = answerTone;
+    row.attempt = attempt;
+    row.correct = correct;
+    row.reactionMs = reactionMs;
+    row.late = late;
+    return row;
+}
+
 std::vector<Trial> FixtureTrials() {
     const auto at = [](int dayOffset, int seconds) {
         return kNowMs + dayOffset * kDayMs + seconds * 1000;
     };
     return {
         // Ten days ago, session 1.
-        {at(-10, 0), 1, "piano", "quiz", "do1", "do1", 1, true, 1000, false},
-        {at(-10, 5), 1, "piano", "quiz", "re3", "re5", 1, false, 2000, false},
-        {at(-10, 9), 1, "piano", "quiz", "re3", "re3", 2, true, 500, false},
+        Row(at(-10, 0), 1, "piano", "quiz", "do1", "do1", 1, true, 1000, false),
+        Row(at(-10, 5), 1, "piano", "quiz", "re3", "re5", 1, false, 2000, false),
+        Row(at(-10, 9), 1, "piano", "quiz", "re3", "re3", 2, true, 500, false),
         // Three days ago and today, session 2.
-        {at(-3, 0), 2, "piano", "quiz", "si6", "si4", 1, false, 1200, false},
-        {at(-3, 4), 2, "piano", "quiz", "si6", "si6", 2, true, 300, false},
-        {at(0, 0), 2, "piano", "quiz", "do2", "do#2", 1, false, 1500, false},
-        {at(0, 4), 2, "piano", "quiz", "do2", "do2", 2, true, 700, false},
-        {at(0, 9), 2, "my, \"own\" flute", "quiz", "do3", "do3", 1, true, 800, false},
+        Row(at(-3, 0), 2, "piano", "quiz", "si6", "si4", 1, false, 1200, false),
+        Row(at(-3, 4), 2, "piano", "quiz", "si6", "si6", 2, true, 300, false),
+        Row(at(0, 0), 2, "piano", "quiz", "do2", "do#2", 1, false, 1500, false),
+        Row(at(0, 4), 2, "piano", "quiz", "do2", "do2", 2, true, 700, false),
+        Row(at(0, 9), 2, "my, \"own\" flute", "quiz", "do3", "do3", 1, true, 800, false),
     };
 }
 
 std::vector<Trial> LateMissTrials() {
     const auto at = [](int seconds) { return kNowMs + 60000 + seconds * 1000; };
     return {
-        {at(0), 3, "piano", "quiz", "do4", "", 1, false, 2000, true},
-        {at(3), 3, "piano", "quiz", "do4", "do4", 2, true, 700, false},
-        {at(6), 3, "piano", "quiz", "mi2", "", 1, false, 2000, true},
-        {at(9), 3, "piano", "quiz", "la3", "la5", 1, false, 1000, false},
-        {at(13), 3, "piano", "quiz", "la3", "", 2, false, 2000, true},
-        {at(16), 3, "piano", "quiz", "la3", "la3", 3, true, 900, false},
+        Row(at(0), 3, "piano", "quiz", "do4", "", 1, false, 2000, true),
+        Row(at(3), 3, "piano", "quiz", "do4", "do4", 2, true, 700, false),
+        Row(at(6), 3, "piano", "quiz", "mi2", "", 1, false, 2000, true),
+        Row(at(9), 3, "piano", "quiz", "la3", "la5", 1, false, 1000, false),
+        Row(at(13), 3, "piano", "quiz", "la3", "", 2, false, 2000, true),
+        Row(at(16), 3, "piano", "quiz", "la3", "la3", 3, true, 900, false),
     };
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A temporary folder for each test, removed afterwards, and the local time zone set to UTC so
@@ -26,6 +27,12 @@ protected:
 // 2026-12-16T10:00:00Z, the "now" of the fixture rows.
 inline constexpr std::int64_t kNowMs = 1797415200000;
 inline constexpr std::int64_t kDayMs = 86400000;
+
+// A row spelled as the log's columns spell it: the mode's word, the tones' stems and an empty
+// answer for none. A word or stem that names nothing fails the test.
+progress::Trial Row(std::int64_t timeMs, std::int64_t session, std::string set,
+                    std::string_view mode, std::string_view target, std::string_view answer,
+                    int attempt, bool correct, std::int64_t reactionMs, bool late);
 
 // Eight answers in two sessions over three days and two sets; the tests state what they add
 // up to.

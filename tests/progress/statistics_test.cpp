@@ -59,7 +59,7 @@ TEST_F(StatisticsTest, AllTimeGivesEveryFigureOfTheFixture) {
     EXPECT_FALSE(untouched.medianReactionMs);
     EXPECT_FALSE(untouched.meanErrorCents);
 
-    std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
+    std::array<std::array<std::int64_t, kToneGroupCount>, kToneGroupCount> confusion{};
     confusion[kDo][kDo] = 2;
     confusion[kDo][kDoSharp] = 1;
     confusion[kRe][kRe] = 1;
@@ -109,7 +109,7 @@ TEST_F(StatisticsTest, LateMissesCountAsWrongButHaveNoToneAnswered) {
 
     EXPECT_EQ(all.groups[kRe].lateMisses, 0);
 
-    std::array<std::array<std::int64_t, kGroupCount>, kGroupCount> confusion{};
+    std::array<std::array<std::int64_t, kToneGroupCount>, kToneGroupCount> confusion{};
     confusion[kDo][kDo] = 2;
     confusion[kDo][kDoSharp] = 1;
     confusion[kRe][kRe] = 1;

@@ -72,7 +72,7 @@ TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) 
         EXPECT_EQ(after.confusion, before.confusion);
         EXPECT_EQ(after.errorHistogram, before.errorHistogram);
         EXPECT_EQ(after.days, before.days);
-        for (int group = 0; group < kGroupCount; ++group) {
+        for (int group = 0; group < kToneGroupCount; ++group) {
             EXPECT_EQ(after.groups[group].answers, before.groups[group].answers);
             EXPECT_EQ(after.groups[group].lateMisses, before.groups[group].lateMisses);
             EXPECT_EQ(after.groups[group].firstCorrect, before.groups[group].firstCorrect);
@@ -99,7 +99,7 @@ TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
     const auto& trials = std::get<std::vector<Trial>>(parsed);
     ASSERT_EQ(trials.size(), 1u);
     EXPECT_EQ(trials[0].set, "two\r\nlines");
-    EXPECT_EQ(trials[0].answer, "do#2");
+    EXPECT_EQ(trials[0].answer, ToneOfStem("do#2"));
     EXPECT_FALSE(trials[0].late);
 }
 
@@ -133,6 +133,9 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
         {"empty set",
          kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,,quiz,do2,do2,1,1,7,0\r\n"), 2,
          "the recording set is empty"},
+        {"unknown mode",
+         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,drill,do2,do2,1,1,7,0\r\n"), 2,
+         "the mode 'drill' is not quiz, course or test"},
         {"unknown tone", kHeaderLine + row + "mi#2,do2,1,1,7,0\r\n", 2,
          "the target 'mi#2' is not a tone"},
         {"sub-step 7", kHeaderLine + row + "do2,do7,1,1,7,0\r\n", 2,

@@ -28,7 +28,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 }
 
 Trial Answer(std::int64_t session, std::int64_t timeMs) {
-    return {timeMs, session, "piano", "quiz", "la4", "la4", 1, true, 900, false};
+    return Row(timeMs, session, "piano", "quiz", "la4", "la4", 1, true, 900, false);
 }
 
 TEST_F(ProgressTest, RowsComeBackAsTheyWereAppended) {
@@ -40,7 +40,7 @@ TEST_F(ProgressTest, RowsComeBackAsTheyWereAppended) {
     Trial late = Answer(second, kNowMs + 1);
     late.late = true;
     late.attempt = 3;
-    late.answer = "sol#2";
+    late.answer = ToneOfStem("sol#2");
     late.correct = false;
     ASSERT_TRUE(log->Append(Answer(first, kNowMs)));
     ASSERT_TRUE(log->Append(late));
@@ -54,20 +54,68 @@ TEST_F(ProgressTest, RowsComeBackAsTheyWereAppended) {
 
     // Only the rows of one mode, of one set.
     Trial test = Answer(second, kNowMs + 2);
-    test.mode = "test";
+    test.mode = TrialMode::Assessment;
     Trial otherSet = test;
     otherSet.set = "harp";
     ASSERT_TRUE(log->Append(test));
     ASSERT_TRUE(log->Append(otherSet));
     rows.clear();
     Filter testRows;
-    testRows.mode = "test";
+    testRows.mode = TrialMode::Assessment;
     testRows.set = "piano";
     ASSERT_TRUE(log->ForEach(testRows, [&](const Trial& trial) {
         rows.push_back(trial);
         return true;
     }));
     EXPECT_EQ(rows, std::vector<Trial>{test});
+}
+
+// The columns keep the words and stems earlier releases wrote and read, whatever form a trial
+// takes in memory; a row of a mode this release does not know fails the read with its word.
+TEST_F(ProgressTest, RowsKeepTheLogsWordsAndStems) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    Trial course = Answer(1, kNowMs);
+    course.mode = TrialMode::Course;
+    course.target = Tone{1, 6};
+    course.answer = Tone{2, 1};
+    course.correct = false;
+    Trial lateMiss = Answer(1, kNowMs + 1);
+    lateMiss.mode = TrialMode::Assessment;
+    lateMiss.answer.reset();
+    lateMiss.correct = false;
+    lateMiss.late = true;
+    ASSERT_TRUE(log->Append(course));
+    ASSERT_TRUE(log->Append(lateMiss));
+    ASSERT_TRUE(log->Append(Answer(1, kNowMs + 2)));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(log->Path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT mode || ' ' || target || ' ' || answer || ' ' || "
+                                 "target_group || ' ' || target_tone || ' ' || answer_tone "
+                                 "FROM trials ORDER BY time_ms",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> columns;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    }
+    sqlite3_finalize(select);
+    EXPECT_EQ(columns, (std::vector<std::string>{"course do#6 re1 1 11 12", "test la4  9 57 -1",
+                                                 "quiz la4 la4 9 57 57"}));
+
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO trials SELECT time_ms + 10, day, session, set_name, "
+                           "'drill', target, answer, target_group, target_tone, answer_tone, "
+                           "attempt, correct, reaction_ms, late FROM trials LIMIT 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const Status read = log->ForEach(Filter{}, [](const Trial&) { return true; });
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().cause.find("'drill'"), std::string::npos) << read.error().cause;
 }
 
 TEST_F(ProgressTest, ForgetDeletesEveryRowButNeverReusesASession) {
@@ -85,18 +133,20 @@ TEST_F(ProgressTest, ForgetDeletesEveryRowButNeverReusesASession) {
 TEST_F(ProgressTest, RowsThatCannotBeRightAreRefused) {
     auto log = OpenLog();
     ASSERT_TRUE(log);
-    Trial badStem = Answer(1, kNowMs);
-    badStem.target = "do7";
+    Trial badTarget = Answer(1, kNowMs);
+    badTarget.target = Tone{0, 7};
+    Trial badAnswer = Answer(1, kNowMs);
+    badAnswer.answer = Tone{12, 1};
     Trial noSet = Answer(1, kNowMs);
     noSet.set.clear();
     // An empty answer is a late miss only: late, and not right.
     Trial emptyInTime = Answer(1, kNowMs);
-    emptyInTime.answer.clear();
+    emptyInTime.answer.reset();
     emptyInTime.correct = false;
     Trial emptyRight = Answer(1, kNowMs);
-    emptyRight.answer.clear();
+    emptyRight.answer.reset();
     emptyRight.late = true;
-    for (const Trial& trial : {badStem, noSet, emptyInTime, emptyRight}) {
+    for (const Trial& trial : {badTarget, badAnswer, noSet, emptyInTime, emptyRight}) {
         const Status appended = log->Append(trial);
         ASSERT_FALSE(appended);
         EXPECT_EQ(appended.error().file, log->Path());

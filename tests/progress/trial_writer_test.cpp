@@ -26,7 +26,7 @@ std::chrono::steady_clock::time_point Later() {
 }
 
 Trial Answer(std::int64_t session, std::int64_t timeMs) {
-    return {timeMs, session, "piano", "quiz", "la4", "la4", 1, true, 900, false};
+    return Row(timeMs, session, "piano", "quiz", "la4", "la4", 1, true, 900, false);
 }
 
 // What the completion callback was told, in the order it was told.

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace session;
+using progress::TrialMode;
 using namespace std::chrono_literals;
 
 constexpr std::int64_t kMonday = 1796040000000; // a moment in December 2026
@@ -75,7 +76,7 @@ struct Trainer {
 course::CCourse CourseBeforeSilentRound() {
     course::CCourse course(9, course::kDefaultAnswerWindow);
     for (int question = 0; question < course::kRoundLength; ++question) {
-        course.Add(TrialOf({54, 55, 1, false}, kMonday + question, 800, course::kCourseMode));
+        course.Add(TrialOf({54, 55, 1, false}, kMonday + question, 800, TrialMode::Course));
     }
     return course;
 }
@@ -110,16 +111,16 @@ TEST(TrainingSessionQuiz, AWrongGuessIsKeptThenAnsweredByTheChosenToneAndTheQues
     const int target = trainer.Target();
     const Effects wrong = trainer.session.Answer(target + 1, 640);
     ASSERT_FALSE(wrong.empty());
-    EXPECT_EQ(wrong.front(), Effect(KeepRow{{target, target + 1, 1, false}, RowMode::Quiz, 640}));
-    EXPECT_EQ(wrong, (Effects{KeepRow{{target, target + 1, 1, false}, RowMode::Quiz, 640},
-                              StopTimer{Timer::AnswerWindow}, Say{Line::WrongChosen},
-                              PlayTone{target + 1}, StartTimer{Timer::WrongGuessPause, 1500ms},
-                              ShowScore{0, 1}}));
+    EXPECT_EQ(wrong.front(), Effect(KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640}));
+    EXPECT_EQ(wrong,
+              (Effects{KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640},
+                       StopTimer{Timer::AnswerWindow}, Say{Line::WrongChosen}, PlayTone{target + 1},
+                       StartTimer{Timer::WrongGuessPause, 1500ms}, ShowScore{0, 1}}));
     EXPECT_EQ(trainer.Fire(Timer::WrongGuessPause),
               (Effects{Say{Line::WrongThenNew}, PlayTone{target}, StartReactionClock{},
                        StartTimer{Timer::AnswerWindow, 3s}}));
     const Effects right = trainer.Answer(target);
-    EXPECT_TRUE(Has(right, KeepRow{{target, target, 2, true}, RowMode::Quiz, 700}));
+    EXPECT_TRUE(Has(right, KeepRow{{target, target, 2, true}, TrialMode::Quiz, 700}));
     EXPECT_TRUE(Has(right, StopTimer{Timer::AnswerWindow}));
     EXPECT_TRUE(Has(right, ShowScore{1, 2}));
     EXPECT_TRUE(trainer.Answer(target).empty()) << "a second answer to an answered question";
@@ -131,8 +132,8 @@ TEST(TrainingSessionQuiz, AnAnswerWindowThatRunsOutIsALateMissKeptWithTheWindowA
     trainer.Start();
     const int target = trainer.Target();
     EXPECT_EQ(trainer.Fire(Timer::AnswerWindow),
-              (Effects{KeepRow{{target, -1, 1, false, true}, RowMode::Quiz, 1500}, Say{Line::TooLate},
-                       ShowScore{0, 1}, PlayTone{target}, StartReactionClock{},
+              (Effects{KeepRow{{target, -1, 1, false, true}, TrialMode::Quiz, 1500},
+                       Say{Line::TooLate}, ShowScore{0, 1}, PlayTone{target}, StartReactionClock{},
                        StartTimer{Timer::AnswerWindow, 1500ms}}));
 }
 
@@ -178,7 +179,7 @@ TEST(TrainingSessionCourse, ASilentRoundGoesOnByItselfOnceTheLogHasEachAnswer) {
     const int target = trainer.Target();
     const Effects answered = trainer.session.Answer(target, 900);
     EXPECT_EQ(answered, (Effects{StopTimer{Timer::AnswerWindow},
-                                 KeepRow{{target, target, 1, true}, RowMode::Course, 900}}));
+                                 KeepRow{{target, target, 1, true}, TrialMode::Course, 900}}));
     const Effects settled = trainer.session.RowSettled(std::get<KeepRow>(answered[1]), true,
                                                         trainer.now);
     EXPECT_EQ(settled, (Effects{Say{Line::CourseAnswerNoted},
@@ -204,7 +205,7 @@ TEST(TrainingSessionCourse, ALateMissInASilentRoundIsKeptAndTheRoundGoesOn) {
     trainer.Start();
     const int target = trainer.Target();
     const Effects missed = trainer.Fire(Timer::AnswerWindow);
-    EXPECT_TRUE(Has(missed, KeepRow{{target, -1, 1, false, true}, RowMode::Course, 2000}));
+    EXPECT_TRUE(Has(missed, KeepRow{{target, -1, 1, false, true}, TrialMode::Course, 2000}));
     EXPECT_FALSE(HasKind<PlayTone>(missed));
     EXPECT_TRUE(Has(missed, StartTimer{Timer::CourseNext, 1000ms}));
 }
@@ -230,7 +231,7 @@ TEST(TrainingSessionAssessment, EachQuestionOnceThenTheNoiseThenTheNextAndTheRes
                                 DrawQuestionSet{}, PlayTone{0}, StartReactionClock{}}));
     EXPECT_EQ(trainer.session.CurrentMode(), Mode::Assessment);
     const Effects answered = trainer.Answer(0);
-    EXPECT_EQ(answered, (Effects{KeepRow{{0, 0, 1, true}, RowMode::Assessment, 700}, PlayNoise{},
+    EXPECT_EQ(answered, (Effects{KeepRow{{0, 0, 1, true}, TrialMode::Assessment, 700}, PlayNoise{},
                                  StartTimer{Timer::AssessmentGap, 1000ms}}));
     EXPECT_TRUE(trainer.Answer(0).empty()) << "one answer per question";
     EXPECT_TRUE(Has(trainer.Fire(Timer::AssessmentGap), PlayTone{30}));
@@ -244,7 +245,7 @@ TEST(TrainingSessionAssessment, EachQuestionOnceThenTheNoiseThenTheNextAndTheRes
     EXPECT_EQ(results[0].result.exact, 2);
     EXPECT_FALSE(trainer.session.AssessmentOn());
     ASSERT_EQ(trainer.rows.size(), 3U);
-    EXPECT_EQ(trainer.rows[2].mode, RowMode::Assessment);
+    EXPECT_EQ(trainer.rows[2].mode, TrialMode::Assessment);
 }
 
 TEST(TrainingSessionAssessment, EndedEarlyItStopsItsTimerAndShowsNoResult) {
@@ -397,9 +398,9 @@ TEST(TrainingSessionModes, LeavingTheCourseGivesTheQuizItsDrawAndClosesTheQuesti
     EXPECT_TRUE(Has(left, Say{Line::PressStartButton}));
     EXPECT_FALSE(trainer.session.Quiz().AwaitingAnswer());
     EXPECT_EQ(trainer.session.CurrentMode(), Mode::Quiz);
-    EXPECT_EQ(RowModeWord(RowMode::Quiz), "quiz");
-    EXPECT_EQ(RowModeWord(RowMode::Course), "course");
-    EXPECT_EQ(RowModeWord(RowMode::Assessment), "test");
+    EXPECT_EQ(progress::TrialModeWord(TrialMode::Quiz), "quiz");
+    EXPECT_EQ(progress::TrialModeWord(TrialMode::Course), "course");
+    EXPECT_EQ(progress::TrialModeWord(TrialMode::Assessment), "test");
 }
 
 } // namespace

@@ -80,14 +80,14 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
     // reaction time, and the right answer as the second.
     const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].target, "fa4");
-    EXPECT_EQ(rows[0].answer, "");
+    EXPECT_EQ(ToneStem(rows[0].target), "fa4");
+    EXPECT_FALSE(rows[0].answer);
     EXPECT_EQ(rows[0].attempt, 1);
     EXPECT_FALSE(rows[0].correct);
     EXPECT_TRUE(rows[0].late);
     EXPECT_EQ(rows[0].reactionMs, 1500);
-    EXPECT_EQ(rows[1].target, "fa4");
-    EXPECT_EQ(rows[1].answer, "fa4");
+    EXPECT_EQ(ToneStem(rows[1].target), "fa4");
+    EXPECT_EQ(rows[1].answer, ToneOfStem("fa4"));
     EXPECT_EQ(rows[1].attempt, 2);
     EXPECT_TRUE(rows[1].correct);
     EXPECT_FALSE(rows[1].late);

@@ -141,7 +141,7 @@ TEST(AssessmentResult, FiguresOfAFewAnswers) {
     EXPECT_FALSE(none.medianReactionMs);
 }
 
-// The rows as the trainer keeps them: stems, one per question, mode "test", one session.
+// The rows as the trainer keeps them: one per question, of the assessment, one session.
 std::vector<progress::Trial> RowsOf(const std::vector<AssessmentAnswer>& answers,
                                     std::int64_t session, std::int64_t startMs) {
     std::vector<progress::Trial> rows;
@@ -150,9 +150,11 @@ std::vector<progress::Trial> RowsOf(const std::vector<AssessmentAnswer>& answers
         row.timeMs = startMs + static_cast<std::int64_t>(rows.size()) * 2000;
         row.session = session;
         row.set = "piano";
-        row.mode = "test";
-        row.target = progress::StemOfTone(answer.target);
-        row.answer = answer.answer < 0 ? std::string() : progress::StemOfTone(answer.answer);
+        row.mode = progress::TrialMode::Assessment;
+        row.target = Tone::OfIndex(answer.target);
+        if (answer.answer >= 0) {
+            row.answer = Tone::OfIndex(answer.answer);
+        }
         row.correct = AnswerCredit(answer.target, answer.answer) == 1.0;
         row.reactionMs = answer.reactionMs;
         rows.push_back(row);
@@ -198,7 +200,7 @@ TEST(AssessmentResult, KeptAssessmentsAreTheWholeTestSessionsInOrder) {
     std::vector<progress::Trial> rows = RowsOf(first, 5, 1000);
     // Quiz answers in between, and a test ended after three questions.
     progress::Trial quiz = rows.front();
-    quiz.mode = "quiz";
+    quiz.mode = progress::TrialMode::Quiz;
     quiz.session = 4;
     rows.push_back(quiz);
     const std::vector<progress::Trial> early =

@@ -106,6 +106,31 @@ TEST(ToneCatalogue, IndexGroupAndSubStepConvert) {
     EXPECT_EQ(SubStepDigit(ToneIndex(3, 4)), u'4');
 }
 
+// Stems are how the log and the files name tones: each tone has one, and it reads back as the
+// same tone; tones order as their indices do.
+TEST(ToneCatalogue, TonesSpellAndOrderAsTheirIndices) {
+    for (int index = 0; index < kToneCount; ++index) {
+        SCOPED_TRACE(index);
+        const Tone tone = Tone::OfIndex(index);
+        EXPECT_TRUE(tone.IsValid());
+        EXPECT_EQ(tone.Index(), index);
+        EXPECT_EQ(ToneOfStem(ToneStem(tone)), tone);
+        EXPECT_EQ(CatalogueFileName(index), ToneStem(tone) + ".wav");
+        if (index + 1 < kToneCount) {
+            EXPECT_LT(tone, Tone::OfIndex(index + 1));
+        }
+    }
+    EXPECT_EQ(ToneStem(Tone{1, 6}), "do#6");
+    EXPECT_EQ(ToneOfStem("sol#1"), (Tone{8, 1}));
+    for (const Tone invalid : {Tone::OfIndex(-1), Tone::OfIndex(kToneCount), Tone{0, 0}, Tone{0, 7},
+                               Tone{kToneGroupCount, 1}, Tone{-1, 6}}) {
+        EXPECT_FALSE(invalid.IsValid()) << invalid.group << ", " << invalid.subStep;
+    }
+    for (const char* noStem : {"", "do", "1", "do0", "do7", "mi#2", "Do1", "do12", "do 1"}) {
+        EXPECT_FALSE(ToneOfStem(noStem)) << noStem;
+    }
+}
+
 // A control as the template places it, comparable and printable.
 struct Placed {
     ControlKind kind;

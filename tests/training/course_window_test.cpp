@@ -77,9 +77,9 @@ protected:
             trial.timeMs = NowMs() - daysAgo * kDayMs - (count - row) * 1000;
             trial.session = 1;
             trial.set = "piano";
-            trial.mode = "course";
-            trial.target = progress::StemOfTone(target);
-            trial.answer = progress::StemOfTone(answer);
+            trial.mode = progress::TrialMode::Course;
+            trial.target = Tone::OfIndex(target);
+            trial.answer = Tone::OfIndex(answer);
             trial.correct = target == answer;
             trial.reactionMs = 700;
             written.push_back(trial);
@@ -205,11 +205,11 @@ TEST_F(CourseWindow, TurningItOnTakesThePoolAndOffGivesTheTicksBack) {
 
     const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].mode, "course");
-    EXPECT_EQ(rows[0].target, "la1");
+    EXPECT_EQ(rows[0].mode, progress::TrialMode::Course);
+    EXPECT_EQ(ToneStem(rows[0].target), "la1");
     EXPECT_TRUE(rows[0].correct);
-    EXPECT_EQ(rows[1].mode, "quiz");
-    EXPECT_EQ(rows[1].target, "do1");
+    EXPECT_EQ(rows[1].mode, progress::TrialMode::Quiz);
+    EXPECT_EQ(ToneStem(rows[1].target), "do1");
 }
 
 // Level 3 from the log: 24 right on La over two days; 23 each on La and G#/Ab and one more each
@@ -243,7 +243,7 @@ TEST_F(CourseWindow, ALevelFromTheLogComesBackAndStartDrawsFromItsPoolOnly) {
     const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), written.size() + 3);
     for (std::size_t row = written.size(); row < rows.size(); ++row) {
-        EXPECT_EQ(rows[row].mode, "course");
+        EXPECT_EQ(rows[row].mode, progress::TrialMode::Course);
         EXPECT_TRUE(rows[row].correct);
     }
     EXPECT_EQ(Score(), QStringLiteral("3 / 3"));
@@ -305,9 +305,9 @@ TEST_F(CourseWindow, ARoundWithoutFeedbackTellsNothingTillItsEnd) {
 
     const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), 48u);
-    EXPECT_EQ(rows[46].answer, "la2");
-    EXPECT_EQ(rows[47].answer, "la1");
-    EXPECT_EQ(rows[47].mode, "course");
+    EXPECT_EQ(rows[46].answer, ToneOfStem("la2"));
+    EXPECT_EQ(rows[47].answer, ToneOfStem("la1"));
+    EXPECT_EQ(rows[47].mode, progress::TrialMode::Course);
     Click(kIdStartButton);
     EXPECT_TRUE(Status().endsWith(QStringLiteral("Round with feedback, question 1 of 24.")))
         << Status().toStdString();
@@ -332,8 +332,8 @@ TEST_F(CourseWindow, ALateMissWithoutFeedbackIsKeptAndTheNextQuestionFollows) {
               (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(2000))));
     const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(rows[24].mode, "course");
-    EXPECT_EQ(rows[24].answer, "");
+    EXPECT_EQ(rows[24].mode, progress::TrialMode::Course);
+    EXPECT_FALSE(rows[24].answer);
     EXPECT_TRUE(rows[24].late);
     EXPECT_EQ(rows[24].attempt, 1);
     EXPECT_EQ(rows[24].reactionMs, 2000);
@@ -393,7 +393,7 @@ TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     SettleRows();
     EXPECT_FALSE(starts->isEnabled());
     ASSERT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(Rows()[0].target, "do1");
+    EXPECT_EQ(ToneStem(Rows()[0].target), "do1");
 }
 
 // The course counts every question it asks: Start does not skip one before its first answer,

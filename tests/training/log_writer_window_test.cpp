@@ -89,8 +89,8 @@ TEST_F(LogWriterWindow, AWriteWaitingOnALockHoldsNeitherTheWindowNorEscape) {
     window.reset();
     const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].target, "do1");
-    EXPECT_EQ(rows[0].answer, "do2");
+    EXPECT_EQ(ToneStem(rows[0].target), "do1");
+    EXPECT_EQ(rows[0].answer, ToneOfStem("do2"));
 }
 
 // Once the lock goes the row is written and the tone it held back sounds (the pause after the

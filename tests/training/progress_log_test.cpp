@@ -124,11 +124,11 @@ TEST_F(ProgressLog, ClickedAnswersLandAsRowsButTestModeDoesNot) {
     const std::string set = QDir(waveDir.path()).dirName().toStdString();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rows[row].target, "do1");
-        EXPECT_EQ(rows[row].answer, expected[row].answer);
+        EXPECT_EQ(ToneStem(rows[row].target), "do1");
+        EXPECT_EQ(rows[row].answer, ToneOfStem(expected[row].answer));
         EXPECT_EQ(rows[row].attempt, expected[row].attempt);
         EXPECT_EQ(rows[row].correct, expected[row].correct);
-        EXPECT_EQ(rows[row].mode, "quiz");
+        EXPECT_EQ(rows[row].mode, progress::TrialMode::Quiz);
         EXPECT_EQ(rows[row].set, set);
         EXPECT_EQ(rows[row].session, rows[0].session);
         EXPECT_GE(rows[row].reactionMs, 0);

@@ -103,19 +103,19 @@ private:
         }
     }
 
-    progress::Trial Row(std::int64_t timeMs, std::int64_t session, std::string_view mode,
+    progress::Trial Row(std::int64_t timeMs, std::int64_t session, progress::TrialMode mode,
                         int target, int answer) {
         progress::Trial row;
         row.timeMs = timeMs;
         row.session = session;
         row.set = "piano";
         row.mode = mode;
-        row.target = progress::StemOfTone(target);
+        row.target = Tone::OfIndex(target);
         if (answer < 0) {
             row.late = true;
             row.reactionMs = kAnswerWindowMs;
         } else {
-            row.answer = progress::StemOfTone(answer);
+            row.answer = Tone::OfIndex(answer);
             row.correct = answer == target;
             row.reactionMs = std::uniform_int_distribution<std::int64_t>(700, 1900)(m_random);
         }
@@ -143,11 +143,11 @@ private:
                         std::uniform_int_distribution<int>(0, kMisses.size() - 1)(m_random);
                     answer = Chance(0.12) ? -1 : Nearby(target, kMisses[miss]);
                 }
-                progress::Trial row = Row(time, session, "quiz", target, answer);
+                progress::Trial row = Row(time, session, progress::TrialMode::Quiz, target, answer);
                 row.set = daysAgo % 2 == 0 ? "piano" : "sine";
                 Check(m_log.Append(row));
                 if (answer != target) {
-                    row = Row(time + 5000, session, "quiz", target, target);
+                    row = Row(time + 5000, session, progress::TrialMode::Quiz, target, target);
                     row.set = daysAgo % 2 == 0 ? "piano" : "sine";
                     row.attempt = 2;
                     Check(m_log.Append(row));
@@ -168,7 +168,7 @@ private:
             const int answer = question % 29 != 7 ? target : question == 7 ? -1 : Nearby(target, 6);
             const progress::Trial row =
                 Row(start + (question / 30) * kDayMs + (question % 30) * 15000, session,
-                    course::kCourseMode, target, answer);
+                    progress::TrialMode::Course, target, answer);
             course.Add(row);
             Check(m_log.Append(row));
         }
@@ -187,7 +187,7 @@ private:
                                : Chance(0.7)    ? Nearby(target, Chance(0.5) ? 6 : -6)
                                                 : Nearby(target, 12);
             progress::Trial row = Row(start + static_cast<std::int64_t>(question) * 6000, session,
-                                      kAssessmentMode, target, answer);
+                                      progress::TrialMode::Assessment, target, answer);
             row.correct = AnswerCredit(target, answer) == 1.0;
             Check(m_log.Append(row));
         }

@@ -217,10 +217,10 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kAssessmentQuestions));
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rows[row].mode, "test");
+        EXPECT_EQ(rows[row].mode, progress::TrialMode::Assessment);
         EXPECT_EQ(rows[row].session, rows[0].session);
         EXPECT_EQ(rows[row].attempt, 1);
-        EXPECT_EQ(rows[row].target, progress::StemOfTone(asked[row]));
+        EXPECT_EQ(rows[row].target, Tone::OfIndex(asked[row]));
         EXPECT_EQ(rows[row].correct, row % 6 == 0);
     }
     const AssessmentResult fromRows = Assess(AnswersOfRows(rows));
@@ -303,9 +303,9 @@ TEST_F(SelfTest, EscapeOrTheMenuEndsItEarlyWithoutAResult) {
     // Each test its own session, the quiz the run's.
     const std::vector<progress::Trial> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].mode, "test");
-    EXPECT_EQ(rows[1].mode, "test");
-    EXPECT_EQ(rows[2].mode, "quiz");
+    EXPECT_EQ(rows[0].mode, progress::TrialMode::Assessment);
+    EXPECT_EQ(rows[1].mode, progress::TrialMode::Assessment);
+    EXPECT_EQ(rows[2].mode, progress::TrialMode::Quiz);
     EXPECT_EQ(std::set<std::int64_t>({rows[0].session, rows[1].session, rows[2].session}).size(),
               3u);
     EXPECT_TRUE(AssessmentsOfRows(rows).empty());

@@ -25,8 +25,8 @@
 
 namespace {
 
-const std::array<QString, progress::kGroupCount> kNames{
-    "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
+const std::array<QString, kToneGroupCount> kNames{"C",     "C#/Db", "D",     "D#/Eb", "E",     "F",
+                                                  "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb", "B"};
 
 QPushButton* Button(QWidget& window, const QString& text) {
     for (auto* button : window.findChildren<QPushButton*>()) {
