@@ -127,6 +127,81 @@ TEST_F(CourseTest, AFreshLevelStartsItsCountAndDaysAnew) {
     EXPECT_EQ(course.CurrentLevel().number, 3);
 }
 
+// At level 2 the rule is read group by group: one group's days say nothing of the other's.
+TEST_F(CourseTest, EachGroupsTwentyFourSpanTwoDaysOfTheirOwn) {
+    const int solSharp1 = ToneIndex(kLa - 1, 1);
+    struct Answers {
+        int tone;
+        int day; // after the two days of level 1
+        int count;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Answers> answers;
+        bool passed; // at the last answer
+    };
+    const Case cases[] = {
+        {"La on one day, then Sol# over two later days",
+         {{kLa1, 2, 24}, {solSharp1, 3, 12}, {solSharp1, 4, 12}},
+         false},
+        {"La over two days, then Sol# on one later day",
+         {{kLa1, 2, 12}, {kLa1, 3, 12}, {solSharp1, 4, 24}},
+         false},
+        {"each on a day of its own", {{kLa1, 2, 24}, {solSharp1, 3, 24}}, false},
+        {"each over the same two days",
+         {{kLa1, 2, 12}, {solSharp1, 2, 12}, {kLa1, 3, 12}, {solSharp1, 3, 12}},
+         true},
+        {"each over two days of its own",
+         {{kLa1, 2, 12}, {kLa1, 3, 12}, {solSharp1, 4, 12}, {solSharp1, 5, 12}},
+         true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        clock = counted = passedAt = 0;
+        Feed(std::string(12, 'r'), 0);
+        ASSERT_EQ(Feed(std::string(12, 'r'), 1), 24);
+        course::Step last;
+        for (const Answers& answers : each.answers) {
+            for (int question = 0; question < answers.count; ++question) {
+                last = course.Add(CourseRow(answers.tone, answers.tone,
+                                            kNowMs + answers.day * kDayMs + (clock++) * 1000));
+            }
+        }
+        EXPECT_EQ(last.passed, each.passed);
+        EXPECT_EQ(course.CurrentLevel().number, each.passed ? 3 : 2);
+    }
+}
+
+// The days are those of the learner's calendar. In New York, 24 answers on either side of UTC's
+// midnight fall on one evening; 24 on either side of local midnight fall on two days.
+TEST_F(CourseTest, ItsDaysAreLocalDays) {
+    const NewYorkTime zone;
+    struct Case {
+        const char* what;
+        std::int64_t firstTwelve;
+        std::int64_t lastTwelve;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"18:00 and 20:00, 23:00 and 01:00 in UTC", LocalTimeMs(2026, 12, 15, 18, 0),
+         LocalTimeMs(2026, 12, 15, 20, 0), false},
+        {"23:00 and 00:30, 04:00 and 05:30 of one day in UTC", LocalTimeMs(2026, 12, 15, 23, 0),
+         LocalTimeMs(2026, 12, 16, 0, 30), true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        course::Step last;
+        for (const std::int64_t from : {each.firstTwelve, each.lastTwelve}) {
+            for (int question = 0; question < 12; ++question) {
+                last = course.Add(CourseRow(kLa1, kLa1, from + question * 1000));
+            }
+        }
+        EXPECT_EQ(last.passed, each.passed);
+    }
+}
+
 // The first row's group starts the course, whatever the start was before.
 TEST_F(CourseTest, TheFirstRowChoosesTheStart) {
     course = course::CCourse(kLa, course::kDefaultAnswerWindow);

@@ -87,12 +87,11 @@ TEST_F(RealPath, AToneArrivesAtTheMonitorSampleForSample) {
     ASSERT_TRUE(player.Start());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
-    const SoundGlitches glitches = output->Glitches();
     player.Shutdown();
 
+    // Starving depends on how busy the machine is, not on the code alone: latency_bench counts
+    // the underflows. Whatever silence a late buffer put between parts, not a sample is lost.
     EXPECT_EQ(SoundingFrames(recording.Finish()), tone);
-    EXPECT_EQ(glitches.underflows, 0u) << "the output starved while playing";
-    EXPECT_EQ(glitches.overflows, 0u);
 }
 
 // -6 dB is the factor 10^(-6/20) = 0.50119, not exactly a half: every sample arrives as the
@@ -128,20 +127,23 @@ TEST_F(RealPath, AFilePlayedSixDecibelsDownArrivesAtHalfAmplitudeEverySampleScal
     EXPECT_EQ(static_cast<std::int16_t>(heard[0] | heard[1] << 8), 4511);
 }
 
+// The second half of the tone is kept back until the pause has been heard, so that the pause
+// falls within the sound however late the test sees the sound begin at the monitor.
 TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
-    // Long enough that the pause comes well before its end.
     const auto tone = StereoTone(44100 * 3);
-    WriteWave(Path("tone.wav"), tone, 44100, 16, 2);
+    CGatedSource source(tone, tone.size() / 2);
     CMonitorRecording recording(Path("recording.wav"));
     ASSERT_TRUE(recording.Start());
 
-    CWaveReader reader(Path("tone.wav"));
     CWavePlayer player(MakeDefaultSoundOutput());
-    ASSERT_TRUE(player.Open(&reader));
+    ASSERT_TRUE(player.Open(&source));
     ASSERT_TRUE(player.Start());
     ASSERT_TRUE(recording.Sound().WaitForFirstSound());
     ASSERT_TRUE(player.Pause());
+    // Held, the output plays nothing of what comes now.
+    source.OpenGate();
     EXPECT_TRUE(recording.Sound().WaitForSilence(44100 / 2));
+    EXPECT_LT(recording.Sound().SoundingBytes(), tone.size()) << "the pause held nothing";
     ASSERT_TRUE(player.Restart());
     EXPECT_TRUE(recording.Sound().WaitForSound(tone.size()));
     EXPECT_TRUE(recording.Sound().WaitForSilence());
@@ -149,7 +151,7 @@ TEST_F(RealPath, PauseHoldsTheOutputAndRestartGoesOnWithoutLosingASample) {
 
     const auto samples = recording.Finish();
     EXPECT_EQ(SoundingFrames(samples), tone);
-    EXPECT_GT(LongestInnerSilence(samples), 44100u * 3 / 10) << "the pause must be heard";
+    EXPECT_GE(LongestInnerSilence(samples), 44100u / 2) << "the pause must be heard";
 }
 
 TEST_F(RealPath, AnOutputThatFellIdleStartsAgainWithTheNextData) {

@@ -23,6 +23,29 @@ ProgressTest::~ProgressTest() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
+NewYorkTime::NewYorkTime() {
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+}
+
+NewYorkTime::~NewYorkTime() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+std::int64_t LocalTimeMs(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&local)) * 1000 + millisecond;
+}
+
 std::unique_ptr<progress::TrialLog> ProgressTest::OpenLog(const std::string& name) {
     auto opened = progress::TrialLog::Open(PathOf(name));
     if (!opened) {

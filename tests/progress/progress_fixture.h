@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,21 @@ protected:
 
     std::string m_folder;
 };
+
+// The local time zone of New York (five hours west of UTC in winter, four in summer) while it
+// lives, then UTC again: days that begin at another hour than UTC's show a day taken in UTC.
+// The rule is spelt out, so that no zone file is needed.
+class NewYorkTime {
+public:
+    NewYorkTime();
+    ~NewYorkTime();
+    NewYorkTime(const NewYorkTime&) = delete;
+    NewYorkTime& operator=(const NewYorkTime&) = delete;
+};
+
+// The moment of a local date and time, in UTC milliseconds since 1970.
+std::int64_t LocalTimeMs(int year, int month, int day, int hour, int minute, int second = 0,
+                         int millisecond = 0);
 
 // 2026-12-16T10:00:00Z, the "now" of the fixture rows.
 inline constexpr std::int64_t kNowMs = 1797415200000;

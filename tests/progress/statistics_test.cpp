@@ -11,6 +11,19 @@ namespace {
 constexpr std::int64_t kToday = 20803; // 2026-12-16
 constexpr int kDo = 0, kDoSharp = 1, kRe = 2, kMi = 4, kLa = 9, kSi = 11;
 
+// A right first answer to La 1 at `timeMs`.
+Trial AnswerAt(std::int64_t timeMs) {
+    Trial row;
+    row.timeMs = timeMs;
+    row.session = 4;
+    row.set = "piano";
+    row.target = Tone{9, 1};
+    row.answer = Tone{9, 1};
+    row.correct = true;
+    row.reactionMs = 900;
+    return row;
+}
+
 class StatisticsTest : public ProgressTest {
 protected:
     void SetUp() override {
@@ -169,6 +182,75 @@ TEST_F(StatisticsTest, TodayFollowsTheLocalCalendar) {
     tzset();
     EXPECT_EQ(LocalDay(kNowMs - 8 * 3600 * 1000), kToday - 1);
     EXPECT_EQ(LocalDay(kNowMs), kToday);
+}
+
+// The periods at their edges, in New York, where the local day begins five hours after UTC's:
+// "now" is 23:00 on the 16th, already the 17th in UTC, and the rows lie on both sides of local
+// midnights and exactly 6, 7 and 8 days back.
+TEST_F(ProgressTest, PeriodsTakeWholeLocalDaysUpToTheirEdges) {
+    const NewYorkTime zone;
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    const std::int64_t now = LocalTimeMs(2026, 12, 16, 23, 0);
+    struct Row {
+        const char* what;
+        std::int64_t timeMs;
+        std::int64_t day;
+    };
+    const Row rows[] = {
+        {"22:00 today, 03:00 tomorrow in UTC", LocalTimeMs(2026, 12, 16, 22, 0), kToday},
+        {"local midnight today", LocalTimeMs(2026, 12, 16, 0, 0), kToday},
+        {"the last millisecond of yesterday", LocalTimeMs(2026, 12, 15, 23, 59, 59, 999),
+         kToday - 1},
+        {"exactly 6 days old", now - 6 * kDayMs, kToday - 6},
+        {"local midnight 6 days back", LocalTimeMs(2026, 12, 10, 0, 0), kToday - 6},
+        {"the last millisecond 7 days back", LocalTimeMs(2026, 12, 9, 23, 59, 59, 999), kToday - 7},
+        {"exactly 7 days old", now - 7 * kDayMs, kToday - 7},
+        {"exactly 8 days old", now - 8 * kDayMs, kToday - 8},
+        {"local midnight 29 days back", LocalTimeMs(2026, 11, 17, 0, 0), kToday - 29},
+        {"the last millisecond 30 days back", LocalTimeMs(2026, 11, 16, 23, 59, 59, 999),
+         kToday - 30},
+    };
+    std::vector<Trial> trials;
+    std::map<std::int64_t, std::int64_t> answersOfDay;
+    for (const Row& row : rows) {
+        EXPECT_EQ(LocalDay(row.timeMs), row.day) << row.what;
+        trials.push_back(AnswerAt(row.timeMs));
+        ++answersOfDay[row.day];
+    }
+    ASSERT_TRUE(log->Import(trials));
+
+    // Each row is kept under its local day.
+    const auto all = log->Compute(MakeFilter(Period::AllTime, now));
+    ASSERT_TRUE(all.ok());
+    std::map<std::int64_t, std::int64_t> keptOfDay;
+    for (const DayStatistics& day : all.value().days) {
+        keptOfDay[day.day] = day.firstAnswers;
+    }
+    EXPECT_EQ(keptOfDay, answersOfDay);
+
+    struct Case {
+        Period period;
+        std::int64_t rows; // of the list above, from its top
+        std::int64_t firstDay;
+    };
+    const Case cases[] = {
+        {Period::Today, 2, kToday},
+        {Period::Last7Days, 5, kToday - 6},
+        {Period::Last30Days, 9, kToday - 29},
+        {Period::AllTime, 10, kToday - 30},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.period));
+        const Filter filter = MakeFilter(each.period, now);
+        EXPECT_EQ(log->Count(filter).value(), each.rows);
+        const auto statistics = log->Compute(filter);
+        ASSERT_TRUE(statistics.ok());
+        EXPECT_EQ(statistics.value().groups[kLa].answers, each.rows);
+        ASSERT_FALSE(statistics.value().days.empty());
+        EXPECT_EQ(statistics.value().days.front().day, each.firstDay);
+        EXPECT_EQ(statistics.value().days.back().day, kToday);
+    }
 }
 
 } // namespace

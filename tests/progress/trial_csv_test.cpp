@@ -27,6 +27,19 @@ std::string Exported(TrialLog& log, const Filter& filter = {}) {
     return text;
 }
 
+// A right first answer to Do 2 in the set named `set`.
+Trial AnswerInSet(const std::string& set, std::int64_t timeMs) {
+    Trial row;
+    row.timeMs = timeMs;
+    row.session = 5;
+    row.set = set;
+    row.target = Tone{0, 2};
+    row.answer = Tone{0, 2};
+    row.correct = true;
+    row.reactionMs = 650;
+    return row;
+}
+
 TEST(UtcTimeTest, FormatsAndParsesTheMillisecond) {
     EXPECT_EQ(FormatUtcTime(kNowMs + 7), "2026-12-16T10:00:00.007Z");
     EXPECT_EQ(FormatUtcTime(0), "1970-01-01T00:00:00.000Z");
@@ -88,6 +101,31 @@ TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) 
     EXPECT_EQ(again.value().alreadyPresent, 14);
     EXPECT_EQ(target->Count(Filter{}).value(), 14);
     EXPECT_EQ(target->Count(MakeFilter(Period::Session, kNowMs, 3)).value(), 6);
+}
+
+// A set's name may hold any line break: its export must read back as the rows it came from.
+TEST_F(ProgressTest, SetNamesWithLineBreaksComeBackFromTheirExport) {
+    auto source = OpenLog("source.sqlite");
+    ASSERT_TRUE(source);
+    std::vector<Trial> rows;
+    for (const char* set : {"piano\nsoft", "piano\rsoft", "piano\r\nsoft", "\npiano", "piano\r",
+                            "piano,\r\n\"soft\""}) {
+        rows.push_back(AnswerInSet(set, kNowMs + static_cast<std::int64_t>(rows.size()) * 1000));
+    }
+    ASSERT_TRUE(source->Import(rows));
+    { std::ofstream(PathOf("export.csv"), std::ios::binary) << Exported(*source); }
+
+    auto target = OpenLog("target.sqlite");
+    ASSERT_TRUE(target);
+    const auto imported = ImportTrialsCsv(*target, PathOf("export.csv"));
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, static_cast<std::int64_t>(rows.size()));
+    std::vector<Trial> back;
+    ASSERT_TRUE(target->ForEach({}, [&](const Trial& row) {
+        back.push_back(row);
+        return true;
+    }));
+    EXPECT_EQ(back, rows);
 }
 
 // Also the form without the late column that earlier releases wrote: its rows are in time.

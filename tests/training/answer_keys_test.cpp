@@ -140,6 +140,48 @@ TEST_F(AnswerKeys, ToneKeysChooseAGroupAndBackspaceDropsIt) {
     EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
 }
 
+// Every digit after every tone key: 1-6 press that group's button of the sub-step, 0 and 7-9
+// press none. In Test mode each button pressed sounds, so what is heard are the buttons pressed.
+TEST_F(AnswerKeys, OnlyOneToSixAnswerAfterEachToneKey) {
+    struct ToneKey {
+        Qt::Key key;
+        int group;
+    };
+    const ToneKey toneKeys[] = {
+        {Qt::Key_A, 0}, {Qt::Key_W, 1}, {Qt::Key_S, 2},  {Qt::Key_E, 3},
+        {Qt::Key_D, 4}, {Qt::Key_F, 5}, {Qt::Key_T, 6},  {Qt::Key_G, 7},
+        {Qt::Key_Y, 8}, {Qt::Key_H, 9}, {Qt::Key_U, 10}, {Qt::Key_J, 11},
+    };
+    OpenWindow();
+    Click(kTest);
+    Item<QComboBox>(kIntervalCombo)->setFocus();
+    std::vector<int> pressed;
+    for (int index = 0; index < kToneCount; ++index) {
+        QObject::connect(Item<CColorButton>(kFrequencyButtons[index].id), &QPushButton::clicked,
+                         [&pressed, index] { pressed.push_back(index); });
+    }
+    std::vector<int> expected;
+    for (const ToneKey& toneKey : toneKeys) {
+        Press(toneKey.key);
+        for (int digit = 0; digit <= 9; ++digit) {
+            SCOPED_TRACE("group " + std::to_string(toneKey.group) + ", digit " +
+                         std::to_string(digit));
+            Press(static_cast<Qt::Key>(Qt::Key_0 + digit));
+            if (digit >= 1 && digit <= kSubStepCount) {
+                expected.push_back(ToneIndex(toneKey.group, digit));
+                // Heard before the next press, which would cut it off.
+                ASSERT_TRUE(WaitForBuffers(expected.size()));
+            }
+            ASSERT_EQ(pressed, expected);
+        }
+    }
+    std::vector<int> heard;
+    for (const int tone : expected) {
+        heard.push_back(tone + 1);
+    }
+    EXPECT_EQ(Played(), heard);
+}
+
 // R sounds the question again without answering it; without a question it says to start.
 TEST_F(AnswerKeys, ReplayPlaysTheQuestionAgainUncounted) {
     OpenWindow();
