@@ -22,14 +22,18 @@ progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::i
     return trial;
 }
 
-CProgressRecorder::~CProgressRecorder() { StopNotices(); }
+CProgressRecorder::~CProgressRecorder() {
+    StopNotices();
+}
 
 void CProgressRecorder::SetWrittenNotice(std::function<void()> notice) {
     std::lock_guard lock(m_shared->lock);
     m_shared->notice = std::move(notice);
 }
 
-void CProgressRecorder::StopNotices() { SetWrittenNotice(nullptr); }
+void CProgressRecorder::StopNotices() {
+    SetWrittenNotice(nullptr);
+}
 
 progress::Result<progress::TrialLog*> CProgressRecorder::Log() {
     if (!m_log) {
@@ -52,7 +56,9 @@ void CProgressRecorder::StartOwnSession() {
     ++m_ownRound;
 }
 
-void CProgressRecorder::EndOwnSession() { m_inOwnSession = false; }
+void CProgressRecorder::EndOwnSession() {
+    m_inOwnSession = false;
+}
 
 std::optional<CProgressRecorder::Ticket>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
@@ -67,10 +73,9 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
                     shared->givenUp = true;
                 }
                 std::lock_guard lock(shared->lock);
-                shared->written.push_back({ticket, static_cast<bool>(status),
-                                           status ? std::nullopt
-                                                  : std::optional<progress::LogError>(
-                                                        status.error())});
+                shared->written.push_back(
+                    {ticket, static_cast<bool>(status),
+                     status ? std::nullopt : std::optional<progress::LogError>(status.error())});
                 if (shared->notice) {
                     shared->notice();
                 }
@@ -82,30 +87,29 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     // needs it, on the writer's thread, where every later job reads it.
     const bool own = m_inOwnSession;
     const int ownRound = m_ownRound;
-    m_lastTicket = m_writer->Submit(
-        [shared = m_shared, own, ownRound,
-         trial = std::move(trial)](progress::TrialLog& log) mutable -> progress::Status {
-            if (shared->givenUp) {
-                return progress::LogError{log.Path(), "given up after an earlier failure"};
+    m_lastTicket = m_writer->Submit([shared = m_shared, own, ownRound, trial = std::move(trial)](
+                                        progress::TrialLog& log) mutable -> progress::Status {
+        if (shared->givenUp) {
+            return progress::LogError{log.Path(), "given up after an earlier failure"};
+        }
+        if (own && shared->ownRound != ownRound) {
+            shared->ownSession.reset();
+            shared->ownRound = ownRound;
+        }
+        std::optional<std::int64_t>& session = own ? shared->ownSession : shared->runSession;
+        if (!session) {
+            auto started = log.StartSession(trial.timeMs);
+            if (!started) {
+                return started.error();
             }
-            if (own && shared->ownRound != ownRound) {
-                shared->ownSession.reset();
-                shared->ownRound = ownRound;
+            session = started.value();
+            if (!own) {
+                shared->publishedSession.store(*session, std::memory_order_release);
             }
-            std::optional<std::int64_t>& session = own ? shared->ownSession : shared->runSession;
-            if (!session) {
-                auto started = log.StartSession(trial.timeMs);
-                if (!started) {
-                    return started.error();
-                }
-                session = started.value();
-                if (!own) {
-                    shared->publishedSession.store(*session, std::memory_order_release);
-                }
-            }
-            trial.session = *session;
-            return log.Append(trial);
-        });
+        }
+        trial.session = *session;
+        return log.Append(trial);
+    });
     return m_lastTicket;
 }
 
@@ -131,7 +135,8 @@ bool CProgressRecorder::Flush(std::chrono::steady_clock::time_point deadline) {
     return !m_writer || m_writer->WaitFor(m_lastTicket, deadline);
 }
 
-std::function<void()> CProgressRecorder::WaitForRowsTaken(std::chrono::milliseconds patience) const {
+std::function<void()>
+CProgressRecorder::WaitForRowsTaken(std::chrono::milliseconds patience) const {
     if (!m_writer || m_writer->Written() >= m_lastTicket) {
         return [] {};
     }

@@ -31,8 +31,8 @@ class CProgressDlg : public QDialog {
 public:
     enum class FileChoice { Export, Import };
     struct Options {
-        std::optional<std::int64_t> session;                  // this run's session, when it has one
-        std::array<QString, kToneGroupCount> toneNames;       // in the current language
+        std::optional<std::int64_t> session;            // this run's session, when it has one
+        std::array<QString, kToneGroupCount> toneNames; // in the current language
         QString course; // the guided course's level, shown when not empty
         // The moment that "today" is counted from, UTC milliseconds; the clock by default.
         std::function<std::int64_t()> now;

@@ -8,12 +8,13 @@
 #include "res/program_icon.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
-#include "window/answer_keys.h"
-#include "window/control_ids.h"
 #include "ui/about_dlg.h"
 #include "ui/color_button.h"
 #include "ui/help_html_dlg.h"
 #include "wave/wave_reader.h"
+#include "window/answer_keys.h"
+#include "window/control_ids.h"
+#include "window/sound_set_menu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,10 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
     }
     m_cycleTimer.setSingleShot(true);
     connect(&m_cycleTimer, &QTimer::timeout, this, [this] { RunCycleTurn(); });
+    m_soundSets = new CSoundSetMenu(*this, m_environment.draw,
+                                    {[this](const QString& text) { ShowMessageBox(this, text); },
+                                     [this] { return Message(MsgSoundNotSwitched); },
+                                     [this] { return Message(MsgSoundNotSaved); }});
 }
 
 CAurisDlg::~CAurisDlg() {
@@ -96,6 +101,10 @@ CAurisDlg::~CAurisDlg() {
     }
     m_cycleTimer.stop();
     m_progress.StopNotices();
+    // Every answer taken is written before the sound goes: a play waiting for one would
+    // otherwise hold the sound thread past its bounded shutdown, and a process that leaves it
+    // behind ends without writing.
+    m_progress.Flush(std::chrono::steady_clock::now() + kRowPatience);
     ShutdownPlaying();
 }
 
@@ -142,7 +151,7 @@ bool CAurisDlg::OnInitDialog() {
     m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
-    ReadMixSets();
+    m_soundSets->ReadMix();
     FillIntervalList();
     ShowScore();
     SetStatus(MsgPressStartButton);
@@ -200,7 +209,7 @@ void CAurisDlg::ReadWaveFolder() {
     const std::optional<std::string> folder =
         settings.QueryValue(kWaveFolderValueName, kWaveFolderBufferSize);
     if (folder) {
-        m_soundFolder = CSoundFolder(*folder);
+        m_soundSets->UseSetting(*folder);
     } else {
         ShowWaveFileError({file, tr("no folder of sounds: no Path in the [Settings] group, or one "
                                     "longer than 259 bytes")

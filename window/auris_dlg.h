@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/dialog/dialog.h"
 #include "core/assessment.h"
-#include "core/failure.h"
-#include "window/catalogue.h"
 #include "core/course/course.h"
+#include "core/failure.h"
 #include "core/interval_drill.h"
-#include "window/play_thread.h"
-#include "window/progress_location.h"
 #include "core/progress_recorder.h"
 #include "core/quiz_environment.h"
 #include "core/quiz_session.h"
 #include "core/session/training_session.h"
 #include "core/set_mix.h"
 #include "core/sound_folder.h"
+#include "platform/dialog/dialog.h"
+#include "window/catalogue.h"
+#include "window/play_thread.h"
+#include "window/progress_location.h"
 #include "window/texts.h"
 
 #include <QIcon>
@@ -24,9 +24,9 @@
 #include <QTimer>
 
 #include <array>
-#include <map>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +39,7 @@ class CColorButton;
 class CCourseMenuEntries;
 class CLoudnessEntry;
 class CProgressMenuEntries;
+class CSoundSetMenu;
 class QAction;
 class QActionGroup;
 class CSoundOutput;
@@ -132,27 +133,10 @@ private:
     void AddProgressMenu();
     void AddLoudnessMenu();
     void AddCourseMenu();
+    void AddSoundMenu();
     // A choice that holds until the trainer closes: the user is told where it could not be kept.
     void TellChoiceNotSaved();
     double PlayGainDb();
-
-    // Recording sets (sound_menu.cpp)
-    void AddSoundMenu();
-    void FillSoundMenu();
-    void ChooseFromSetList();
-    void ChooseSoundSet(const std::string& folder);
-
-    // Mixed recording sets (mix_menu.cpp)
-    void AddMixEntry(QActionGroup* choiceOfOne);
-    void ReadMixSets();
-    void ChooseMixSets();
-    void EndMix();
-    void SaveMix();
-    // Call where a question's target is drawn: draws the question's set from the mix (or takes
-    // the set being played when there is none). Every PlayTone until the next question plays
-    // from it, and the question's answers are logged with its name.
-    void BeginQuestionSet();
-    const CSoundFolder& QuestionSet() const;
 
     // Progress log (progress.cpp)
     void HoldReactionStart();
@@ -165,6 +149,9 @@ private:
     // For a sound's play: waits until the rows taken so far are on the disk.
     std::function<void()> WaitForRows() const;
     static std::int64_t UtcNowMs();
+    // How long a sound, a reading of the log or the window's end waits for the rows before it to
+    // be written: a little longer than another trainer's lock is waited for.
+    static constexpr std::chrono::seconds kRowPatience{5};
     void TargetPlayed();
     void OnForgetProgress();
     void OnProgressWindow();
@@ -204,10 +191,12 @@ private:
 
     // Playing (playing.cpp)
     // From the question's set.
-    void PlayTone(int toneIndex);
+    // A question's tone (`asksQuestion`) waits on the sound's thread for the answers taken
+    // before it to be on the disk; any other sound plays at once.
+    void PlayTone(int toneIndex, bool asksQuestion = false);
     // From the set being played, whatever the mix.
     void PlayTestedTone(int toneIndex);
-    void PlayPath(const std::string& path);
+    void PlayPath(const std::string& path, std::function<void()> before = {});
     void OnPlayReport(const PlayReport& report);
     void ShowSoundFailure(const SoundFailure& failure);
     void ShowWaveFileError(const Failure& failure);
@@ -272,13 +261,11 @@ private:
 
     // Window
     QIcon m_hIcon;
-    CSoundFolder m_soundFolder;
     QString m_statusText;
-    QMenu* m_soundMenu = nullptr; // in the system menu, owned by it
 
-    // Mixed recording sets: the mix, and the set of the question when it is one of the mix.
-    CSetMix m_mix{m_environment.draw};
-    std::optional<CSoundFolder> m_questionSet;
+    // The recording sets: the one being played, the mix and the question's, and the Sound menu
+    // that chooses among them; a child of the window.
+    CSoundSetMenu* m_soundSets = nullptr;
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

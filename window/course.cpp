@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/auris_dlg.h"
 
-#include "platform/dialog/message_box.h"
-#include "platform/settings/settings_store.h"
-#include "window/control_ids.h"
-#include "window/course_menu_entries.h"
 #include "core/course/course_draw.h"
 #include "core/course/course_log.h"
+#include "platform/dialog/message_box.h"
+#include "platform/settings/settings_store.h"
 #include "ui/progress_dlg.h"
+#include "window/control_ids.h"
+#include "window/course_menu_entries.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -81,9 +81,13 @@ void CCourseMenuEntries::ShowStart(int group, bool choosable) {
     m_start->setEnabled(choosable);
 }
 
-void CCourseMenuEntries::SetStartChoosable(bool choosable) { m_start->setEnabled(choosable); }
+void CCourseMenuEntries::SetStartChoosable(bool choosable) {
+    m_start->setEnabled(choosable);
+}
 
-void CCourseMenuEntries::AskStart(const QPoint& at) { m_start->popup(at); }
+void CCourseMenuEntries::AskStart(const QPoint& at) {
+    m_start->popup(at);
+}
 
 void CCourseMenuEntries::Name(int language) {
     m_on->setText(QCoreApplication::translate("CAurisDlg", "Course"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/auris_dlg.h"
 
+#include "window/sound_set_menu.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -104,6 +106,6 @@ void CAurisDlg::RunCycleTurn() {
     if (!tone) {
         return;
     }
-    PlayPath(m_soundFolder.PathOf(m_drill.FileName(*tone)));
+    PlayPath(m_soundSets->Current().PathOf(m_drill.FileName(*tone)));
     m_cycleTimer.start(kCycleTurn);
 }

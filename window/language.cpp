@@ -5,13 +5,14 @@
 #include "res/interface_translation.h"
 #include "res/program_strings.h"
 #include "res/resource_ids.h"
+#include "ui/color_button.h"
 #include "window/answer_keys.h"
 #include "window/answer_time_menu.h"
 #include "window/course_menu_entries.h"
+#include "window/language_code.h"
 #include "window/loudness_entry.h"
 #include "window/progress_menu_entries.h"
-#include "window/language_code.h"
-#include "ui/color_button.h"
+#include "window/sound_set_menu.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,9 +38,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         m_languageButton->setText(TextRef(texts->language));
         m_aboutButton->setText(TextRef(texts->about));
-        if (m_soundMenu != nullptr) {
-            m_soundMenu->setTitle(TextRef(texts->soundMenu));
-        }
+        m_soundSets->SetTitle(TextRef(texts->soundMenu));
         if (m_answerTimeMenu != nullptr) {
             m_answerTimeMenu->Name();
         }

@@ -4,15 +4,17 @@
 #include "platform/dialog/message_box.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_reader.h"
+#include "window/sound_set_menu.h"
 
-void CAurisDlg::PlayTone(int toneIndex) {
+void CAurisDlg::PlayTone(int toneIndex, bool asksQuestion) {
     m_targetSounding = false;
-    PlayPath(QuestionSet().PathOf(CatalogueFileName(toneIndex)));
+    PlayPath(m_soundSets->QuestionSet().PathOf(CatalogueFileName(toneIndex)),
+             asksQuestion ? WaitForRows() : std::function<void()>());
 }
 
 void CAurisDlg::PlayTestedTone(int toneIndex) {
     m_targetSounding = false;
-    PlayPath(m_soundFolder.PathOf(CatalogueFileName(toneIndex)));
+    PlayPath(m_soundSets->Current().PathOf(CatalogueFileName(toneIndex)));
 }
 
 // The file is opened here, so a bad or missing one is told at once and leaves whatever sounds
@@ -20,7 +22,7 @@ void CAurisDlg::PlayTestedTone(int toneIndex) {
 // begins on the player's feeder thread after the filler's 100 ms head start; when the file ends
 // the stream plays 0.5 s of silence and stops itself, and the player's workers park until the
 // next play.
-void CAurisDlg::PlayPath(const std::string& path) {
+void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) {
     std::unique_ptr<CWaveReader> reader;
     try {
         reader = std::make_unique<CWaveReader>(path);
@@ -31,7 +33,7 @@ void CAurisDlg::PlayPath(const std::string& path) {
     if (m_lastPlayWell) {
         m_soundFailureShown = false;
     }
-    m_playThread.Play(std::move(reader), PlayGainDb(), WaitForRows());
+    m_playThread.Play(std::move(reader), PlayGainDb(), std::move(before));
 }
 
 // An output that cannot open or start is told with the cause the sound layer gave, in a box

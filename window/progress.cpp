@@ -5,20 +5,13 @@
 #include "platform/settings/settings_store.h"
 #include "ui/progress_dlg.h"
 #include "window/course_menu_entries.h"
+#include "window/sound_set_menu.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <algorithm>
 #include <chrono>
-
-namespace {
-
-// How long a sound, or a reading of the log, waits for the rows before it to be written: a
-// little longer than another trainer's lock is waited for.
-constexpr std::chrono::seconds kRowPatience{5};
-
-} // namespace
 
 std::int64_t CAurisDlg::UtcNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -58,11 +51,12 @@ std::int64_t CAurisDlg::ReactionMs() {
         0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
 }
 
-// Every sound played after this waits for the row to be on the disk (PlayPath).
+// The next question's tone waits for the row to be on the disk (PlayTone).
 std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepRow& row,
                                                             std::int64_t answeredMs) {
-    const std::optional<std::filesystem::path> folder = QuestionSet().Folder();
-    const std::string set = folder ? folder->filename().string() : QuestionSet().Text();
+    const CSoundFolder& question = m_soundSets->QuestionSet();
+    const std::optional<std::filesystem::path> folder = question.Folder();
+    const std::string set = folder ? folder->filename().string() : question.Text();
     return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
                              row.reactionMs, row.mode);
 }

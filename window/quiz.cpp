@@ -7,21 +7,29 @@
 // The quiz's controls hand their events to the session, which decides what follows. A wrong
 // guess's pause runs on a timer: the window goes on handling events meanwhile, so it repaints
 // and Escape or Exit end the run at once.
-void CAurisDlg::OnStart() { Carry(m_session.Start(Ticked())); }
+void CAurisDlg::OnStart() {
+    Carry(m_session.Start(Ticked()));
+}
 
 void CAurisDlg::OnFrequencyButton(int toneIndex) {
     Carry(m_session.Answer(toneIndex, ReactionMs()));
 }
 
-void CAurisDlg::OnReplay() { Carry(m_session.Replay()); }
+void CAurisDlg::OnReplay() {
+    Carry(m_session.Replay());
+}
 
-void CAurisDlg::OnTest() { Carry(m_session.ToggleTestMode()); }
+void CAurisDlg::OnTest() {
+    Carry(m_session.ToggleTestMode());
+}
 
-void CAurisDlg::OnRange(int limit) { Carry(m_session.SetRange(limit)); }
+void CAurisDlg::OnRange(int limit) {
+    Carry(m_session.SetRange(limit));
+}
 
 void CAurisDlg::ShowScore() {
-    m_scoreEdit->setText(QString::asprintf("%d / %d", m_session.Quiz().RightCount(),
-                                           m_session.Quiz().TotalCount()));
+    m_scoreEdit->setText(
+        QString::asprintf("%d / %d", m_session.Quiz().RightCount(), m_session.Quiz().TotalCount()));
 }
 
 TickedGroups CAurisDlg::Ticked() const {

@@ -2,9 +2,9 @@
 #include "window/auris_dlg.h"
 
 #include "platform/dialog/message_box.h"
+#include "ui/assessment_result_dlg.h"
 #include "window/assessment_noise.h"
 #include "window/control_ids.h"
-#include "ui/assessment_result_dlg.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/auris_dlg.h"
 
+#include "window/sound_set_menu.h"
 #include "window/texts.h"
 
 #include <QApplication>
@@ -26,14 +27,14 @@ void CAurisDlg::Carry(session::Effects effects) {
                     Say(what);
                 } else if constexpr (std::is_same_v<Kind, session::PlayTone>) {
                     if (what.source == session::ToneSource::QuestionSet) {
-                        PlayTone(what.tone);
+                        PlayTone(what.tone, what.asksQuestion);
                     } else {
                         PlayTestedTone(what.tone);
                     }
                 } else if constexpr (std::is_same_v<Kind, session::PlayNoise>) {
                     PlaySelfTestNoise();
                 } else if constexpr (std::is_same_v<Kind, session::DrawQuestionSet>) {
-                    BeginQuestionSet();
+                    m_soundSets->BeginQuestion();
                 } else if constexpr (std::is_same_v<Kind, session::StartReactionClock>) {
                     TargetPlayed();
                 } else if constexpr (std::is_same_v<Kind, session::HoldReactionClock>) {

@@ -7,6 +7,7 @@
 #include "window/course_menu_entries.h"
 #include "window/loudness_entry.h"
 #include "window/progress_menu_entries.h"
+#include "window/sound_set_menu.h"
 
 #include <QMenu>
 
@@ -30,12 +31,19 @@ void CAurisDlg::AddAnswerTimeMenu() {
     Carry(m_session.SetAnswerTime(m_answerTimeMenu->Initial()));
 }
 
+void CAurisDlg::AddSoundMenu() {
+    if (QMenu* systemMenu = GetSystemMenu()) {
+        m_soundSets->AddTo(*systemMenu);
+    }
+}
+
 // Every counted answer goes to the log while "Keep progress" is ticked.
 void CAurisDlg::AddProgressMenu() {
     m_progress.SetKeeping(CProgressMenuEntries::KeepingSetting());
     // Told on the writer's thread; handled on the window's.
     m_progress.SetWrittenNotice([this] {
-        QMetaObject::invokeMethod(this, [this] { OnRowsWritten(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnRowsWritten(); }, Qt::QueuedConnection);
     });
     QMenu* systemMenu = GetSystemMenu();
     if (systemMenu == nullptr) {
@@ -62,11 +70,11 @@ void CAurisDlg::AddLoudnessMenu() {
 
 void CAurisDlg::AddCourseMenu() {
     if (QMenu* systemMenu = GetSystemMenu()) {
-        m_courseEntries = new CCourseMenuEntries(
-            *systemMenu,
-            {[this](bool on) { OnCourse(on); }, [this](int group) { ChooseCourseStart(group); },
-             [this] { TellChoiceNotSaved(); }},
-            this);
+        m_courseEntries = new CCourseMenuEntries(*systemMenu,
+                                                 {[this](bool on) { OnCourse(on); },
+                                                  [this](int group) { ChooseCourseStart(group); },
+                                                  [this] { TellChoiceNotSaved(); }},
+                                                 this);
     }
 }
 

@@ -53,6 +53,9 @@ struct Say {
 struct PlayTone {
     int tone;
     ToneSource source = ToneSource::QuestionSet;
+    // A question's tone: it sounds only once the answers before it are on the disk, so that no
+    // question is asked over an answer a crash could still lose.
+    bool asksQuestion = false;
     bool operator==(const PlayTone&) const = default;
 };
 // The noise between two questions of "Test yourself".

@@ -27,8 +27,8 @@ Mode CTrainingSession::CurrentMode() const {
         return Mode::TestMode;
     }
     if (m_course) {
-        const bool inQuestion = m_quiz.AwaitingAnswer() || m_awaitingSilentRow ||
-                                TimerRunning(Timer::CourseNext);
+        const bool inQuestion =
+            m_quiz.AwaitingAnswer() || m_awaitingSilentRow || TimerRunning(Timer::CourseNext);
         const bool feedback = inQuestion ? m_courseFeedback : m_course->NextRoundGivesFeedback();
         return feedback ? Mode::CourseWithFeedback : Mode::CourseSilent;
     }
@@ -94,7 +94,9 @@ void CTrainingSession::CloseQuestion() {
     Stop(Timer::AnswerWindow);
 }
 
-void CTrainingSession::ScoreShown() { Emit(ShowScore{m_quiz.RightCount(), m_quiz.TotalCount()}); }
+void CTrainingSession::ScoreShown() {
+    Emit(ShowScore{m_quiz.RightCount(), m_quiz.TotalCount()});
+}
 
 void CTrainingSession::StartAnswerWindow() {
     const std::chrono::milliseconds window = AnswerWindow();
@@ -141,7 +143,7 @@ Effects CTrainingSession::Start(const TickedGroups& ticked) {
 // The open question's tone, from a set drawn for it, timed from its sound.
 void CTrainingSession::AskQuestion() {
     Emit(DrawQuestionSet{});
-    Emit(PlayTone{m_quiz.Target()});
+    Emit(PlayTone{m_quiz.Target(), ToneSource::QuestionSet, true});
     Emit(StartReactionClock{});
     StartAnswerWindow();
 }
@@ -429,7 +431,7 @@ void CTrainingSession::AskAssessmentQuestion() {
              static_cast<int>(run.plan.size())});
     // With a mix of sets, each question is played from one drawn for it.
     Emit(DrawQuestionSet{});
-    Emit(PlayTone{target});
+    Emit(PlayTone{target, ToneSource::QuestionSet, true});
     Emit(StartReactionClock{});
     run.awaitingAnswer = true;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The course's level comes back from the rows of a real log file: after a restart, and in
 // another log that imported an export of them.
-#include "tests/course/course_run.h"
 #include "core/course/course_log.h"
 #include "core/progress/trial_csv.h"
+#include "tests/course/course_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tests/progress/progress_fixture.h"
 #include "core/course/course.h"
+#include "tests/progress/progress_fixture.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/progress/trial_log.h"
 #include "platform/sound/default_sound_devices.h"
 #include "tests/e2e/x_session.h"
 #include "tests/sounds/tone_measure.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
-#include "core/progress/trial_log.h"
 #include "wave/wave_recorder.h"
 #include "wave/wave_writer.h"
 

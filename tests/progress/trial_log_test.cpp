@@ -156,8 +156,8 @@ TEST_F(ProgressTest, RowsThatCannotBeRightAreRefused) {
 }
 
 // A log of the release before late misses (version 1, the eight fixture rows) is brought to
-// the current version in place with every row, then takes late misses. While another process holds the
-// write lock the upgrade fails whole, and the file stays a version-1 log.
+// the current version in place with every row, then takes late misses. While another process holds
+// the write lock the upgrade fails whole, and the file stays a version-1 log.
 TEST_F(ProgressTest, AnEarlierReleasesLogIsUpgradedInPlaceWithEveryRow) {
     const std::string path = PathOf("progress.sqlite");
     std::filesystem::copy_file(AUDELO_PROGRESS_TEST_DATA "/progress-v1.sqlite", path);

@@ -97,14 +97,16 @@ TEST(TrainingSessionQuiz, AQuestionIsDrawnPlayedFromItsSetAndTimedFromItsSound) 
     trainer.session.SetAnswerTime(2s);
     const Effects started = trainer.Start();
     const int target = trainer.Target();
-    EXPECT_EQ(started, (Effects{Say{Line::GuessFrequency}, DrawQuestionSet{}, PlayTone{target},
+    EXPECT_EQ(started, (Effects{Say{Line::GuessFrequency}, DrawQuestionSet{},
+                                PlayTone{target, ToneSource::QuestionSet, true},
                                 StartReactionClock{}, StartTimer{Timer::AnswerWindow, 2s}}));
     EXPECT_EQ(trainer.session.CurrentMode(), Mode::Quiz);
 }
 
 // The row is written before the chosen tone plays; the question's tone follows the pause with
 // its answer window afresh; the right answer ends the question and its timers.
-TEST(TrainingSessionQuiz, AWrongGuessIsKeptThenAnsweredByTheChosenToneAndTheQuestionsAfterThePause) {
+TEST(TrainingSessionQuiz,
+     AWrongGuessIsKeptThenAnsweredByTheChosenToneAndTheQuestionsAfterThePause) {
     Trainer trainer;
     trainer.session.SetAnswerTime(3s);
     trainer.Start();
@@ -156,8 +158,8 @@ TEST(TrainingSessionQuiz, NothingTickedAsksForATone) {
 
 // A timer whose event was on its way when the session stopped it does nothing.
 TEST(TrainingSessionQuiz, ATimerTheSessionNoLongerRunsChangesNothing) {
-    for (const Timer timer : {Timer::WrongGuessPause, Timer::AnswerWindow, Timer::CourseNext,
-                              Timer::AssessmentGap}) {
+    for (const Timer timer :
+         {Timer::WrongGuessPause, Timer::AnswerWindow, Timer::CourseNext, Timer::AssessmentGap}) {
         Trainer trainer;
         trainer.session.SetAnswerTime(2s);
         trainer.Start();
@@ -180,10 +182,10 @@ TEST(TrainingSessionCourse, ASilentRoundGoesOnByItselfOnceTheLogHasEachAnswer) {
     const Effects answered = trainer.session.Answer(target, 900);
     EXPECT_EQ(answered, (Effects{StopTimer{Timer::AnswerWindow},
                                  KeepRow{{target, target, 1, true}, TrialMode::Course, 900}}));
-    const Effects settled = trainer.session.RowSettled(std::get<KeepRow>(answered[1]), true,
-                                                        trainer.now);
-    EXPECT_EQ(settled, (Effects{Say{Line::CourseAnswerNoted},
-                                StartTimer{Timer::CourseNext, 1000ms}}));
+    const Effects settled =
+        trainer.session.RowSettled(std::get<KeepRow>(answered[1]), true, trainer.now);
+    EXPECT_EQ(settled,
+              (Effects{Say{Line::CourseAnswerNoted}, StartTimer{Timer::CourseNext, 1000ms}}));
     EXPECT_EQ(trainer.session.Course().AnsweredInRound(), 1);
     EXPECT_TRUE(trainer.Answer(target).empty()) << "a click while the next question is on its way";
     EXPECT_TRUE(Has(trainer.Fire(Timer::CourseNext),
@@ -228,13 +230,15 @@ TEST(TrainingSessionAssessment, EachQuestionOnceThenTheNoiseThenTheNextAndTheRes
     const std::vector<int> plan{0, 30, 60};
     const Effects started = trainer.session.StartAssessment(plan);
     EXPECT_EQ(started, (Effects{AssessmentRunning{true}, Say{Line::AssessmentQuestion, 1, 3},
-                                DrawQuestionSet{}, PlayTone{0}, StartReactionClock{}}));
+                                DrawQuestionSet{}, PlayTone{0, ToneSource::QuestionSet, true},
+                                StartReactionClock{}}));
     EXPECT_EQ(trainer.session.CurrentMode(), Mode::Assessment);
     const Effects answered = trainer.Answer(0);
     EXPECT_EQ(answered, (Effects{KeepRow{{0, 0, 1, true}, TrialMode::Assessment, 700}, PlayNoise{},
                                  StartTimer{Timer::AssessmentGap, 1000ms}}));
     EXPECT_TRUE(trainer.Answer(0).empty()) << "one answer per question";
-    EXPECT_TRUE(Has(trainer.Fire(Timer::AssessmentGap), PlayTone{30}));
+    EXPECT_TRUE(
+        Has(trainer.Fire(Timer::AssessmentGap), PlayTone{30, ToneSource::QuestionSet, true}));
     trainer.Answer(31);
     trainer.Fire(Timer::AssessmentGap);
     const Effects last = trainer.Answer(66);
@@ -262,7 +266,10 @@ TEST(TrainingSessionAssessment, EndedEarlyItStopsItsTimerAndShowsNoResult) {
 TEST(TrainingSessionAssessment, NothingElseAsksReplaysOrSwitchesModesUnderIt) {
     using Event = std::function<Effects(CTrainingSession&)>;
     const std::vector<std::pair<const char*, Event>> events{
-        {"Start", [](CTrainingSession& s) { return s.Start(Groups({0, 9})); }},
+        {"Start",
+         [](CTrainingSession& s) {
+             return s.Start(Groups({0, 9}));
+         }},
         {"Replay", [](CTrainingSession& s) { return s.Replay(); }},
         {"Test mode", [](CTrainingSession& s) { return s.ToggleTestMode(); }},
         {"another test", [](CTrainingSession& s) { return s.StartAssessment({5}); }},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_fixture.h"
-#include "window/catalogue.h"
 #include "ui/color_button.h"
+#include "window/catalogue.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/assessment.h"
-#include "window/assessment_noise.h"
 #include "wave/wave_reader.h"
+#include "window/assessment_noise.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // passed, and the course's texts in both languages.
 #include "tests/training/sound_fixture.h"
 
-#include "window/control_ids.h"
 #include "core/course/course_draw.h"
 #include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
+#include "window/control_ids.h"
 
 #include <QAction>
 #include <QApplication>

@@ -217,7 +217,8 @@ TEST_F(Drill, AnOpenErrorBoxHoldsTheNextTurnBack) {
     QTest::qWait(2000);
 
     EXPECT_EQ(mostOpenAtOnce, 1);
-    EXPECT_EQ(FirstLines(boxes), std::vector<QString>(3, QStringLiteral("Error opening wave files!")))
+    EXPECT_EQ(FirstLines(boxes),
+              std::vector<QString>(3, QStringLiteral("Error opening wave files!")))
         << "the stop is honoured at the next turn";
     for (Clock::duration pause : pausesBetweenBoxes) {
         // Only a lower bound, far below the 1500 ms period: a loaded machine delays turns.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog/message_box.h"
 #include "tests/training/trainer_window.h"
-#include "window/texts.h"
 #include "ui/about_dlg.h"
 #include "ui/help_html_dlg.h"
+#include "window/texts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -176,9 +176,10 @@ TEST_F(Language, StartsInTheLanguageAskedFor) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(LineOf(boxes[0], 0), QStringLiteral("Erro na abertura de ficheiros \"wave\"!"))
         << "no Path: the message comes in the start language";
-    EXPECT_TRUE(LineOf(boxes[0], 1).endsWith(
-        QStringLiteral("Audelo.conf: nenhuma pasta de sons: falta Path no grupo [Settings], ou "
-                       "tem mais de 259 bytes")))
+    EXPECT_TRUE(LineOf(boxes[0], 1)
+                    .endsWith(QStringLiteral(
+                        "Audelo.conf: nenhuma pasta de sons: falta Path no grupo [Settings], ou "
+                        "tem mais de 259 bytes")))
         << LineOf(boxes[0], 1).toStdString();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress log is written off the window's thread: a write that waits for another trainer's
-// lock holds neither the window nor Escape, the answer is written once the lock goes, and no
-// sound after an answer starts before the answer is on the disk.
+// lock holds neither the window nor Escape, the answer is written once the lock goes, and the
+// next question does not sound before the answer is on the disk.
 #include "tests/training/sound_fixture.h"
 
 #include "core/progress/trial_log.h"
@@ -16,7 +16,6 @@
 #include <sqlite3.h>
 
 namespace {
-
 
 // Counts the paint events a widget gets.
 class PaintWatch : public QObject {
@@ -69,17 +68,17 @@ TEST_F(LogWriterWindow, AWriteWaitingOnALockHoldsNeitherTheWindowNorEscape) {
     Click(kIdStartButton);
     ASSERT_TRUE(WaitForBuffers(1));
     HoldTheLock(std::chrono::seconds(2));
-    ClickFrequency(1); // wrong: its row waits for the lock, and so does the chosen tone
+    ClickFrequency(1); // wrong: its row waits for the lock, the chosen tone does not
     EXPECT_TRUE(held) << "the click waited for the lock";
     EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
+    ASSERT_TRUE(WaitForBuffers(2));
+    EXPECT_TRUE(held);
 
     PaintWatch watch;
     window->installEventFilter(&watch);
     window->update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.paints > 0; }, 1000));
-    QTest::qWait(300);
-    EXPECT_TRUE(held);
-    EXPECT_EQ(Played().size(), 1u) << "the chosen tone sounded before its answer was written";
+    EXPECT_TRUE(held) << "the window painted only once the lock had gone";
 
     Press(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible()) << "Escape did not end the run";
@@ -89,23 +88,23 @@ TEST_F(LogWriterWindow, AWriteWaitingOnALockHoldsNeitherTheWindowNorEscape) {
     window.reset();
     const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(ToneStem(rows[0].target), "do1");
-    EXPECT_EQ(rows[0].answer, ToneOfStem("do2"));
+    EXPECT_EQ(rows[0].target, Tone::OfIndex(0));
+    EXPECT_EQ(rows[0].answer, Tone::OfIndex(1));
 }
 
-// Once the lock goes the row is written and the tone it held back sounds (the pause after the
-// wrong guess ends only once it has, so that the question's tone cannot take its place).
-TEST_F(LogWriterWindow, TheToneAfterAnAnswerSoundsOnceTheAnswerIsWritten) {
-    waitForSound = true;
+// The next question is asked only once the answer before it is on the disk.
+TEST_F(LogWriterWindow, TheNextQuestionSoundsOnceTheAnswerBeforeItIsWritten) {
     OpenWindow();
     Tick(0);
     Click(kIdStartButton);
     ASSERT_TRUE(WaitForBuffers(1));
     HoldTheLock(std::chrono::milliseconds(500));
-    ClickFrequency(1);
+    ClickFrequency(0);
+    Click(kIdStartButton);
+    EXPECT_TRUE(held);
     ASSERT_TRUE(WaitForBuffers(2));
-    EXPECT_FALSE(held) << "the chosen tone sounded while its answer waited for the lock";
-    EXPECT_EQ(Played(), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(held) << "the question sounded while the answer before it waited for the lock";
+    EXPECT_EQ(Played(), (std::vector<int>{1, 1}));
     EXPECT_EQ(LoggedRows(ProgressLogPath()).size(), 1u);
 }
 

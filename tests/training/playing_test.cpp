@@ -104,7 +104,8 @@ TEST_F(Playing, MissingFileShowsTheBoxOnceAndLeavesThePreviousSound) {
 
     ClickFrequency(25);
     EXPECT_EQ(FirstLines(boxes), std::vector<QString>{kWaveFileError});
-    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("mi2.wav: cannot open: No such file or directory")))
+    EXPECT_TRUE(
+        boxes[0].endsWith(QStringLiteral("mi2.wav: cannot open: No such file or directory")))
         << boxes[0].toStdString();
     EXPECT_EQ(output->GetCounts().closes, 0);
     EXPECT_TRUE(output->IsOpen());

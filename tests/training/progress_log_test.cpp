@@ -4,11 +4,11 @@
 // quiz goes on.
 #include "tests/training/trainer_window.h"
 
+#include "core/progress/trial_log.h"
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
-#include "window/control_ids.h"
-#include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
+#include "window/control_ids.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
+#include "core/progress/trial_log.h"
 #include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
-#include "core/progress/trial_log.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>
@@ -190,6 +190,8 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
     recording.Finish();
     qputenv("XDG_DATA_HOME", savedDataHome);
 
+    // The log is written on a thread of its own.
+    window->SettleRows();
     auto log = progress::TrialLog::Open(ProgressLogPathIn(data.path()), {.createIfMissing = false});
     ASSERT_TRUE(log);
     std::vector<progress::Trial> rows;

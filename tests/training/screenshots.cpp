@@ -6,21 +6,21 @@
 //
 //     audelo_screenshots OUTDIR
 
+#include "core/assessment.h"
+#include "core/course/course.h"
+#include "core/progress/trial_log.h"
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
 #include "tests/support/memory_sound_output.h"
-#include "core/assessment.h"
+#include "ui/about_dlg.h"
+#include "ui/assessment_result_dlg.h"
+#include "ui/help_html_dlg.h"
+#include "wave/wave_writer.h"
 #include "window/auris_dlg.h"
 #include "window/catalogue.h"
-#include "core/course/course.h"
 #include "window/mix_sets_dlg.h"
 #include "window/progress_location.h"
-#include "core/progress/trial_log.h"
 #include "window/texts.h"
-#include "ui/about_dlg.h"
-#include "ui/help_html_dlg.h"
-#include "ui/assessment_result_dlg.h"
-#include "wave/wave_writer.h"
 
 #include <QAction>
 #include <QApplication>

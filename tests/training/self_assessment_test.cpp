@@ -4,13 +4,13 @@
 // ended early by Escape or its menu entry.
 #include "tests/training/sound_fixture.h"
 
-#include "platform/dialog/message_box.h"
 #include "core/assessment.h"
+#include "core/progress/trial_log.h"
+#include "platform/dialog/message_box.h"
+#include "ui/assessment_result_dlg.h"
+#include "ui/progress_dlg.h"
 #include "window/catalogue.h"
 #include "window/control_ids.h"
-#include "core/progress/trial_log.h"
-#include "ui/progress_dlg.h"
-#include "ui/assessment_result_dlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_fixture.h"
 
-#include "window/catalogue.h"
 #include "wave/wave_writer.h"
+#include "window/catalogue.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/sound_sets_fixture.h"
 
+#include "wave/wave_writer.h"
 #include "window/catalogue.h"
 #include "window/sound_set_list.h"
-#include "wave/wave_writer.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -139,8 +139,8 @@ TEST_F(StartUp, SettingsFailuresShowTheWaveFileBox) {
         OpenWindow();
         EXPECT_EQ(FirstLines(boxes), std::vector<QString>(c.boxes, kWaveFileError));
         for (const QString& box : boxes) {
-            EXPECT_TRUE(LineOf(box, 1).startsWith(settingsDir.filePath(
-                QStringLiteral("Corvane/Audelo.conf: no "))))
+            EXPECT_TRUE(LineOf(box, 1).startsWith(
+                settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf: no "))))
                 << box.toStdString();
         }
         EXPECT_EQ(Status(), kPressStart);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/training/trainer_window.h"
 
+#include "core/progress/trial_log.h"
 #include "platform/dialog/message_box.h"
 #include "res/interface_translation.h"
 #include "window/catalogue.h"
-#include "core/progress/trial_log.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tests/support/memory_sound_output.h"
-#include "window/auris_dlg.h"
 #include "core/progress/trial.h"
 #include "core/quiz_environment.h"
+#include "tests/support/memory_sound_output.h"
+#include "window/auris_dlg.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -52,7 +52,9 @@ private:
 
 // The lines of a box's text: the message first, then (for a file that cannot be used) the file
 // and the cause.
-inline QString LineOf(const QString& text, int line) { return text.section(u'\n', line, line); }
+inline QString LineOf(const QString& text, int line) {
+    return text.section(u'\n', line, line);
+}
 inline std::vector<QString> FirstLines(const std::vector<QString>& texts) {
     std::vector<QString> lines;
     for (const QString& text : texts) {

@@ -3,9 +3,9 @@
 // heat map's hover text, and export and import through its buttons.
 #include "tests/progress/progress_fixture.h"
 
-#include "window/progress_location.h"
 #include "ui/confusion_map.h"
 #include "ui/progress_dlg.h"
+#include "window/progress_location.h"
 
 #include <QBarSeries>
 #include <QBarSet>

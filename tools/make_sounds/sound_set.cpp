@@ -11,12 +11,12 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/tone_vocabulary.h"
 #include "tools/make_sounds/loudness.h"
 #include "tools/make_sounds/pitch_estimate.h"
 #include "tools/make_sounds/resample.h"
 #include "tools/make_sounds/sampled_instrument.h"
 #include "tools/make_sounds/tone_synth.h"
-#include "core/tone_vocabulary.h"
 #include "wave/wave_writer.h"
 
 namespace sound_set {
