@@ -153,7 +153,7 @@ bool CAurisDlg::OnInitDialog() {
     ReadWaveFolder();
     m_soundSets->ReadMix();
     FillIntervalList();
-    ShowScore();
+    ShowScore(m_session.Quiz().RightCount(), m_session.Quiz().TotalCount());
     SetStatus(MsgPressStartButton);
     ShowIntervalTones();
     ColourFrequencyButtons();

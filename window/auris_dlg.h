@@ -9,8 +9,6 @@
 #include "core/quiz_environment.h"
 #include "core/quiz_session.h"
 #include "core/session/training_session.h"
-#include "core/set_mix.h"
-#include "core/sound_folder.h"
 #include "platform/dialog/dialog.h"
 #include "window/catalogue.h"
 #include "window/play_thread.h"
@@ -116,7 +114,7 @@ private:
     void OnFrequencyButton(int toneIndex);
     void OnTest();
     void OnRange(int limit);
-    void ShowScore();
+    void ShowScore(int right, int total);
     TickedGroups Ticked() const;
     void OnReplay();
 
@@ -136,6 +134,7 @@ private:
     void AddSoundMenu();
     // A choice that holds until the trainer closes: the user is told where it could not be kept.
     void TellChoiceNotSaved();
+    void TellNotSaved(MessageId message);
     double PlayGainDb();
 
     // Progress log (progress.cpp)

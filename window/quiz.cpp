@@ -27,9 +27,8 @@ void CAurisDlg::OnRange(int limit) {
     Carry(m_session.SetRange(limit));
 }
 
-void CAurisDlg::ShowScore() {
-    m_scoreEdit->setText(
-        QString::asprintf("%d / %d", m_session.Quiz().RightCount(), m_session.Quiz().TotalCount()));
+void CAurisDlg::ShowScore(int right, int total) {
+    m_scoreEdit->setText(QString::asprintf("%d / %d", right, total));
 }
 
 TickedGroups CAurisDlg::Ticked() const {

@@ -51,7 +51,7 @@ void CAurisDlg::Carry(session::Effects effects) {
                         notWritten.push_back(what);
                     }
                 } else if constexpr (std::is_same_v<Kind, session::ShowScore>) {
-                    m_scoreEdit->setText(QString::asprintf("%d / %d", what.right, what.total));
+                    ShowScore(what.right, what.total);
                 } else if constexpr (std::is_same_v<Kind, session::ShowCourse>) {
                     ShowCourse();
                 } else if constexpr (std::is_same_v<Kind, session::ReloadCourse>) {

@@ -23,10 +23,7 @@ void CAurisDlg::AddAnswerTimeMenu() {
     m_answerTimeMenu = new CAnswerTimeMenu(
         *systemMenu,
         {[this](std::chrono::milliseconds window) { Carry(m_session.SetAnswerTime(window)); },
-         [this] {
-             ShowMessageBox(this, Message(MsgAnswerTimeNotSaved) + u'\n' +
-                                      QString::fromStdString(CSettingsStore::UserFileName()));
-         }},
+         [this] { TellNotSaved(MsgAnswerTimeNotSaved); }},
         this);
     Carry(m_session.SetAnswerTime(m_answerTimeMenu->Initial()));
 }
@@ -59,12 +56,7 @@ void CAurisDlg::AddProgressMenu() {
 void CAurisDlg::AddLoudnessMenu() {
     if (QMenu* systemMenu = GetSystemMenu()) {
         m_loudness = new CLoudnessEntry(
-            *systemMenu,
-            [this] {
-                ShowMessageBox(this, Message(MsgSoundNotSaved) + u'\n' +
-                                         QString::fromStdString(CSettingsStore::UserFileName()));
-            },
-            this);
+            *systemMenu, [this] { TellNotSaved(MsgSoundNotSaved); }, this);
     }
 }
 
@@ -76,6 +68,12 @@ void CAurisDlg::AddCourseMenu() {
                                                   [this] { TellChoiceNotSaved(); }},
                                                  this);
     }
+}
+
+// The window's message, and on a second line the settings file that could not be written.
+void CAurisDlg::TellNotSaved(MessageId message) {
+    ShowMessageBox(this, Message(message) + u'\n' +
+                             QString::fromStdString(CSettingsStore::UserFileName()));
 }
 
 void CAurisDlg::TellChoiceNotSaved() {
