@@ -182,6 +182,41 @@ TEST_F(AnswerKeys, OnlyOneToSixAnswerAfterEachToneKey) {
     EXPECT_EQ(Played(), heard);
 }
 
+// The keypad's digits answer as the top row's do; a digit held with Shift, Ctrl or Alt is
+// another key (a sign, a shortcut) and answers nothing.
+TEST_F(AnswerKeys, KeypadDigitsAnswerAndModifiedDigitsDoNot) {
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        int digit;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"keypad 1", Qt::KeypadModifier, 1, true},  {"keypad 6", Qt::KeypadModifier, 6, true},
+        {"keypad 0", Qt::KeypadModifier, 0, false}, {"keypad 7", Qt::KeypadModifier, 7, false},
+        {"Shift+2", Qt::ShiftModifier, 2, false},   {"Ctrl+3", Qt::ControlModifier, 3, false},
+        {"Alt+4", Qt::AltModifier, 4, false},
+    };
+    OpenWindow();
+    Click(kTest);
+    std::vector<int> pressed;
+    for (int index = 0; index < kToneCount; ++index) {
+        QObject::connect(Item<CColorButton>(kFrequencyButtons[index].id), &QPushButton::clicked,
+                         [&pressed, index] { pressed.push_back(index); });
+    }
+    std::vector<int> expected;
+    Press(Qt::Key_H);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Press(static_cast<Qt::Key>(Qt::Key_0 + each.digit), each.modifiers);
+        if (each.answers) {
+            expected.push_back(ToneIndex(9, each.digit));
+            ASSERT_TRUE(WaitForBuffers(expected.size()));
+        }
+        ASSERT_EQ(pressed, expected);
+    }
+}
+
 // R sounds the question again without answering it; without a question it says to start.
 TEST_F(AnswerKeys, ReplayPlaysTheQuestionAgainUncounted) {
     OpenWindow();

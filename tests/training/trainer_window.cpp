@@ -162,9 +162,9 @@ void TrainerWindowTest::Tick(int group) {
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
 }
 
-void TrainerWindowTest::Press(Qt::Key key) {
+void TrainerWindowTest::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : window.get(), key);
+    QTest::keyClick(focus != nullptr ? focus : window.get(), key, modifiers);
 }
 
 void TrainerWindowTest::AnswerByKeys(int toneIndex) {

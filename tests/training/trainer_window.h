@@ -94,7 +94,7 @@ protected:
     void ClickFrequency(int toneIndex);
     void Tick(int group);
     // Presses a key on whatever has the focus, as the keyboard delivers it.
-    void Press(Qt::Key key);
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Answers by the piano-row keys: the tone's group, then its sub-step's digit.
     void AnswerByKeys(int toneIndex);
     // The window menu's entry of that text (a failure when there is none).
