@@ -203,9 +203,8 @@ void CAurisDlg::OnSysCommand(unsigned commandId) {
 
 // A failure shows the wave-file message: once when the group is missing (and again for the
 // value that then cannot be read), once when the value is missing or longer than a path can be,
-// saying which. The folder stays
-// empty after a failed read. The process's current folder is never changed: a relative value
-// is resolved against it once, here.
+// saying which. The folder stays empty after a failed read. The process's current folder is
+// never changed: a relative value is resolved against it once, here.
 void CAurisDlg::ReadWaveFolder() {
     CSettingsStore settings;
     const std::string file = CSettingsStore::UserFileName();

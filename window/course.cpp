@@ -102,8 +102,8 @@ void CAurisDlg::ReadCourse() {
     }
 }
 
-// A course answer kept while the log was being read may have come too late for the reading:
-// the log is read once more.
+// The course read takes over (nothing: the one it had stays). A course answer kept while the log
+// was being read may have come too late for the reading: the log is then read once more.
 void CAurisDlg::CourseRead(std::optional<course::CCourse> read) {
     if (!m_session.CourseOn()) {
         m_askCourseStartWhenRead = false;
