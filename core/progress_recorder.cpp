@@ -6,7 +6,7 @@
 #include <utility>
 
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
-                        progress::TrialMode mode) {
+                        progress::TrialMode mode, std::int64_t answerWindowMs) {
     progress::Trial trial;
     trial.timeMs = timeMs;
     trial.mode = mode;
@@ -19,6 +19,7 @@ progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::i
     trial.correct = answer.correct;
     trial.reactionMs = reactionMs;
     trial.late = answer.late;
+    trial.answerWindowMs = answerWindowMs;
     return trial;
 }
 
@@ -62,7 +63,8 @@ void CProgressRecorder::EndOwnSession() {
 
 std::optional<CProgressRecorder::Ticket>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
-                          std::int64_t reactionMs, progress::TrialMode mode) {
+                          std::int64_t reactionMs, progress::TrialMode mode,
+                          std::int64_t answerWindowMs) {
     if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
@@ -81,7 +83,7 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
                 }
             });
     }
-    progress::Trial trial = TrialOf(answer, timeMs, reactionMs, mode);
+    progress::Trial trial = TrialOf(answer, timeMs, reactionMs, mode, answerWindowMs);
     trial.set = set;
     // Which session the row goes to is decided now; the number is taken by the first job that
     // needs it, on the writer's thread, where every later job reads it.

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-// The row a counted answer makes, without its session and set.
+// The row a counted answer makes, without its session and set; `answerWindowMs` is the window
+// the question was timed by, 0 for none.
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
-                        progress::TrialMode mode);
+                        progress::TrialMode mode, std::int64_t answerWindowMs);
 
 // Keeps the counted answers in the trial log for one run of the trainer. Rows are written on a
 // writer thread of their own, each synced in its own transaction, so the caller never waits
@@ -60,7 +61,7 @@ public:
     // or given up).
     std::optional<Ticket> Record(const CountedAnswer& answer, const std::string& set,
                                  std::int64_t timeMs, std::int64_t reactionMs,
-                                 progress::TrialMode mode);
+                                 progress::TrialMode mode, std::int64_t answerWindowMs);
     // The outcomes of the rows written since the last call, in the order they were taken.
     std::vector<Written> TakeWritten();
     // Waits until every row taken so far is written (or the deadline): for what reads the log

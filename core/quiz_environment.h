@@ -19,6 +19,9 @@ struct QuizEnvironment {
     // and the gap of the given length before the next question.
     std::function<std::chrono::milliseconds(std::chrono::milliseconds)> noiseWait =
         [](std::chrono::milliseconds wait) { return wait; };
+    // Called on the course's reading thread before it reads the log; a test holds the reading
+    // there to see the window answer meanwhile.
+    std::function<void()> courseReadingBegins = nullptr;
     // How many decibels quieter the next play is when the loudness varies: 0 to 6.
     std::function<double()> loudnessDrop = UniformLoudnessDrop();
 

@@ -38,6 +38,19 @@ struct Tone {
 constexpr int ToneIndex(int group, int subStep) {
     return Tone{group, subStep}.Index();
 }
+// How far an answer lies from the target in sub-steps, the nearest way round the octave, as the
+// names repeat in every octave (Si is one sub-step below Do): -36 .. +36, and exactly half an
+// octave keeps the side it lies on within the register.
+constexpr int SubStepsFromTarget(int target, int answer) {
+    const int apart = answer - target;
+    if (apart > kToneCount / 2) {
+        return apart - kToneCount;
+    }
+    if (apart < -kToneCount / 2) {
+        return apart + kToneCount;
+    }
+    return apart;
+}
 constexpr int ToneGroupOf(int toneIndex) {
     return Tone::OfIndex(toneIndex).group;
 }

@@ -2,11 +2,12 @@
 #include "ui/progress_dlg.h"
 
 #include "core/progress/trial_csv.h"
+#include "ui/axis_ticks.h"
 #include "ui/confusion_map.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -42,6 +43,10 @@ enum Column {
     ColumnLate,
     ColumnCount
 };
+
+// As many labels as the narrowest chart has room for side by side, and up its height.
+constexpr int kMostHistogramLabels = 11;
+constexpr int kMostCountLabels = 6;
 
 std::int64_t ClockNow() {
     using namespace std::chrono;
@@ -282,28 +287,31 @@ void CProgressDlg::FillHistogram() {
     const int high = std::max(5, histogram.empty() ? 0 : histogram.rbegin()->first);
     auto* bars = new QBarSet(tr("First answers"));
     bars->setColor(QColor(70, 110, 190));
-    QStringList categories;
     std::int64_t most = 0;
     for (int steps = low; steps <= high; ++steps) {
         const auto found = histogram.find(steps);
         const std::int64_t count = found == histogram.end() ? 0 : found->second;
         *bars << static_cast<qreal>(count);
         most = std::max(most, count);
-        categories << (steps > 0 ? QStringLiteral("+%1").arg(steps) : QString::number(steps));
     }
     auto* series = new QBarSeries;
     series->append(bars);
     series->setBarWidth(0.9);
     m_histogram->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    // A short label is drawn whole, turned when they crowd, rather than cut to a dot.
-    x->setTruncateLabels(false);
-    if (high - low > 20) {
-        x->setLabelsAngle(-90);
+    // Bar n stands at n on the x axis; only every step's error is labelled, under its bar.
+    auto* x = new QCategoryAxis;
+    x->setRange(-0.5, high - low + 0.5);
+    x->setStartValue(-0.5);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (const std::int64_t steps : LabelledValues(low, high, kMostHistogramLabels)) {
+        x->append(steps > 0 ? QStringLiteral("+%1").arg(steps) : QString::number(steps),
+                  static_cast<qreal>(steps - low));
     }
+    x->setTruncateLabels(false);
+    const CountAxis counts = CountAxisOf(most, kMostCountLabels);
     auto* y = new QValueAxis;
-    y->setRange(0, std::max<std::int64_t>(most, 1));
+    y->setRange(0, static_cast<qreal>(counts.top));
+    y->setTickCount(static_cast<int>(counts.top / counts.step) + 1);
     y->setLabelFormat(QStringLiteral("%d"));
     m_histogram->addAxis(x, Qt::AlignBottom);
     m_histogram->addAxis(y, Qt::AlignLeft);

@@ -43,6 +43,18 @@ QString CAnswerKeys::ToolTip() {
 }
 
 bool CAnswerKeys::eventFilter(QObject* watched, QEvent* event) {
+    // A key let go while another window had the keyboard is never seen released here.
+    if (event->type() == QEvent::WindowDeactivate && watched == m_controls.window) {
+        m_keysDown.clear();
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* release = static_cast<const QKeyEvent*>(event);
+        if (!release->isAutoRepeat()) {
+            m_keysDown.erase(release->key());
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) {
         return false;
     }
@@ -61,8 +73,10 @@ bool CAnswerKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!group && !digit && key != Qt::Key_Backspace && key != Qt::Key_N && key != Qt::Key_R) {
         return false;
     }
-    // A held key answers once.
-    if (keyEvent->isAutoRepeat()) {
+    // A held key answers once. Not every display marks its repeats: an X server that repeats
+    // presses without releases between them (detectable auto-repeat) gives presses that look
+    // new, so a key pressed again before it was released is a repeat too.
+    if (keyEvent->isAutoRepeat() || !m_keysDown.insert(key).second) {
         return true;
     }
     if (group) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 
 class CColorButton;
 class QAbstractButton;
@@ -46,4 +47,6 @@ private:
 
     Controls m_controls;
     int m_chosenGroup = -1;
+    // The answer keys pressed and not yet released.
+    std::set<int> m_keysDown;
 };

@@ -14,6 +14,7 @@
 #include "wave/wave_reader.h"
 #include "window/answer_keys.h"
 #include "window/control_ids.h"
+#include "window/course_reader.h"
 #include "window/sound_set_menu.h"
 
 #include <QCheckBox>
@@ -22,13 +23,15 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace {
 
-// The longest folder read from the settings: 259 bytes of path and room for a terminating zero,
-// as the settings store counts it (a longer value is refused, not cut).
-constexpr std::size_t kWaveFolderBufferSize = 260;
+// The longest folder read from the settings: the longest path the system takes, with room for a
+// terminating zero as the settings store counts it (a longer value is refused, not cut).
+constexpr std::size_t kWaveFolderBufferSize = PATH_MAX;
 
 } // namespace
 
@@ -93,9 +96,11 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                                     {[this](const QString& text) { ShowMessageBox(this, text); },
                                      [this] { return Message(MsgSoundNotSwitched); },
                                      [this] { return Message(MsgSoundNotSaved); }});
+    m_courseReader = std::make_unique<CCourseReader>(this, m_environment.courseReadingBegins);
 }
 
 CAurisDlg::~CAurisDlg() {
+    m_courseReader.reset();
     for (QTimer& timer : m_sessionTimers) {
         timer.stop();
     }
@@ -197,9 +202,9 @@ void CAurisDlg::OnSysCommand(unsigned commandId) {
 }
 
 // A failure shows the wave-file message: once when the group is missing (and again for the
-// value that then cannot be read), once when the value is missing or too long. The folder stays
-// empty after a failed read. The process's current folder is never changed: a relative value
-// is resolved against it once, here.
+// value that then cannot be read), once when the value is missing or longer than a path can be,
+// saying which. The folder stays empty after a failed read. The process's current folder is
+// never changed: a relative value is resolved against it once, here.
 void CAurisDlg::ReadWaveFolder() {
     CSettingsStore settings;
     const std::string file = CSettingsStore::UserFileName();
@@ -210,10 +215,19 @@ void CAurisDlg::ReadWaveFolder() {
         settings.QueryValue(kWaveFolderValueName, kWaveFolderBufferSize);
     if (folder) {
         m_soundSets->UseSetting(*folder);
+        return;
+    }
+    // Read again without a limit only to tell the user which it is.
+    if (const auto whole = settings.QueryValue(kWaveFolderValueName, SIZE_MAX)) {
+        ShowWaveFileError(
+            {file, tr("the Path in the [Settings] group is %1 bytes long, longer than the %2 "
+                      "bytes a path can have on this system")
+                       .arg(whole->size())
+                       .arg(kWaveFolderBufferSize - 1)
+                       .toStdString()});
     } else {
-        ShowWaveFileError({file, tr("no folder of sounds: no Path in the [Settings] group, or one "
-                                    "longer than 259 bytes")
-                                     .toStdString()});
+        ShowWaveFileError(
+            {file, tr("no folder of sounds: no Path in the [Settings] group").toStdString()});
     }
 }
 

@@ -35,6 +35,7 @@
 class CAnswerTimeMenu;
 class CColorButton;
 class CCourseMenuEntries;
+class CCourseReader;
 class CLoudnessEntry;
 class CProgressMenuEntries;
 class CSoundSetMenu;
@@ -81,6 +82,8 @@ public:
     // Every answer taken is on the disk (or the writer gave up waiting for another trainer's
     // lock), and the training has heard of each: for whatever reads the log next.
     void SettleRows();
+    // Whether the course is being read from the log: its level is shown once read.
+    bool CourseBeingRead() const;
 
 protected:
     QWidget* CreateOwnerDrawButton(const DialogControl& control, QWidget* parent) override;
@@ -161,14 +164,15 @@ private:
     void ChooseCourseStart(int group);
     void AskCourseStart();
     void EnterCourse();
-    course::CCourse LoadCourse();
+    void ReadCourse();
+    void CourseRead(std::optional<course::CCourse> read);
     void ReloadCourse();
     void ShowCourse();
     void LeaveCourse();
     QString CourseLevelText() const;
     QString CourseQuestionText(const session::Say& say) const;
     QString CoursePassedText() const;
-    std::chrono::milliseconds CourseAnswerWindow() const;
+    QString CourseReadingText() const;
     int CourseStartGroup() const;
     static constexpr int kDefaultCourseStart = 9; // La
 
@@ -242,6 +246,11 @@ private:
     // on, given back when it is turned off.
     TickedGroups m_userTicks{};
     CCourseMenuEntries* m_courseEntries = nullptr; // a child of the window
+    // Reads the course from the log beside the window; the course's answers kept while it reads,
+    // and whether the start tone is to be asked for once the course is read.
+    std::unique_ptr<CCourseReader> m_courseReader;
+    int m_courseRowsWhileReading = 0;
+    bool m_askCourseStartWhenRead = false;
 
     // Test yourself: whether the drill's cycle waits for its end.
     bool m_cycleWaitsForTest = false;

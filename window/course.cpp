@@ -8,6 +8,7 @@
 #include "ui/progress_dlg.h"
 #include "window/control_ids.h"
 #include "window/course_menu_entries.h"
+#include "window/course_reader.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,8 +36,8 @@ void CAurisDlg::ResumeCourse() {
 
 void CAurisDlg::OnCourse(bool on) {
     if (on) {
+        m_askCourseStartWhenRead = true;
         EnterCourse();
-        AskCourseStart();
     } else {
         LeaveCourse();
     }
@@ -44,8 +46,8 @@ void CAurisDlg::OnCourse(bool on) {
 // Only a course with no answers yet can start elsewhere: after its first answer, the log says
 // where it started.
 void CAurisDlg::ChooseCourseStart(int group) {
-    if (m_session.CourseOn() && !m_session.Course().HasRows()) {
-        Carry(m_session.ReplaceCourse(course::CCourse(group, CourseAnswerWindow())));
+    if (m_session.CourseOn() && !m_courseReader->Reading() && !m_session.Course().HasRows()) {
+        Carry(m_session.ReplaceCourse(course::CCourse(group)));
     }
 }
 
@@ -67,35 +69,69 @@ void CAurisDlg::AskCourseStart() {
 }
 
 // The course takes the pool over: the user's ticks are kept aside, the question and Test mode
-// end, and the answers go to the log as the course's.
+// end, and the answers go to the log as the course's. Its level comes once the log is read.
 void CAurisDlg::EnterCourse() {
     m_userTicks = Ticked();
-    Carry(m_session.EnterCourse(LoadCourse()));
+    Carry(m_session.EnterCourse(course::CCourse(CourseStartGroup())));
+    ReadCourse();
 }
 
-// The course as the log's course rows make it; one at its first level when the log cannot be
-// read (the user is told why).
-course::CCourse CAurisDlg::LoadCourse() {
+// The course as the log's course rows make it, read on a thread of its own: a long log is
+// replayed while the window answers. Until it comes, the course waits at its first level (or
+// where it was) and asks no question; when the log cannot be read the user is told why.
+void CAurisDlg::ReadCourse() {
     // The course read from the log replaces the one the rows on their way have moved.
     SettleRows();
-    auto log = m_progress.Log();
-    if (log) {
-        auto loaded = course::LoadCourse(*log.value(), CourseStartGroup(), CourseAnswerWindow());
-        if (loaded) {
-            return std::move(loaded.value());
-        }
-        ShowMessageBox(this, ProgressFailureText(loaded.error()));
-    } else {
+    m_courseRowsWhileReading = 0;
+    if (auto log = m_progress.Log(); !log) {
         ShowMessageBox(this, ProgressFailureText(log.error()));
+        CourseRead(std::nullopt);
+        return;
     }
-    return course::CCourse(CourseStartGroup(), CourseAnswerWindow());
+    m_courseReader->Start(m_progress.Path(), CourseStartGroup(),
+                          [this](progress::Result<course::CCourse> read) {
+                              if (!read) {
+                                  ShowMessageBox(this, ProgressFailureText(read.error()));
+                                  CourseRead(std::nullopt);
+                                  return;
+                              }
+                              CourseRead(std::move(read.value()));
+                          });
+    if (m_session.CourseOn()) {
+        ShowCourse();
+    }
 }
 
-// The course read again from the log: another answer window, the log forgotten or imported.
+// The course read takes over (nothing: the one it had stays). A course answer kept while the log
+// was being read may have come too late for the reading: the log is then read once more.
+void CAurisDlg::CourseRead(std::optional<course::CCourse> read) {
+    if (!m_session.CourseOn()) {
+        m_askCourseStartWhenRead = false;
+        return;
+    }
+    if (m_courseRowsWhileReading > 0) {
+        ReadCourse();
+        return;
+    }
+    if (read) {
+        Carry(m_session.ReplaceCourse(std::move(*read)));
+    } else {
+        ShowCourse();
+    }
+    if (std::exchange(m_askCourseStartWhenRead, false)) {
+        AskCourseStart();
+    }
+}
+
+// The course read again from the log: the log forgotten or imported.
 void CAurisDlg::ReloadCourse() {
     if (m_session.CourseOn()) {
-        Carry(m_session.ReplaceCourse(LoadCourse()));
+        ReadCourse();
     }
+}
+
+bool CAurisDlg::CourseBeingRead() const {
+    return m_courseReader->Reading();
 }
 
 // The level's groups ticked in boxes the user cannot change, the range buttons off, and the
@@ -110,8 +146,13 @@ void CAurisDlg::ShowCourse() {
     for (int button = 0; button < kRangeButtonCount; ++button) {
         GetDlgItem(kFirstRangeButton + button)->setEnabled(false);
     }
+    const bool reading = m_courseReader->Reading();
     if (m_courseEntries != nullptr) {
-        m_courseEntries->ShowStart(course.StartGroup(), !course.HasRows());
+        m_courseEntries->ShowStart(course.StartGroup(), !reading && !course.HasRows());
+    }
+    if (reading) {
+        m_statusEdit->setText(CourseReadingText());
+        return;
     }
     const QString next = course.HasRows()
                              ? tr("Press \"Start\".")
@@ -179,10 +220,8 @@ int CAurisDlg::CourseStartGroup() const {
     return m_courseEntries != nullptr ? m_courseEntries->StartGroup() : kDefaultCourseStart;
 }
 
-// The user's answer window, or 2 s when the user has none.
-std::chrono::milliseconds CAurisDlg::CourseAnswerWindow() const {
-    const std::chrono::milliseconds user = m_session.UserAnswerTime();
-    return user > std::chrono::milliseconds(0) ? user : course::kDefaultAnswerWindow;
+QString CAurisDlg::CourseReadingText() const {
+    return tr("Reading the course from the progress log...");
 }
 
 // The level and the kind of round of the question being asked.

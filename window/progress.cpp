@@ -58,7 +58,7 @@ std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepR
     const std::optional<std::filesystem::path> folder = question.Folder();
     const std::string set = folder ? folder->filename().string() : question.Text();
     return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
-                             row.reactionMs, row.mode);
+                             row.reactionMs, row.mode, row.answerWindowMs);
 }
 
 // A failing log is told once, by the first row that failed; the rows after it fail quietly.
@@ -73,10 +73,13 @@ void CAurisDlg::OnRowsWritten() {
         if (written.failure) {
             ShowMessageBox(this, ProgressFailureText(*written.failure));
         }
+        if (written.kept && row.row.mode == progress::TrialMode::Course && CourseBeingRead()) {
+            ++m_courseRowsWhileReading;
+        }
         Carry(m_session.RowSettled(row.row, written.kept, row.timeMs));
         // The course's first kept answer fixes where it started.
         if (m_session.CourseOn() && m_courseEntries != nullptr) {
-            m_courseEntries->SetStartChoosable(!m_session.Course().HasRows());
+            m_courseEntries->SetStartChoosable(!CourseBeingRead() && !m_session.Course().HasRows());
         }
     }
 }

@@ -8,6 +8,11 @@
 // guess's pause runs on a timer: the window goes on handling events meanwhile, so it repaints
 // and Escape or Exit end the run at once.
 void CAurisDlg::OnStart() {
+    // The course asks its first question once its level is known.
+    if (m_session.CourseOn() && CourseBeingRead()) {
+        m_statusEdit->setText(CourseReadingText());
+        return;
+    }
     Carry(m_session.Start(Ticked()));
 }
 

@@ -54,8 +54,6 @@ void CAurisDlg::Carry(session::Effects effects) {
                     ShowScore(what.right, what.total);
                 } else if constexpr (std::is_same_v<Kind, session::ShowCourse>) {
                     ShowCourse();
-                } else if constexpr (std::is_same_v<Kind, session::ReloadCourse>) {
-                    ReloadCourse();
                 } else if constexpr (std::is_same_v<Kind, session::AssessmentRunning>) {
                     OnAssessmentRunning(what.running);
                 } else if constexpr (std::is_same_v<Kind, session::ShowAssessmentResult>) {

@@ -6,19 +6,21 @@
 
 namespace course {
 
-CCourse::CCourse(int startGroup, std::chrono::milliseconds answerWindow)
-    : m_startGroup(startGroup), m_answerWindow(answerWindow) {
+CCourse::CCourse(int startGroup) : m_startGroup(startGroup) {
     EnterLevel(1);
 }
 
-Step CCourse::Add(const progress::Trial& row) {
+Step CCourse::Add(const progress::Trial& row, std::int64_t day) {
     if (row.mode != progress::TrialMode::Course || row.attempt != 1) {
         return {};
     }
     const int target = row.target.Index();
     const int answer = row.answer ? row.answer->Index() : -1;
-    const bool right =
-        row.correct && answer == target && !row.late && row.reactionMs <= m_answerWindow.count();
+    // Judged by the row's own window, so that another answer time leaves the course as it was; a
+    // row without one by its late flag, as it was when answered.
+    const bool inTime =
+        !row.late && (row.answerWindowMs == 0 || row.reactionMs <= row.answerWindowMs);
+    const bool right = row.correct && answer == target && inTime;
     if (m_firstAnswers == 0 && m_startGroup != row.target.group) {
         m_startGroup = row.target.group;
         EnterLevel(1);
@@ -38,7 +40,7 @@ Step CCourse::Add(const progress::Trial& row) {
         recent.pop_front();
     }
     if (std::binary_search(m_level.tones.begin(), m_level.tones.end(), target)) {
-        step.passed = Judge(row.target.group, right, progress::LocalDay(row.timeMs));
+        step.passed = Judge(row.target.group, right, day);
     }
     return step;
 }

@@ -14,7 +14,8 @@ namespace course {
 
 // A level is passed when, for every tone group of its pool, at least kRightNeeded of the last
 // kJudgedQuestions questions on the group's tones were answered right at the first answer
-// within the answer window, and those questions fall on at least two different days.
+// within the answer window the question had, and those questions fall on at least two
+// different days, the local days the log kept with them.
 inline constexpr int kJudgedQuestions = 24;
 inline constexpr int kRightNeeded = 22; // 90 % of 24, rounded up
 inline constexpr std::chrono::milliseconds kDefaultAnswerWindow{2000};
@@ -35,17 +36,18 @@ struct Step {
     bool endedRound = false;
 };
 
-// The course as its rows in the log make it, row by row in the order they were answered: the
+// The course as its rows in the log make it, row by row in the order they were written: the
 // level, the rounds, and the recent answers the draw weighs. Each question belongs to the level
 // current when it was answered; once a level is passed, the next questions belong to the next.
 // Only first answers count; an answer with no tone (the answer window ran out) counts wrong.
 class CCourse {
 public:
     // `startGroup` holds until the first row, whose target's group then starts the course.
-    CCourse(int startGroup, std::chrono::milliseconds answerWindow);
+    explicit CCourse(int startGroup);
 
-    // Rows of another mode and later answers to a question change nothing.
-    Step Add(const progress::Trial& row);
+    // `day` is the local day the row was answered on, as kept with it. Rows of another mode and
+    // later answers to a question change nothing.
+    Step Add(const progress::Trial& row, std::int64_t day);
 
     const Level& CurrentLevel() const { return m_level; }
     int StartGroup() const { return m_startGroup; }
@@ -78,7 +80,6 @@ private:
     double ErrorRate(int tone) const;
 
     int m_startGroup;
-    std::chrono::milliseconds m_answerWindow;
     Level m_level;
     bool m_topPassed = false;
     std::int64_t m_firstAnswers = 0;

@@ -4,14 +4,15 @@
 namespace course {
 
 progress::Result<CCourse> LoadCourse(progress::TrialLog& log, int startGroup,
-                                     std::chrono::milliseconds answerWindow) {
-    CCourse course(startGroup, answerWindow);
+                                     std::stop_token stop) {
+    CCourse course(startGroup);
     progress::Filter courseRows;
     courseRows.mode = progress::TrialMode::Course;
-    const progress::Status read = log.ForEach(courseRows, [&course](const progress::Trial& row) {
-        course.Add(row);
-        return true;
-    });
+    const progress::Status read =
+        log.ForEachWithDay(courseRows, [&](const progress::Trial& row, std::int64_t day) {
+            course.Add(row, day);
+            return !stop.stop_requested();
+        });
     if (!read) {
         return read.error();
     }

@@ -4,13 +4,14 @@
 #include "core/course/course.h"
 #include "core/progress/trial_log.h"
 
-#include <chrono>
+#include <stop_token>
 
 namespace course {
 
-// The course the log's course rows make, replayed in the order they were answered; one that
-// starts from `startGroup` when the log has none.
+// The course the log's course rows make, replayed in the order they were written; one that
+// starts from `startGroup` when the log has none. A stop asked for ends the reading early, with
+// the course of the rows read so far.
 progress::Result<CCourse> LoadCourse(progress::TrialLog& log, int startGroup,
-                                     std::chrono::milliseconds answerWindow);
+                                     std::stop_token stop = {});
 
 } // namespace course

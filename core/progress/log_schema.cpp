@@ -50,12 +50,18 @@ constexpr char kLateMisses[] = "";
 constexpr char kByMode[] =
     "CREATE INDEX IF NOT EXISTS trials_by_mode ON trials(mode, set_name, session)";
 
+// The answer window each row was judged by, so that a later answer time does not judge it
+// again. Rows from before it get 0, no window: they were judged by their late flag when answered,
+// and are judged so still.
+constexpr char kAnswerWindow[] =
+    "ALTER TABLE trials ADD COLUMN answer_window_ms INTEGER NOT NULL DEFAULT 0";
+
 struct Step {
     std::int64_t version;
     const char* sql;
 };
 
-constexpr Step kSteps[] = {{1, kTables}, {2, kLateMisses}, {3, kByMode}};
+constexpr Step kSteps[] = {{1, kTables}, {2, kLateMisses}, {3, kByMode}, {4, kAnswerWindow}};
 
 static_assert(std::size(kSteps) == kSchemaVersion &&
               kSteps[std::size(kSteps) - 1].version == kSchemaVersion);

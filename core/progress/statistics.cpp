@@ -89,10 +89,11 @@ void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
             continue;
         }
         firstWithTone[group] += count;
-        errorSums[group] += count * (answer - target);
+        const int error = SubStepsFromTarget(target, answer);
+        errorSums[group] += count * error;
         statistics.confusion[group].at(static_cast<std::size_t>(Tone::OfIndex(answer).group)) +=
             count;
-        statistics.errorHistogram[answer - target] += count;
+        statistics.errorHistogram[error] += count;
     }
     for (std::size_t group = 0; group < kToneGroupCount; ++group) {
         if (firstWithTone[group] > 0) {

@@ -38,7 +38,8 @@ struct GroupStatistics {
     std::int64_t firstAnswers = 0;
     std::int64_t firstCorrect = 0;
     std::optional<double> medianReactionMs;
-    std::optional<double> meanErrorCents; // first answers with a tone; above zero: sharp
+    // First answers with a tone, each the nearest way round the octave; above zero: sharp.
+    std::optional<double> meanErrorCents;
 
     std::optional<double> Accuracy() const; // firstCorrect / firstAnswers
 };
@@ -56,8 +57,8 @@ struct Statistics {
     std::array<GroupStatistics, kToneGroupCount> groups{};
     // First answers with a tone by target group (row) and answered group (column).
     std::array<std::array<std::int64_t, kToneGroupCount>, kToneGroupCount> confusion{};
-    // First answers with a tone by their error in sub-steps (answer minus target), within or
-    // across groups.
+    // First answers with a tone by their error in sub-steps (SubStepsFromTarget: the nearest way
+    // round the octave), within or across groups.
     std::map<int, std::int64_t> errorHistogram;
     std::vector<DayStatistics> days; // in order, only days with first answers
 };

@@ -30,6 +30,9 @@ std::optional<std::string> TrialProblem(const Trial& trial) {
     if (trial.reactionMs < 0) {
         return "the reaction time is negative";
     }
+    if (trial.answerWindowMs < 0) {
+        return "the answer window is negative";
+    }
     return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ struct Trial {
     bool correct = false;
     std::int64_t reactionMs = 0; // from the target's sound at the output to the answer
     bool late = false;           // no answer within the answer window
+    // The answer window the question was timed by; 0 for none (no answer time, a test, or a row
+    // from before the log kept it: such a row is judged by its late flag alone).
+    std::int64_t answerWindowMs = 0;
 
     bool operator==(const Trial&) const = default;
 };

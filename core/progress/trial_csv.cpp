@@ -12,10 +12,13 @@ namespace progress {
 
 namespace {
 
-// Files of the form written before late misses were kept end before the late column.
+// Files of the earlier forms end before the answer window's column, or before the late one.
 constexpr std::size_t kLateColumn = 9;
-constexpr std::string_view kHeaderWithoutLate =
+constexpr std::size_t kAnswerWindowColumn = 10;
+constexpr std::string_view kHeaderWithoutWindow =
     std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).rfind(','));
+constexpr std::string_view kHeaderWithoutLate =
+    kHeaderWithoutWindow.substr(0, kHeaderWithoutWindow.rfind(','));
 
 void AppendField(std::string& record, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -182,6 +185,13 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     if (hasLate && fields[kLateColumn] != "0" && fields[kLateColumn] != "1") {
         return "late is '" + fields[kLateColumn] + "', not 0 or 1";
     }
+    std::optional<std::int64_t> answerWindow = 0;
+    if (columnCount > kAnswerWindowColumn) {
+        answerWindow = ParseNumber<std::int64_t>(fields[kAnswerWindowColumn]);
+        if (!answerWindow) {
+            return "the answer window '" + fields[kAnswerWindowColumn] + "' is not a number";
+        }
+    }
     const auto mode = TrialModeOfWord(fields[3]);
     if (!mode) {
         return "the mode '" + fields[3] + "' is not quiz, course or test";
@@ -207,6 +217,7 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     trial.correct = fields[7] == "1";
     trial.reactionMs = *reaction;
     trial.late = hasLate && fields[kLateColumn] == "1";
+    trial.answerWindowMs = *answerWindow;
     if (auto problem = TrialProblem(trial)) {
         return std::move(*problem);
     }
@@ -268,7 +279,8 @@ std::string CsvRecord(const Trial& trial) {
     record += TrialModeWord(trial.mode);
     record += ',' + ToneStem(trial.target) + ',' + (trial.answer ? ToneStem(*trial.answer) : "") +
               ',' + std::to_string(trial.attempt) + ',' + (trial.correct ? '1' : '0') + ',' +
-              std::to_string(trial.reactionMs) + ',' + (trial.late ? '1' : '0') + "\r\n";
+              std::to_string(trial.reactionMs) + ',' + (trial.late ? '1' : '0') + ',' +
+              std::to_string(trial.answerWindowMs) + "\r\n";
     return record;
 }
 
@@ -294,7 +306,7 @@ std::variant<std::vector<Trial>, CsvProblem> ParseTrialsCsv(std::string_view tex
     for (const std::string& name : std::get<0>(header)) {
         joined += (joined.empty() ? "" : ",") + name;
     }
-    if (joined != kCsvHeader && joined != kHeaderWithoutLate) {
+    if (joined != kCsvHeader && joined != kHeaderWithoutWindow && joined != kHeaderWithoutLate) {
         return CsvProblem{1, std::string("the header is not ") + kCsvHeader};
     }
     const std::size_t columnCount = std::get<0>(header).size();

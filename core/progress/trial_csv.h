@@ -14,14 +14,16 @@
 #include <vector>
 
 // The log's rows as CSV (RFC 4180, UTF-8, CRLF line ends, a header line):
-// time,session,set,mode,target,answer,attempt,correct,reaction_ms,late
+// time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms
 // with the time in ISO 8601 UTC to the millisecond ("2026-12-16T13:28:18.123Z"), and correct and
-// late as 0 or 1. A late miss has an empty answer, late 1 and correct 0. Files of the earlier
-// form, without the late column, are read too: their rows are all answered in time.
+// late as 0 or 1. A late miss has an empty answer, late 1 and correct 0. answer_window_ms is the
+// answer window the question was timed by, 0 for none. Files of the earlier forms, without the
+// answer window or without it and the late column, are read too: their rows have no window, and
+// without the late column are all answered in time.
 namespace progress {
 
 inline constexpr char kCsvHeader[] = "time,session,set,mode,target,answer,attempt,correct,"
-                                     "reaction_ms,late";
+                                     "reaction_ms,late,answer_window_ms";
 
 std::string FormatUtcTime(std::int64_t timeMs);
 std::optional<std::int64_t> ParseUtcTime(std::string_view text);

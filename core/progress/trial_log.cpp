@@ -18,9 +18,10 @@ namespace {
 
 constexpr char kInsertTrial[] = R"sql(
 INSERT INTO trials(time_ms, day, session, set_name, mode, target, answer, target_group,
-                   target_tone, answer_tone, attempt, correct, reaction_ms, late)
+                   target_tone, answer_tone, attempt, correct, reaction_ms, late,
+                   answer_window_ms)
 VALUES(:time, :day, :session, :set, :mode, :target, :answer, :target_group, :target_tone,
-       :answer_tone, :attempt, :correct, :reaction, :late)
+       :answer_tone, :attempt, :correct, :reaction, :late, :answer_window)
 ON CONFLICT DO NOTHING
 )sql";
 
@@ -102,7 +103,8 @@ void BindTrial(Statement& insert, const Trial& trial) {
         .Bind(":attempt", trial.attempt)
         .Bind(":correct", trial.correct ? 1 : 0)
         .Bind(":reaction", trial.reactionMs)
-        .Bind(":late", trial.late ? 1 : 0);
+        .Bind(":late", trial.late ? 1 : 0)
+        .Bind(":answer_window", trial.answerWindowMs);
 }
 
 // The trial a row of ForEach's query holds. Rows are checked when they are written, but earlier
@@ -132,7 +134,8 @@ Trial TrialOfRow(Statement& select) {
             static_cast<int>(select.Int(6)),
             select.Int(7) != 0,
             select.Int(8),
-            select.Int(9) != 0};
+            select.Int(9) != 0,
+            select.Int(10)};
 }
 
 } // namespace
@@ -285,15 +288,22 @@ Result<Statistics> TrialLog::Compute(const Filter& filter) {
 }
 
 Status TrialLog::ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit) {
+    return ForEachWithDay(filter,
+                          [&visit](const Trial& trial, std::int64_t) { return visit(trial); });
+}
+
+Status TrialLog::ForEachWithDay(const Filter& filter,
+                                const std::function<bool(const Trial&, std::int64_t)>& visit) {
     try {
+        // Rows are only ever added after the others, so their rowids are in the order written.
         Statement select(m_db, "SELECT time_ms, session, set_name, mode, target_tone, "
-                               "answer_tone, attempt, correct, reaction_ms, late FROM trials "
-                               "WHERE " +
-                                   FilterSql(filter) + " ORDER BY time_ms, session, attempt");
+                               "answer_tone, attempt, correct, reaction_ms, late, "
+                               "answer_window_ms, day FROM trials WHERE " +
+                                   FilterSql(filter) + " ORDER BY rowid");
         BindFilter(select, filter);
         while (select.Step()) {
             const Trial trial = TrialOfRow(select);
-            if (!visit(trial)) {
+            if (!visit(trial, select.Int(11))) {
                 break;
             }
         }

@@ -16,7 +16,7 @@ struct sqlite3;
 
 namespace progress {
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 struct ImportCount {
     std::int64_t added = 0;
@@ -63,8 +63,12 @@ public:
     // The recording sets that have rows, in order.
     Result<std::vector<std::string>> Sets();
     Result<Statistics> Compute(const Filter& filter);
-    // The rows in the order they were answered. The visitor returns false to stop early.
+    // The rows in the order they were written, which a clock set back does not change. The
+    // visitor returns false to stop early.
     Status ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit);
+    // The same, with the local day each row was answered on as it was kept then.
+    Status ForEachWithDay(const Filter& filter,
+                          const std::function<bool(const Trial&, std::int64_t day)>& visit);
 
 private:
     TrialLog(std::string path, sqlite3* db, int busyTimeoutMs);

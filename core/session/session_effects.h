@@ -91,11 +91,13 @@ struct KeepRow {
     CountedAnswer answer;
     progress::TrialMode mode;
     std::int64_t reactionMs;
+    // The answer window the question was timed by; 0 for none.
+    std::int64_t answerWindowMs = 0;
     bool operator==(const KeepRow& other) const {
         return answer.target == other.answer.target && answer.answer == other.answer.answer &&
                answer.attempt == other.answer.attempt && answer.correct == other.answer.correct &&
                answer.late == other.answer.late && mode == other.mode &&
-               reactionMs == other.reactionMs;
+               reactionMs == other.reactionMs && answerWindowMs == other.answerWindowMs;
     }
 };
 struct ShowScore {
@@ -106,10 +108,6 @@ struct ShowScore {
 // The course's level in the window: its groups ticked and locked, its level on the status line.
 struct ShowCourse {
     bool operator==(const ShowCourse&) const = default;
-};
-// The course is to be read from the log again (its answer window changed).
-struct ReloadCourse {
-    bool operator==(const ReloadCourse&) const = default;
 };
 // "Test yourself" begins or ends: its rows go to a session of their own while it runs, the
 // controls outside it are off, and the interval drill's cycle waits for its end.
@@ -126,7 +124,7 @@ struct ShowAssessmentResult {
 
 using Effect = std::variant<Say, PlayTone, PlayNoise, DrawQuestionSet, StartReactionClock,
                             HoldReactionClock, StartTimer, StopTimer, KeepRow, ShowScore,
-                            ShowCourse, ReloadCourse, AssessmentRunning, ShowAssessmentResult>;
+                            ShowCourse, AssessmentRunning, ShowAssessmentResult>;
 using Effects = std::vector<Effect>;
 
 } // namespace session

@@ -104,6 +104,7 @@ void CTrainingSession::StartAnswerWindow() {
         m_runningAnswerTime = window;
         Begin(Timer::AnswerWindow, window);
     } else {
+        m_runningAnswerTime = std::chrono::milliseconds(0);
         Stop(Timer::AnswerWindow);
     }
 }
@@ -111,8 +112,9 @@ void CTrainingSession::StartAnswerWindow() {
 // Told by the quiz as an answer is counted, before any tone it leads to: the row is written
 // first. A late miss's reaction time is the answer window that ran out.
 void CTrainingSession::KeepAnswer(const CountedAnswer& answer) {
+    const std::int64_t window = m_runningAnswerTime.count();
     Emit(KeepRow{answer, m_course ? progress::TrialMode::Course : progress::TrialMode::Quiz,
-                 answer.late ? std::int64_t{m_runningAnswerTime.count()} : m_reactionMs});
+                 answer.late ? window : m_reactionMs, window});
 }
 
 Effects CTrainingSession::Start(const TickedGroups& ticked) {
@@ -324,15 +326,12 @@ void CTrainingSession::MissLate() {
     }
 }
 
-// Takes effect from the next time a question's tone starts. The course judges its answers
-// against the window, so it is read from the log again.
+// Takes effect from the next time a question's tone starts. The course judges each answer by
+// the window kept with it, so the answers already given stand as they were judged.
 Effects CTrainingSession::SetAnswerTime(std::chrono::milliseconds window) {
     m_answerTime = window;
     if (window <= std::chrono::milliseconds(0) && !m_course) {
         Stop(Timer::AnswerWindow);
-    }
-    if (m_course) {
-        Emit(ReloadCourse{});
     }
     return Take();
 }
@@ -345,7 +344,8 @@ Effects CTrainingSession::RowSettled(const KeepRow& row, bool kept, std::int64_t
     }
     if (kept) {
         const course::Step step =
-            m_course->Add(TrialOf(row.answer, timeMs, row.reactionMs, row.mode));
+            m_course->Add(TrialOf(row.answer, timeMs, row.reactionMs, row.mode, row.answerWindowMs),
+                          progress::LocalDay(timeMs));
         if (step.passed) {
             m_awaitingSilentRow = false;
             CoursePassed();

@@ -109,7 +109,8 @@ private:
     std::vector<Effect> m_out;
     std::array<bool, kTimerCount> m_running{};
     std::chrono::milliseconds m_answerTime{0};
-    // The window the running answer timer was started with: a late miss's reaction time.
+    // The window the open question is timed by (0 for none): a late miss's reaction time, and
+    // kept with each answer's row.
     std::chrono::milliseconds m_runningAnswerTime{0};
     // The tone that sounds again when the pause after a wrong guess ends.
     int m_replayTone = 0;

@@ -222,8 +222,16 @@
         <translation>sem o grupo [Settings]</translation>
     </message>
     <message>
-        <source>no folder of sounds: no Path in the [Settings] group, or one longer than 259 bytes</source>
-        <translation>nenhuma pasta de sons: falta Path no grupo [Settings], ou tem mais de 259 bytes</translation>
+        <source>the Path in the [Settings] group is %1 bytes long, longer than the %2 bytes a path can have on this system</source>
+        <translation>o Path no grupo [Settings] tem %1 bytes, mais do que os %2 bytes que um caminho pode ter neste sistema</translation>
+    </message>
+    <message>
+        <source>no folder of sounds: no Path in the [Settings] group</source>
+        <translation>nenhuma pasta de sons: falta Path no grupo [Settings]</translation>
+    </message>
+    <message>
+        <source>Reading the course from the progress log...</source>
+        <translation>A ler o curso do registo de progresso...</translation>
     </message>
 </context>
 <context>

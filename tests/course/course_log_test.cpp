@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -16,9 +18,9 @@ class CourseLogTest : public ProgressTest {
 protected:
     // The course `log` gives, started from Do when it has no course rows.
     course::CCourse Load(progress::TrialLog& log) {
-        auto loaded = course::LoadCourse(log, 0, course::kDefaultAnswerWindow);
+        auto loaded = course::LoadCourse(log, 0);
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().cause);
-        return loaded ? loaded.value() : course::CCourse(0, course::kDefaultAnswerWindow);
+        return loaded ? loaded.value() : course::CCourse(0);
     }
 };
 
@@ -74,6 +76,69 @@ TEST_F(CourseLogTest, TheLevelSurvivesARestartAndAnImport) {
     ASSERT_TRUE(other);
     ASSERT_TRUE(progress::ImportTrialsCsv(*other, PathOf("export.csv")).ok());
     same(Load(*other));
+}
+
+// The days are those kept with the rows, the learner's days as they answered: a trainer started
+// in another zone later neither passes nor fails the level with them. 24 right answers from
+// 04:40 to 05:18 UTC fall on one day in UTC and on two in New York (23:40 to 00:18).
+TEST_F(CourseLogTest, ItsDaysAreThoseKeptWithTheRowsWhateverTheZoneNow) {
+    struct Case {
+        const char* what;
+        bool writtenInNewYork;
+        int level;
+    };
+    for (const Case& c : {Case{"answered in UTC, read in New York", false, 1},
+                          Case{"answered in New York, read in UTC", true, 2}}) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string(c.writtenInNewYork ? "new-york" : "utc") + ".sqlite";
+        {
+            std::optional<NewYorkTime> zone;
+            if (c.writtenInNewYork) {
+                zone.emplace();
+            }
+            auto log = OpenLog(name);
+            ASSERT_TRUE(log);
+            const std::int64_t first = *progress::ParseUtcTime("2026-12-16T04:40:00.000Z");
+            for (int question = 0; question < 24; ++question) {
+                const int la1 = ToneIndex(kLa, 1);
+                ASSERT_TRUE(log->Append(CourseRow(la1, la1, first + question * 100000)).ok());
+            }
+        }
+        std::optional<NewYorkTime> zone;
+        if (!c.writtenInNewYork) {
+            zone.emplace();
+        }
+        auto log = OpenLog(name);
+        ASSERT_TRUE(log);
+        EXPECT_EQ(Load(*log).CurrentLevel().number, c.level);
+    }
+}
+
+// The course goes by the order the rows were written: a clock set back, so that later answers
+// carry earlier times, neither changes where the course started nor undoes a level passed.
+TEST_F(CourseLogTest, AClockSetBackChangesNeitherTheStartNorTheLevel) {
+    const int la1 = ToneIndex(kLa, 1);
+    const int solSharp1 = ToneIndex(kLa - 1, 1);
+    {
+        auto log = OpenLog("start.sqlite");
+        ASSERT_TRUE(log);
+        ASSERT_TRUE(log->Append(CourseRow(solSharp1, solSharp1, kNowMs)).ok());
+        ASSERT_TRUE(log->Append(CourseRow(la1, la1, kNowMs - 3600000)).ok());
+        EXPECT_EQ(Load(*log).StartGroup(), kLa - 1);
+    }
+    auto log = OpenLog("level.sqlite");
+    ASSERT_TRUE(log);
+    for (const std::int64_t day : {0, 1}) {
+        for (int question = 0; question < 12; ++question) {
+            ASSERT_TRUE(log->Append(CourseRow(la1, la1, kNowMs + day * kDayMs + question * 1000)));
+        }
+    }
+    ASSERT_EQ(Load(*log).CurrentLevel().number, 2);
+    // Three wrong answers at level 2, their clock back amid the first day's answers.
+    for (int question = 0; question < 3; ++question) {
+        ASSERT_TRUE(log->Append(CourseRow(la1, ToneIndex(kLa, 2), kNowMs + 5500 + question)));
+    }
+    EXPECT_EQ(Load(*log).CurrentLevel().number, 2);
 }
 
 } // namespace

@@ -19,11 +19,16 @@ progress::Trial CourseRow(int target, int answer, std::int64_t timeMs, std::int6
     row.correct = answer == target;
     row.reactionMs = reactionMs;
     row.late = answer < 0;
+    row.answerWindowMs = course::kDefaultAnswerWindow.count();
     return row;
 }
 
+course::Step AddRow(course::CCourse& course, const progress::Trial& row) {
+    return course.Add(row, progress::LocalDay(row.timeMs));
+}
+
 CourseRun::CourseRun(int startGroup, unsigned seed, int perDay, int firstDay)
-    : course(startGroup, course::kDefaultAnswerWindow), m_draw(FairDraw(seed)), m_perDay(perDay),
+    : course(startGroup), m_draw(FairDraw(seed)), m_perDay(perDay),
       m_firstDay(firstDay > 0 ? firstDay : perDay) {}
 
 int CourseRun::DrawTarget() {
@@ -42,5 +47,5 @@ course::Step CourseRun::Ask(const Learner& learner) {
     lastTarget = DrawTarget();
     const Answer answer = learner(lastTarget);
     rows.push_back(CourseRow(lastTarget, answer.tone, NextTime(), answer.reactionMs));
-    return course.Add(rows.back());
+    return AddRow(course, rows.back());
 }

@@ -12,9 +12,13 @@
 // La, the course's usual start.
 inline constexpr int kLa = 9;
 
-// A course row: a first answer by default, `answer` -1 for none (the answer window ran out).
+// A course row: a first answer by default, `answer` -1 for none (the answer window ran out),
+// timed by the course's usual window of 2 s.
 progress::Trial CourseRow(int target, int answer, std::int64_t timeMs,
                           std::int64_t reactionMs = 800, int attempt = 1);
+
+// Adds the row on the local day of its time, as the log keeps it when the row is written.
+course::Step AddRow(course::CCourse& course, const progress::Trial& row);
 
 // A course taken question by question: each target drawn from the level's pool by the course's
 // weights from a seeded generator, answered by a simulated learner, at a clock that moves one

@@ -17,6 +17,8 @@ protected:
     // Adds the questions a string spells, one letter each, all on `day`:
     //   r  right in 800 ms        b  right in exactly 2 s (the window's edge)
     //   s  right in 2001 ms       w  wrong (La 2)
+    //   S  right in 2001 ms, timed by a window of 5 s
+    //   o  right in 3 s, not late, from before the log kept windows
     //   e  no answer in time      l  right but marked late
     //   a  wrong, then right at the second answer
     //   q  right, in the plain quiz
@@ -34,6 +36,14 @@ protected:
                 break;
             case 's':
                 rows.push_back(CourseRow(kLa1, kLa1, time, 2001));
+                break;
+            case 'S':
+                rows.push_back(CourseRow(kLa1, kLa1, time, 2001));
+                rows.back().answerWindowMs = 5000;
+                break;
+            case 'o':
+                rows.push_back(CourseRow(kLa1, kLa1, time, 3000));
+                rows.back().answerWindowMs = 0;
                 break;
             case 'w':
                 rows.push_back(CourseRow(kLa1, kLa2, time));
@@ -57,7 +67,7 @@ protected:
                 ADD_FAILURE() << "no such answer " << letter;
             }
             for (const progress::Trial& row : rows) {
-                const course::Step step = course.Add(row);
+                const course::Step step = AddRow(course, row);
                 counted += step.counted ? 1 : 0;
                 if (step.passed && passedAt == 0) {
                     passedAt = counted;
@@ -67,7 +77,7 @@ protected:
         return passedAt;
     }
 
-    course::CCourse course{kLa, course::kDefaultAnswerWindow};
+    course::CCourse course{kLa};
     int clock = 0;
     int counted = 0;
     int passedAt = 0;
@@ -93,6 +103,8 @@ TEST_F(CourseTest, LevelOnePassesAtNinetyPercentWithinTheWindowOnTwoDays) {
         {"till the third wrong is 25 back", "www" + std::string(9, 'r'), twelve + "r", 25},
         {"right at the window's edge", "bbb" + std::string(9, 'r'), twelve, 24},
         {"right but slower than the window", "sss" + std::string(9, 'r'), twelve, 0},
+        {"as slow, within its own longer window", "SSS" + std::string(9, 'r'), twelve, 24},
+        {"an old row without a window, not late", "ooo" + std::string(9, 'r'), twelve, 24},
         {"right but late", "lll" + std::string(9, 'r'), twelve, 0},
         {"no answer in time", "eee" + std::string(9, 'r'), twelve, 0},
         {"right only at the second answer", "aaa" + std::string(9, 'r'), twelve, 0},
@@ -100,7 +112,7 @@ TEST_F(CourseTest, LevelOnePassesAtNinetyPercentWithinTheWindowOnTwoDays) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        course = course::CCourse(kLa);
         clock = counted = passedAt = 0;
         Feed(each.firstDay, 0);
         EXPECT_EQ(Feed(each.secondDay, 1), each.passedAt);
@@ -118,12 +130,12 @@ TEST_F(CourseTest, AFreshLevelStartsItsCountAndDaysAnew) {
     for (int question = 0; question < 24; ++question) {
         for (const int tone : {kLa1, solSharp1}) {
             EXPECT_FALSE(
-                course.Add(CourseRow(tone, tone, kNowMs + kDayMs + 100000 + question)).passed);
+                AddRow(course, CourseRow(tone, tone, kNowMs + kDayMs + 100000 + question)).passed);
         }
     }
     // Each group's own 24 must span two days: La 1's next day leaves Sol# 1's on one.
-    EXPECT_FALSE(course.Add(CourseRow(kLa1, kLa1, kNowMs + 2 * kDayMs)).passed);
-    EXPECT_TRUE(course.Add(CourseRow(solSharp1, solSharp1, kNowMs + 2 * kDayMs + 1000)).passed);
+    EXPECT_FALSE(AddRow(course, CourseRow(kLa1, kLa1, kNowMs + 2 * kDayMs)).passed);
+    EXPECT_TRUE(AddRow(course, CourseRow(solSharp1, solSharp1, kNowMs + 2 * kDayMs + 1000)).passed);
     EXPECT_EQ(course.CurrentLevel().number, 3);
 }
 
@@ -157,15 +169,15 @@ TEST_F(CourseTest, EachGroupsTwentyFourSpanTwoDaysOfTheirOwn) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        course = course::CCourse(kLa);
         clock = counted = passedAt = 0;
         Feed(std::string(12, 'r'), 0);
         ASSERT_EQ(Feed(std::string(12, 'r'), 1), 24);
         course::Step last;
         for (const Answers& answers : each.answers) {
             for (int question = 0; question < answers.count; ++question) {
-                last = course.Add(CourseRow(answers.tone, answers.tone,
-                                            kNowMs + answers.day * kDayMs + (clock++) * 1000));
+                last = AddRow(course, CourseRow(answers.tone, answers.tone,
+                                                kNowMs + answers.day * kDayMs + (clock++) * 1000));
             }
         }
         EXPECT_EQ(last.passed, each.passed);
@@ -191,11 +203,11 @@ TEST_F(CourseTest, ItsDaysAreLocalDays) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
-        course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+        course = course::CCourse(kLa);
         course::Step last;
         for (const std::int64_t from : {each.firstTwelve, each.lastTwelve}) {
             for (int question = 0; question < 12; ++question) {
-                last = course.Add(CourseRow(kLa1, kLa1, from + question * 1000));
+                last = AddRow(course, CourseRow(kLa1, kLa1, from + question * 1000));
             }
         }
         EXPECT_EQ(last.passed, each.passed);
@@ -204,13 +216,13 @@ TEST_F(CourseTest, ItsDaysAreLocalDays) {
 
 // The first row's group starts the course, whatever the start was before.
 TEST_F(CourseTest, TheFirstRowChoosesTheStart) {
-    course = course::CCourse(kLa, course::kDefaultAnswerWindow);
+    course = course::CCourse(kLa);
     EXPECT_FALSE(course.HasRows());
-    course.Add(CourseRow(ToneIndex(2, 1), ToneIndex(2, 1), kNowMs));
+    AddRow(course, CourseRow(ToneIndex(2, 1), ToneIndex(2, 1), kNowMs));
     EXPECT_EQ(course.StartGroup(), 2);
     EXPECT_EQ(course.CurrentLevel().tones, std::vector<int>{ToneIndex(2, 1)});
     // A tone outside the pool is not a question of the level.
-    course.Add(CourseRow(kLa1, kLa1, kNowMs + 1000));
+    AddRow(course, CourseRow(kLa1, kLa1, kNowMs + 1000));
     EXPECT_EQ(course.StartGroup(), 2);
 }
 

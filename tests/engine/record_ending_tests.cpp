@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -168,16 +170,43 @@ TEST_F(RecordEnding, InputThatStopsEndsTheTakeAfterThreeSeconds) {
 
 namespace {
 
+// Whether a process is stopped, from its state in its /proc stat file; only calls a forked
+// child of a threaded process may make.
+bool IsStopped(const char* statPath) {
+    const int file = open(statPath, O_RDONLY);
+    if (file < 0) {
+        return false;
+    }
+    char stat[512];
+    const ssize_t size = read(file, stat, sizeof stat - 1);
+    close(file);
+    if (size <= 0) {
+        return false;
+    }
+    stat[size] = '\0';
+    // The state follows the command name, which is in parentheses and may hold any byte.
+    const char* end = std::strrchr(stat, ')');
+    return end != nullptr && end[1] == ' ' && end[2] == 'T';
+}
+
 // An input that stops the whole process while it starts, as Ctrl+Z at that moment would, and
-// has a child of the process continue it after a second.
+// has a child of the process continue it a second after the stop took hold, so that the stop
+// surely lasts a second however late either process runs.
 class CStoppedWhileStarting : public CMemorySoundInput {
 public:
     SoundResult Start() override {
+        const pid_t parent = getpid();
+        char statPath[64];
+        std::snprintf(statPath, sizeof statPath, "/proc/%d/stat", static_cast<int>(parent));
         m_continuer = fork();
         if (m_continuer == 0) {
+            const timespec look{0, 1000000};
+            while (!IsStopped(statPath)) {
+                nanosleep(&look, nullptr);
+            }
             const timespec second{1, 0};
             nanosleep(&second, nullptr);
-            kill(getppid(), SIGCONT);
+            kill(parent, SIGCONT);
             _exit(0);
         }
         raise(SIGSTOP);
@@ -201,14 +230,21 @@ TEST_F(RecordEnding, AStopWhileTheInputStartsIsSeen) {
     g_input = input;
     CFeeder feeder(800, UINT64_MAX);
     const std::string path = Path("take.wav");
+    const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(Record({"--seconds", "1", "--rate", "8000", "--bits", "8", path}), 0) << message;
     const auto ended = std::chrono::steady_clock::now();
     feeder.Stop();
     ASSERT_GT(input->Continuer(), 0);
     int status = 0;
     EXPECT_EQ(waitpid(input->Continuer(), &status, 0), input->Continuer());
-    EXPECT_NE(message.find(path + ": the recording was stopped for 1."), std::string::npos)
-        << message;
+    // The stop lasted at least the continuer's second and at most the whole run; the figure is
+    // given to the hundredth.
+    const std::string said = path + ": the recording was stopped for ";
+    const std::size_t at = message.find(said);
+    ASSERT_NE(at, std::string::npos) << message;
+    const double seconds = std::strtod(message.c_str() + at + said.size(), nullptr);
+    EXPECT_GE(seconds, 1.0) << message;
+    EXPECT_LE(seconds, std::chrono::duration<double>(ended - began).count() + 0.005) << message;
     EXPECT_GE(ended - feeder.FirstFed(), 1s) << "the take did not last its time";
 }
 

@@ -54,7 +54,8 @@ std::vector<Trial> RowsOf(TrialLog& log) {
 
 TEST_F(ProgressTest, EveryEarlierVersionIsBroughtUpWithItsRows) {
     // Version 2 changed no table, only the number; its releases made the mode index on every
-    // open, outside the numbering, so a version-2 log may hold it or not.
+    // open, outside the numbering, so a version-2 log may hold it or not. Rows from before
+    // version 4 come back with no answer window (0): they keep the judgement of their late flag.
     const struct {
         const char* name;
         const char* sql;
@@ -63,6 +64,8 @@ TEST_F(ProgressTest, EveryEarlierVersionIsBroughtUpWithItsRows) {
         {"version 2 without the mode index", "PRAGMA user_version = 2"},
         {"version 2 with the mode index",
          "PRAGMA user_version = 2; CREATE INDEX trials_by_mode ON trials(mode, set_name, session)"},
+        {"version 3",
+         "PRAGMA user_version = 3; CREATE INDEX trials_by_mode ON trials(mode, set_name, session)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

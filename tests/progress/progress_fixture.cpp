@@ -100,7 +100,7 @@ std::vector<Trial> FixtureTrials() {
 
 std::vector<Trial> LateMissTrials() {
     const auto at = [](int seconds) { return kNowMs + 60000 + seconds * 1000; };
-    return {
+    std::vector<Trial> rows{
         Row(at(0), 3, "piano", "quiz", "do4", "", 1, false, 2000, true),
         Row(at(3), 3, "piano", "quiz", "do4", "do4", 2, true, 700, false),
         Row(at(6), 3, "piano", "quiz", "mi2", "", 1, false, 2000, true),
@@ -108,4 +108,8 @@ std::vector<Trial> LateMissTrials() {
         Row(at(13), 3, "piano", "quiz", "la3", "", 2, false, 2000, true),
         Row(at(16), 3, "piano", "quiz", "la3", "la3", 3, true, 900, false),
     };
+    for (Trial& row : rows) {
+        row.answerWindowMs = 2000;
+    }
+    return rows;
 }

@@ -176,6 +176,36 @@ TEST_F(StatisticsTest, PeriodsAndSetsChooseTheirRows) {
     }
 }
 
+// A tone's error is the nearest way round the octave: Si 6 for Do 1 is a sub-step flat, not 71
+// sharp, and half an octave keeps its side.
+TEST_F(ProgressTest, AnErrorIsTheNearestWayRoundTheOctave) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    std::vector<Trial> rows;
+    const auto add = [&](int count, Tone target, Tone answer) {
+        for (int i = 0; i < count; ++i) {
+            Trial row = Row(kNowMs + static_cast<std::int64_t>(rows.size()) * 1000, 1, "piano",
+                            "quiz", ToneStem(target), ToneStem(answer), 1, false, 900, false);
+            rows.push_back(row);
+        }
+    };
+    add(20, Tone{kDo, 1}, Tone{kSi, 6});
+    add(20, Tone{kSi, 6}, Tone{kDo, 1});
+    add(1, Tone{kRe, 1}, Tone{8, 1}); // half an octave up
+    add(1, Tone{8, 1}, Tone{kRe, 1}); // and down
+    ASSERT_TRUE(log->Import(rows));
+    const Statistics all = log->Compute(MakeFilter(Period::AllTime, kNowMs)).value();
+    EXPECT_DOUBLE_EQ(*all.groups[kDo].meanErrorCents, -100.0 / 6);
+    EXPECT_DOUBLE_EQ(*all.groups[kSi].meanErrorCents, 100.0 / 6);
+    EXPECT_DOUBLE_EQ(*all.groups[kRe].meanErrorCents, 600.0);
+    EXPECT_DOUBLE_EQ(*all.groups[8].meanErrorCents, -600.0);
+    EXPECT_EQ(all.errorHistogram,
+              (std::map<int, std::int64_t>{{-36, 1}, {-1, 20}, {1, 20}, {36, 1}}));
+    EXPECT_EQ(SubStepsFromTarget(ToneIndex(kDo, 1), ToneIndex(kSi, 6)), -1);
+    EXPECT_EQ(SubStepsFromTarget(ToneIndex(kSi, 6), ToneIndex(kDo, 1)), 1);
+    EXPECT_EQ(SubStepsFromTarget(ToneIndex(kDo, 1), ToneIndex(kRe, 3)), 14);
+}
+
 TEST_F(StatisticsTest, TodayFollowsTheLocalCalendar) {
     // 02:00 UTC on the 16th is still the 15th three hours west of Greenwich.
     setenv("TZ", "XYZ3", 1);

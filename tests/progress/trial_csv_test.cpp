@@ -10,6 +10,8 @@ using namespace progress;
 
 namespace {
 
+// The form before the answer window was kept, which is read still; the cases of malformed files
+// use it, the answer window's own cases the current form.
 constexpr char kHeaderLine[] =
     "time,session,set,mode,target,answer,attempt,correct,reaction_ms,late\r\n";
 constexpr char kHeaderOfEarlierForm[] =
@@ -57,12 +59,14 @@ TEST_F(ProgressTest, ExportWritesTheHeaderAndQuotesWhatNeedsIt) {
     ASSERT_TRUE(log->Import(FixtureTrials()));
     ASSERT_TRUE(log->Import(LateMissTrials()));
     const std::string text = Exported(*log, MakeFilter(Period::Today, kNowMs));
-    EXPECT_EQ(text.substr(0, text.find("2026-12-16T10:01:03")),
-              std::string(kHeaderLine) +
-                  "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0\r\n"
-                  "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0\r\n"
-                  "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0\r\n"
-                  "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1\r\n");
+    EXPECT_EQ(
+        text.substr(0, text.find("2026-12-16T10:01:03")),
+        std::string(kCsvHeader) +
+            "\r\n"
+            "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0,0\r\n"
+            "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0,0\r\n"
+            "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0,0\r\n"
+            "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1,2000\r\n");
 }
 
 TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) {
@@ -139,6 +143,30 @@ TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
     EXPECT_EQ(trials[0].set, "two\r\nlines");
     EXPECT_EQ(trials[0].answer, ToneOfStem("do#2"));
     EXPECT_FALSE(trials[0].late);
+}
+
+// The answer window each row was timed by goes out and comes back with it; a file of the form
+// without it gives its rows none, and a window that is no number or negative is refused.
+TEST(TrialsCsvTest, TheAnswerWindowIsTheLastColumnAndOptional) {
+    const std::string header = std::string(kCsvHeader) + "\r\n";
+    const std::string row = "2026-12-16T10:00:00.000Z,2,piano,course,do2,do2,1,1,700,0,";
+    const auto parsed = ParseTrialsCsv(header + row + "5000\r\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed));
+    const Trial& trial = std::get<std::vector<Trial>>(parsed).at(0);
+    EXPECT_EQ(trial.answerWindowMs, 5000);
+    EXPECT_EQ(CsvRecord(trial), row + "5000\r\n");
+
+    const auto older = ParseTrialsCsv(kHeaderLine + row.substr(0, row.size() - 1) + "\r\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(older));
+    EXPECT_EQ(std::get<std::vector<Trial>>(older).at(0).answerWindowMs, 0);
+
+    for (const char* bad : {"-1", "soon", ""}) {
+        SCOPED_TRACE(bad);
+        const auto refused = ParseTrialsCsv(header + row + bad + "\r\n");
+        ASSERT_TRUE(std::holds_alternative<CsvProblem>(refused));
+        EXPECT_NE(std::get<CsvProblem>(refused).reason.find("answer window"), std::string::npos)
+            << std::get<CsvProblem>(refused).reason;
+    }
 }
 
 TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {

@@ -74,9 +74,10 @@ struct Trainer {
 // A course at its first level whose next round gives no feedback: one round of 24 questions
 // (all wrong, so the level holds) answered on one day.
 course::CCourse CourseBeforeSilentRound() {
-    course::CCourse course(9, course::kDefaultAnswerWindow);
+    course::CCourse course(9);
     for (int question = 0; question < course::kRoundLength; ++question) {
-        course.Add(TrialOf({54, 55, 1, false}, kMonday + question, 800, TrialMode::Course));
+        course.Add(TrialOf({54, 55, 1, false}, kMonday + question, 800, TrialMode::Course, 2000),
+                   progress::LocalDay(kMonday));
     }
     return course;
 }
@@ -113,16 +114,17 @@ TEST(TrainingSessionQuiz,
     const int target = trainer.Target();
     const Effects wrong = trainer.session.Answer(target + 1, 640);
     ASSERT_FALSE(wrong.empty());
-    EXPECT_EQ(wrong.front(), Effect(KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640}));
+    EXPECT_EQ(wrong.front(),
+              Effect(KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640, 3000}));
     EXPECT_EQ(wrong,
-              (Effects{KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640},
+              (Effects{KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640, 3000},
                        StopTimer{Timer::AnswerWindow}, Say{Line::WrongChosen}, PlayTone{target + 1},
                        StartTimer{Timer::WrongGuessPause, 1500ms}, ShowScore{0, 1}}));
     EXPECT_EQ(trainer.Fire(Timer::WrongGuessPause),
               (Effects{Say{Line::WrongThenNew}, PlayTone{target}, StartReactionClock{},
                        StartTimer{Timer::AnswerWindow, 3s}}));
     const Effects right = trainer.Answer(target);
-    EXPECT_TRUE(Has(right, KeepRow{{target, target, 2, true}, TrialMode::Quiz, 700}));
+    EXPECT_TRUE(Has(right, KeepRow{{target, target, 2, true}, TrialMode::Quiz, 700, 3000}));
     EXPECT_TRUE(Has(right, StopTimer{Timer::AnswerWindow}));
     EXPECT_TRUE(Has(right, ShowScore{1, 2}));
     EXPECT_TRUE(trainer.Answer(target).empty()) << "a second answer to an answered question";
@@ -134,7 +136,7 @@ TEST(TrainingSessionQuiz, AnAnswerWindowThatRunsOutIsALateMissKeptWithTheWindowA
     trainer.Start();
     const int target = trainer.Target();
     EXPECT_EQ(trainer.Fire(Timer::AnswerWindow),
-              (Effects{KeepRow{{target, -1, 1, false, true}, TrialMode::Quiz, 1500},
+              (Effects{KeepRow{{target, -1, 1, false, true}, TrialMode::Quiz, 1500, 1500},
                        Say{Line::TooLate}, ShowScore{0, 1}, PlayTone{target}, StartReactionClock{},
                        StartTimer{Timer::AnswerWindow, 1500ms}}));
 }
@@ -180,8 +182,9 @@ TEST(TrainingSessionCourse, ASilentRoundGoesOnByItselfOnceTheLogHasEachAnswer) {
 
     const int target = trainer.Target();
     const Effects answered = trainer.session.Answer(target, 900);
-    EXPECT_EQ(answered, (Effects{StopTimer{Timer::AnswerWindow},
-                                 KeepRow{{target, target, 1, true}, TrialMode::Course, 900}}));
+    EXPECT_EQ(answered,
+              (Effects{StopTimer{Timer::AnswerWindow},
+                       KeepRow{{target, target, 1, true}, TrialMode::Course, 900, 2000}}));
     const Effects settled =
         trainer.session.RowSettled(std::get<KeepRow>(answered[1]), true, trainer.now);
     EXPECT_EQ(settled,
@@ -207,17 +210,28 @@ TEST(TrainingSessionCourse, ALateMissInASilentRoundIsKeptAndTheRoundGoesOn) {
     trainer.Start();
     const int target = trainer.Target();
     const Effects missed = trainer.Fire(Timer::AnswerWindow);
-    EXPECT_TRUE(Has(missed, KeepRow{{target, -1, 1, false, true}, TrialMode::Course, 2000}));
+    EXPECT_TRUE(Has(missed, KeepRow{{target, -1, 1, false, true}, TrialMode::Course, 2000, 2000}));
     EXPECT_FALSE(HasKind<PlayTone>(missed));
     EXPECT_TRUE(Has(missed, StartTimer{Timer::CourseNext, 1000ms}));
 }
 
+// Each answer's row carries the window its question was timed by, so another answer time leaves
+// the course's answers as they were judged: the course is not read again.
 TEST(TrainingSessionCourse, TheCoursesAnswerWindowIsTheUsersOrTwoSeconds) {
     Trainer trainer;
-    trainer.session.EnterCourse(course::CCourse(9, course::kDefaultAnswerWindow));
+    trainer.session.EnterCourse(course::CCourse(9));
     EXPECT_EQ(trainer.session.AnswerWindow(), course::kDefaultAnswerWindow);
-    EXPECT_EQ(trainer.session.SetAnswerTime(5s), (Effects{ReloadCourse{}}));
+    trainer.Start();
+    EXPECT_EQ(trainer.session.SetAnswerTime(5s), Effects{});
     EXPECT_EQ(trainer.session.AnswerWindow(), 5s);
+    const int target = trainer.Target();
+    EXPECT_TRUE(Has(trainer.Answer(target),
+                    KeepRow{{target, target, 1, true}, TrialMode::Course, 700, 2000}))
+        << "the open question keeps the window it was asked with";
+    trainer.Start();
+    const int next = trainer.Target();
+    EXPECT_TRUE(
+        Has(trainer.Answer(next), KeepRow{{next, next, 1, true}, TrialMode::Course, 700, 5000}));
     trainer.session.LeaveCourse();
     EXPECT_EQ(trainer.session.SetAnswerTime(0ms), Effects{});
     EXPECT_EQ(trainer.session.AnswerWindow(), 0ms);
@@ -325,7 +339,7 @@ const ModeFault kModeFaults[] = {
      }},
     {"StartSkipsAnOpenCourseQuestion",
      [](Trainer& t) {
-         t.session.EnterCourse(course::CCourse(9, course::kDefaultAnswerWindow));
+         t.session.EnterCourse(course::CCourse(9));
          t.Start();
      },
      [](Trainer& t) { return t.Start(); },
@@ -334,7 +348,7 @@ const ModeFault kModeFaults[] = {
      [](const Trainer& t) { return t.session.Quiz().AwaitingAnswer(); }},
     {"ReplayRestartsTheCoursesAnswerClock",
      [](Trainer& t) {
-         t.session.EnterCourse(course::CCourse(9, course::kDefaultAnswerWindow));
+         t.session.EnterCourse(course::CCourse(9));
          t.Start();
      },
      [](Trainer& t) { return t.session.Replay(); },
@@ -398,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, TrainingSessionModeFaults, testing::ValuesIn(kM
 
 TEST(TrainingSessionModes, LeavingTheCourseGivesTheQuizItsDrawAndClosesTheQuestion) {
     Trainer trainer;
-    trainer.session.EnterCourse(course::CCourse(9, course::kDefaultAnswerWindow));
+    trainer.session.EnterCourse(course::CCourse(9));
     trainer.Start();
     const Effects left = trainer.session.LeaveCourse();
     EXPECT_TRUE(Has(left, StopTimer{Timer::AnswerWindow}));

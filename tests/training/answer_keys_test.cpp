@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -215,6 +216,35 @@ TEST_F(AnswerKeys, KeypadDigitsAnswerAndModifiedDigitsDoNot) {
         }
         ASSERT_EQ(pressed, expected);
     }
+}
+
+// A held key answers once: its repeats answer nothing, whether the display marks them as repeats
+// or, as an X server with detectable auto-repeat does, sends presses without releases between
+// them. Released and pressed again, it answers again.
+TEST_F(AnswerKeys, AHeldKeyAnswersOnce) {
+    OpenWindow();
+    Click(kTest);
+    std::vector<int> pressed;
+    for (int index = 0; index < kToneCount; ++index) {
+        QObject::connect(Item<CColorButton>(kFrequencyButtons[index].id), &QPushButton::clicked,
+                         [&pressed, index] { pressed.push_back(index); });
+    }
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(window.get());
+    Press(Qt::Key_A);
+    QTest::sendKeyEvent(QTest::KeyAction::Press, focus, Qt::Key_1, '1', Qt::NoModifier);
+    ASSERT_EQ(pressed, std::vector<int>{0});
+    ASSERT_TRUE(WaitForBuffers(1));
+    for (const bool marked : {true, false, true, false}) {
+        SCOPED_TRACE(marked ? "marked as a repeat" : "a press without a release");
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), marked);
+        QApplication::sendEvent(focus, &repeat);
+        EXPECT_EQ(pressed, std::vector<int>{0});
+    }
+    QTest::sendKeyEvent(QTest::KeyAction::Release, focus, Qt::Key_1, '1', Qt::NoModifier);
+    Press(Qt::Key_1);
+    EXPECT_EQ(pressed, (std::vector<int>{0, 0}));
+    ASSERT_TRUE(WaitForBuffers(2));
 }
 
 // R sounds the question again without answering it; without a question it says to start.

@@ -92,6 +92,9 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
     EXPECT_TRUE(rows[1].correct);
     EXPECT_FALSE(rows[1].late);
     EXPECT_EQ(rows[1].session, rows[0].session);
+    // Each with the answer window it was timed by.
+    EXPECT_EQ(rows[0].answerWindowMs, 1500);
+    EXPECT_EQ(rows[1].answerWindowMs, 1500);
 }
 
 // Off by default: a question waits for its answer however long it takes.

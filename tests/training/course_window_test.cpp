@@ -20,11 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -70,8 +72,10 @@ protected:
         WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nCourse=on\n");
     }
 
-    // Course rows, first answers `daysAgo` days back, a second apart.
-    void AddRows(int count, int target, int answer, int daysAgo) {
+    // Course rows, first answers `daysAgo` days back, a second apart, each answered in
+    // `reactionMs` and timed by a window of `windowMs`.
+    void AddRows(int count, int target, int answer, int daysAgo, std::int64_t reactionMs = 700,
+                 std::int64_t windowMs = 2000) {
         for (int row = 0; row < count; ++row) {
             progress::Trial trial;
             trial.timeMs = NowMs() - daysAgo * kDayMs - (count - row) * 1000;
@@ -81,7 +85,8 @@ protected:
             trial.target = Tone::OfIndex(target);
             trial.answer = Tone::OfIndex(answer);
             trial.correct = target == answer;
-            trial.reactionMs = 700;
+            trial.reactionMs = reactionMs;
+            trial.answerWindowMs = windowMs;
             written.push_back(trial);
         }
     }
@@ -110,6 +115,7 @@ protected:
         ASSERT_NE(entry, nullptr);
         QTest::mouseClick(systemMenu, Qt::LeftButton, {},
                           systemMenu->actionGeometry(entry).center());
+        ASSERT_TRUE(WaitForCourse());
     }
 
     // The choice of the start tone that turning the course on opens by itself; nullptr (a
@@ -476,6 +482,59 @@ TEST_F(CourseWindow, AWindowInFrontSetsTheQuestionAsideInsteadOfMissingIt) {
     Click(kIdStartButton);
     ASSERT_TRUE(WaitForBuffers(2));
     EXPECT_TRUE(Status().endsWith(QStringLiteral("question 1 of 24."))) << Status().toStdString();
+}
+
+// The course is read from the log beside the window: while a long log is replayed (held here
+// before it is read) the window answers at once and asks no question, and the level comes
+// when the reading ends.
+TEST_F(CourseWindow, TheWindowAnswersWhileTheCourseIsReadAndTheLevelFollows) {
+    AddRows(12, kLa1, kLa1, 3);
+    AddRows(12, kLa1, kLa1, 2);
+    WriteRows();
+    WriteSettingsWithCourse();
+    std::atomic<bool> released = false;
+    courseReadingBegins = [&released] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!released && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    OpenWindow();
+    EXPECT_TRUE(window->CourseBeingRead());
+    EXPECT_EQ(Status(), QStringLiteral("Reading the course from the progress log..."));
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000)) << "the window's events wait";
+    Click(kIdStartButton);
+    EXPECT_EQ(Status(), QStringLiteral("Reading the course from the progress log..."));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Played().empty()) << "a question before the course was read";
+    EXPECT_TRUE(window->CourseBeingRead());
+
+    released = true;
+    ASSERT_TRUE(WaitForCourse());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Course level 2 of 48: A, G#/Ab.")))
+        << Status().toStdString();
+    EXPECT_EQ(TickedGroups(), (std::vector<int>{kLa - 1, kLa}));
+}
+
+// Each answer is judged by the window it was timed by: a level passed with answers of 3 s under
+// a window of 5 s stays passed when the answer time is now 1.5 s.
+TEST_F(CourseWindow, AShorterAnswerTimeDoesNotJudgeEarlierAnswersAgain) {
+    AddRows(12, kLa1, kLa1, 3, 3000, 5000);
+    AddRows(12, kLa1, kLa1, 2, 3000, 5000);
+    WriteRows();
+    WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() +
+                  "\"\nCourse=on\nAnswerTime=1500\n");
+    OpenWindow();
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Course level 2 of 48: A, G#/Ab.")))
+        << Status().toStdString();
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    ClickFrequency(Played().back() - 1);
+    const std::vector<progress::Trial> rows = Rows();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[24].answerWindowMs, 1500) << "the new answer keeps the window it was timed by";
 }
 
 TEST_F(CourseWindow, SpeaksBothLanguages) {

@@ -178,8 +178,7 @@ TEST_F(Language, StartsInTheLanguageAskedFor) {
         << "no Path: the message comes in the start language";
     EXPECT_TRUE(LineOf(boxes[0], 1)
                     .endsWith(QStringLiteral(
-                        "Audelo.conf: nenhuma pasta de sons: falta Path no grupo [Settings], ou "
-                        "tem mais de 259 bytes")))
+                        "Audelo.conf: nenhuma pasta de sons: falta Path no grupo [Settings]")))
         << LineOf(boxes[0], 1).toStdString();
 }
 

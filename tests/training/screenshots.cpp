@@ -119,6 +119,8 @@ private:
             row.correct = answer == target;
             row.reactionMs = std::uniform_int_distribution<std::int64_t>(700, 1900)(m_random);
         }
+        // "Test yourself" has no answer window.
+        row.answerWindowMs = mode == progress::TrialMode::Assessment ? 0 : kAnswerWindowMs;
         return row;
     }
 
@@ -159,7 +161,7 @@ private:
     // Course answers, 30 a day from ten days ago, mostly right, until the course stands at its
     // third level.
     void WriteCourse() {
-        course::CCourse course(9, std::chrono::milliseconds(kAnswerWindowMs));
+        course::CCourse course(9);
         const std::int64_t start = m_now - 10 * kDayMs + 3 * 60 * 60 * 1000;
         const std::int64_t session = Session(start);
         for (int question = 0; course.CurrentLevel().number < 3 && question < 270; ++question) {
@@ -169,7 +171,7 @@ private:
             const progress::Trial row =
                 Row(start + (question / 30) * kDayMs + (question % 30) * 15000, session,
                     progress::TrialMode::Course, target, answer);
-            course.Add(row);
+            course.Add(row, progress::LocalDay(row.timeMs));
             Check(m_log.Append(row));
         }
     }

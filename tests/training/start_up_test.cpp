@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -118,20 +119,27 @@ TEST_F(StartUp, FrequencyButtonColours) {
 }
 
 // No settings file or no "Settings" group: a box for the key and one for the value. The group
-// without a usable "Path": one box. The window opens normally either way.
+// without a usable "Path": one box, which says whether it is missing or longer than a path can
+// be. The window opens normally either way.
 TEST_F(StartUp, SettingsFailuresShowTheWaveFileBox) {
     struct Case {
         const char* what;
         QByteArray settings;
         std::size_t boxes;
+        QString cause; // of the last box
     };
-    const QByteArray tooLong(259, 'x');
+    const QString noPath = QStringLiteral("no folder of sounds: no Path in the [Settings] group");
+    const QByteArray tooLong(PATH_MAX - 1, 'x');
     for (const Case& c : std::initializer_list<Case>{
-             {"no settings file", "", 2},
-             {"an empty Settings group", "[Settings]\n", 2},
-             {"Path in another group", "[Other]\nPath=/tmp\n", 2},
-             {"no Path in the group", "[Settings]\nFolder=/tmp\n", 1},
-             {"a Path of 260 bytes", "[Settings]\nPath=/" + tooLong + "\n", 1}}) {
+             {"no settings file", "", 2, noPath},
+             {"an empty Settings group", "[Settings]\n", 2, noPath},
+             {"Path in another group", "[Other]\nPath=/tmp\n", 2, noPath},
+             {"no Path in the group", "[Settings]\nFolder=/tmp\n", 1, noPath},
+             {"a Path longer than a path can be", "[Settings]\nPath=/" + tooLong + "\n", 1,
+              QStringLiteral("the Path in the [Settings] group is %1 bytes long, longer than the "
+                             "%2 bytes a path can have on this system")
+                  .arg(PATH_MAX)
+                  .arg(PATH_MAX - 1)}}) {
         SCOPED_TRACE(c.what);
         boxes.clear();
         WriteSettings(c.settings);
@@ -140,9 +148,12 @@ TEST_F(StartUp, SettingsFailuresShowTheWaveFileBox) {
         EXPECT_EQ(FirstLines(boxes), std::vector<QString>(c.boxes, kWaveFileError));
         for (const QString& box : boxes) {
             EXPECT_TRUE(LineOf(box, 1).startsWith(
-                settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf: no "))))
+                settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf: "))))
                 << box.toStdString();
         }
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(LineOf(boxes.back(), 1),
+                  settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf: ")) + c.cause);
         EXPECT_EQ(Status(), kPressStart);
         EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
         EXPECT_EQ(QDir::currentPath(), before);
@@ -150,16 +161,18 @@ TEST_F(StartUp, SettingsFailuresShowTheWaveFileBox) {
     }
 }
 
-// The value and its terminating zero must fit 260 bytes: 259 bytes of path are read whole.
-TEST_F(StartUp, WaveFolderUpTo259BytesIsReadWhole) {
+// A folder written by hand is read whole at any length a path can have: here 300 bytes, beyond
+// the 260 that a fixed buffer once allowed.
+TEST_F(StartUp, ALongWaveFolderIsReadWhole) {
+    constexpr qsizetype kLength = 300;
     QString folder = QDir(waveDir.path()).canonicalPath() + QStringLiteral("/");
-    while (folder.size() < 259) {
-        folder += QString(std::min<qsizetype>(100, 259 - folder.size()), u'f');
-        if (folder.size() < 259) {
+    while (folder.size() < kLength) {
+        folder += QString(std::min<qsizetype>(100, kLength - folder.size()), u'f');
+        if (folder.size() < kLength) {
             folder += u'/';
         }
     }
-    ASSERT_EQ(folder.toUtf8().size(), 259);
+    ASSERT_EQ(folder.toUtf8().size(), kLength);
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteWaveFolderSetting(folder);
     {
@@ -176,13 +189,6 @@ TEST_F(StartUp, WaveFolderUpTo259BytesIsReadWhole) {
         << "do1.wav plays from the folder read whole";
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QDir::currentPath(), savedCurrentDir);
-
-    window.reset();
-    const QString longer = folder + u'g';
-    ASSERT_TRUE(QDir().mkpath(longer));
-    WriteWaveFolderSetting(longer);
-    OpenWindow();
-    EXPECT_EQ(FirstLines(boxes), std::vector<QString>{kWaveFileError});
 }
 
 // Runs `open` and reports the class of the modal dialog it showed, closing that dialog.

@@ -95,6 +95,10 @@ void TrainerWindowTest::WriteWaveFolderSetting(const QString& folder) {
     WriteSettings("[Settings]\nPath=\"" + folder.toUtf8() + "\"\n");
 }
 
+bool TrainerWindowTest::WaitForCourse() {
+    return QTest::qWaitFor([this] { return !window->CourseBeingRead(); }, 20000);
+}
+
 CAurisDlg& TrainerWindowTest::OpenWindow() {
     QuizEnvironment environment{
         [this](int poolSize) {
@@ -135,6 +139,7 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
         ++loudnessDraws;
         return loudnessDropDb;
     };
+    environment.courseReadingBegins = courseReadingBegins;
     window = std::make_unique<CAurisDlg>(output, std::move(environment));
     if (languageChoice) {
         window->SetLanguageChoice(*languageChoice);
@@ -142,6 +147,9 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
     window->Create();
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    if (!courseReadingBegins) {
+        EXPECT_TRUE(WaitForCourse());
+    }
     return *window;
 }
 

@@ -81,8 +81,10 @@ protected:
     void WriteSettings(const QByteArray& contents);
     void WriteWaveFolderSetting(const QString& folder);
 
-    // Constructs, creates and shows the window.
+    // Constructs, creates and shows the window; a course left on is read by then.
     CAurisDlg& OpenWindow();
+    // Handles events until the course has been read from the log; false if it never is.
+    bool WaitForCourse();
 
     template <class W> W* Item(int id) const {
         W* widget = qobject_cast<W*>(window->GetDlgItem(id));
@@ -142,6 +144,10 @@ protected:
 
     // The language asked for on the command line, handed to the window before it is created.
     std::optional<int> languageChoice;
+
+    // Run on the course's reading thread before it reads the log. Unless a test sets it,
+    // OpenWindow waits until the course is read.
+    std::function<void()> courseReadingBegins;
 
     std::unique_ptr<CAurisDlg> window;
 };
