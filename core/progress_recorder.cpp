@@ -3,6 +3,7 @@
 
 #include "core/progress/trial.h"
 
+#include <algorithm>
 #include <utility>
 
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
@@ -17,7 +18,8 @@ progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::i
     }
     trial.attempt = answer.attempt;
     trial.correct = answer.correct;
-    trial.reactionMs = reactionMs;
+    // A question left open for more than a day keeps a day, rather than lose the answer.
+    trial.reactionMs = std::min(reactionMs, progress::kLongestReactionMs);
     trial.late = answer.late;
     return trial;
 }
