@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -42,6 +44,41 @@ FROM sessions
 )sql";
 
 constexpr std::chrono::milliseconds kBusyRetry{1};
+
+// Reads the log's version as a check that it can be read; false when it cannot only because
+// its write-ahead log's index cannot be made beside it (a read-only disk or folder) while no
+// write-ahead log is there: such a log holds every row in its file.
+bool ReadsAsLog(sqlite3* db, const std::string& path) {
+    try {
+        CheckOwnership(db);
+        return true;
+    } catch (const SqliteFailure& failure) {
+        std::error_code error;
+        if (failure.Code() != SQLITE_CANTOPEN || std::filesystem::exists(path + "-wal", error) ||
+            error) {
+            throw;
+        }
+        return false;
+    }
+}
+
+// The file as an immutable database: read with no lock and no write-ahead log index, which only
+// a file that nothing can write may be.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c)) {
+            uri += c;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // Switching a new file to WAL needs a lock that SQLite does not wait for: two trainers creating
 // the log at once may find it busy, so the switch is tried again within the busy timeout.
@@ -201,8 +238,16 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
     try {
         sqlite3_busy_handler(db, WaitWhileBusy, &log->m_busyWait);
         if (options.readOnly) {
-            CheckOwnership(db);
-            RegisterMedian(db);
+            if (!ReadsAsLog(db, path)) {
+                sqlite3_close_v2(log->m_db);
+                log->m_db = nullptr;
+                const int immutableCode =
+                    sqlite3_open_v2(ImmutableUri(path).c_str(), &log->m_db,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                Check(log->m_db, immutableCode);
+                CheckOwnership(log->m_db);
+            }
+            RegisterMedian(log->m_db);
             return log;
         }
         // SQLite opens a file it may not write read-only without a word; a log must be written.

@@ -5,10 +5,18 @@
 #include "core/progress/trial_csv.h"
 #include "core/progress/trial_writer.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace progress;
@@ -517,6 +525,144 @@ TEST_F(ProgressTest, AnswersLoggedBesideALargeImportAreAllKept) {
     const std::int64_t answered = log->Count(harp).value();
     EXPECT_GE(answered, kAnswers);
     EXPECT_EQ(log->Count(Filter{}).value(), kImported + answered);
+}
+
+// What a child with a mount table of its own did, line by line; "skip" when this machine lets
+// no process mount a tmpfs.
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Exporting only reads: a log on a disk mounted read-only is exported whole. As root every file
+// mode can be written, so the test makes the disk itself read-only.
+TEST_F(ProgressTest, ALogOnAReadOnlyDiskIsExported) {
+    const std::string folder = PathOf("disk");
+    const std::string path = folder + "/progress.sqlite";
+    const std::string report = PathOf("report");
+    std::filesystem::create_directory(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0) {
+            _exit(3);
+        }
+        {
+            auto log = TrialLog::Open(path);
+            if (!log || !log.value()->Import(FixtureTrials())) {
+                _exit(4);
+            }
+        }
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=4m") != 0) {
+            _exit(5);
+        }
+        std::ofstream out(report);
+        const auto writable = TrialLog::Open(path);
+        out << (writable ? std::string("opened") : writable.error().cause) << "\n";
+        const auto readable = TrialLog::Open(path, {.readOnly = true});
+        if (!readable) {
+            out << readable.error().cause << "\n";
+        } else {
+            const Status exported =
+                ExportTrialsCsvFile(readable.value().get(), Filter{}, PathOf("out.csv"));
+            out << (exported ? std::string("exported") : exported.error().cause) << "\n";
+        }
+        out.close(); // _exit runs no destructor
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "this machine lets no process mount a tmpfs";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(LinesOf(report),
+              (std::vector<std::string>{"attempt to write a readonly database", "exported"}));
+    auto copy = OpenLog("copy.sqlite");
+    ASSERT_TRUE(copy);
+    const auto imported = ImportTrialsCsv(*copy, PathOf("out.csv"));
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, static_cast<std::int64_t>(FixtureTrials().size()));
+}
+
+// A log whose pages break part of the way through its rows.
+void BreakAPageOfRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pageno FROM dbstat WHERE name = 'trials' AND "
+                                 "pagetype = 'leaf' ORDER BY pageno",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> pages;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        pages.push_back(sqlite3_column_int64(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    const int pageSize = [&] {
+        sqlite3_stmt* size = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &size, nullptr);
+        sqlite3_step(size);
+        const int bytes = sqlite3_column_int(size, 0);
+        sqlite3_finalize(size);
+        return bytes;
+    }();
+    sqlite3_close(db);
+    ASSERT_GT(pages.size(), 4u);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp((pages[pages.size() / 2] - 1) * pageSize);
+    file << std::string(static_cast<std::size_t>(pageSize), '\xAA');
+}
+
+// An export that fails part of the way leaves no partial file, and a file already at its place
+// stays as it was; to a stream, its error says how many rows went out before it.
+TEST_F(ProgressTest, AFailedExportLeavesNoPartialFile) {
+    {
+        auto log = OpenLog();
+        ASSERT_TRUE(log);
+        std::vector<Trial> rows;
+        for (int row = 0; row < 2000; ++row) {
+            rows.push_back(AnswerInSet("piano", kNowMs + row * 1000));
+        }
+        ASSERT_TRUE(log->Import(rows));
+    }
+    BreakAPageOfRows(PathOf("progress.sqlite"));
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    { std::ofstream(PathOf("out.csv"), std::ios::binary) << "an earlier export\r\n"; }
+
+    const Status toFile = ExportTrialsCsvFile(log.get(), Filter{}, PathOf("out.csv"));
+    ASSERT_FALSE(toFile);
+    EXPECT_EQ(toFile.error().cause, "database disk image is malformed");
+    std::ifstream kept(PathOf("out.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier export\r\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"out.csv", "progress.sqlite", "progress.sqlite-shm",
+                                               "progress.sqlite-wal"}));
+
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    const Status toStream = ExportTrialsCsv(*log, Filter{}, memory, "standard output");
+    std::fclose(memory);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    ASSERT_FALSE(toStream);
+    const auto rows = std::count(text.begin(), text.end(), '\n') - 1;
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(toStream.error().cause, "database disk image is malformed (" + std::to_string(rows) +
+                                          " rows written before it)");
 }
 
 } // namespace
