@@ -13,11 +13,13 @@
 #include "ui/help_html_dlg.h"
 #include "wave/wave_reader.h"
 #include "window/answer_keys.h"
+#include "window/assessment_noise.h"
 #include "window/control_ids.h"
 #include "window/sound_set_menu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -93,6 +95,8 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                                     {[this](const QString& text) { ShowMessageBox(this, text); },
                                      [this] { return Message(MsgSoundNotSwitched); },
                                      [this] { return Message(MsgSoundNotSaved); }});
+    // A trainer killed during "Test yourself" leaves its noise behind.
+    RemoveStaleNoiseFolders(QDir::tempPath().toStdString());
 }
 
 CAurisDlg::~CAurisDlg() {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -588,12 +589,35 @@ Status ExportTrialsCsv(TrialLog& log, const Filter& filter, std::FILE* out,
 }
 
 Status ExportTrialsCsvFile(TrialLog* log, const Filter& filter, const std::string& path) {
+    // What is already there decides where the rows go: a device or a pipe (/dev/stdout) cannot
+    // be replaced and is written as it is; a link's file is replaced, not the link.
+    std::string target = path;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            if (!out) {
+                return LogError{path, std::strerror(errno)};
+            }
+            Status written =
+                log ? ExportTrialsCsv(*log, filter, out, path) : ExportNoTrialsCsv(out, path);
+            if (std::fclose(out) != 0 && written) {
+                written = WriteFailure(path);
+            }
+            return written;
+        }
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::canonical(path, error);
+        if (!error) {
+            target = real.string();
+        }
+    }
     // A name of its own in the same folder, so that the rename is one step on one disk.
     static std::atomic<unsigned> made{0};
     std::string partial;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        partial = path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+        partial = target + ".part-" + std::to_string(getpid()) + "-" + std::to_string(made++);
         fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             break;
@@ -617,7 +641,7 @@ Status ExportTrialsCsvFile(TrialLog* log, const Filter& filter, const std::strin
     if (std::fclose(out) != 0 && written) {
         written = WriteFailure(path);
     }
-    if (written && std::rename(partial.c_str(), path.c_str()) != 0) {
+    if (written && std::rename(partial.c_str(), target.c_str()) != 0) {
         written = WriteFailure(path);
     }
     if (!written) {

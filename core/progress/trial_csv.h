@@ -50,7 +50,8 @@ Status ExportTrialsCsv(TrialLog& log, const Filter& filter, std::FILE* out,
 Status ExportNoTrialsCsv(std::FILE* out, const std::string& name);
 // Writes the filtered rows of the log (the header alone without one) to a new file beside path,
 // which takes path's place once it is whole and on the disk: a failed export leaves no partial
-// file, and a file that was at path stays as it was.
+// file, and a file that was at path stays as it was. A link's file is replaced, not the link; a
+// device or a pipe at path (/dev/stdout) is written as it is.
 Status ExportTrialsCsvFile(TrialLog* log, const Filter& filter, const std::string& path);
 
 // Rows are added in transactions of this many, with a pause between them, so that a trainer
