@@ -27,20 +27,21 @@ VALUES(:time, :day, :session, :set, :mode, :target, :answer, :target_group, :tar
 ON CONFLICT DO NOTHING
 )sql";
 
-// One past the highest session number, or, when that cannot grow (a log changed by hand, or
-// fed a row by a release that did not bound them), the lowest number with none above it: a
-// number never given, since no session row is ever deleted. One statement, so that two trainers
-// starting at once cannot take the same number.
+// One past the highest session number a row may hold, or, when that is taken (a log changed by
+// hand, or fed a row by a release that did not bound them), the lowest number with none above
+// it: a number never given, since no session row is ever deleted. Numbers beyond the bound are
+// passed over. One statement, so that two trainers starting at once cannot take the same number.
 constexpr char kNewSession[] = R"sql(
+WITH bounded AS (SELECT id FROM sessions WHERE id <= :most)
 INSERT INTO sessions(id, started_ms)
 SELECT CASE
     WHEN max(id) IS NULL THEN 1
-    WHEN max(id) < 9223372036854775807 THEN max(id) + 1
-    ELSE coalesce((SELECT min(id) + 1 FROM sessions AS below
-                   WHERE id < 9223372036854775807 AND NOT EXISTS
-                       (SELECT 1 FROM sessions AS next WHERE next.id = below.id + 1)), 1)
+    WHEN max(id) < :most THEN max(id) + 1
+    ELSE coalesce((SELECT min(id) + 1 FROM bounded AS below
+                   WHERE id < :most AND NOT EXISTS
+                       (SELECT 1 FROM bounded AS next WHERE next.id = below.id + 1)), 1)
     END, :time
-FROM sessions
+FROM bounded
 )sql";
 
 constexpr std::chrono::milliseconds kBusyRetry{1};
@@ -297,7 +298,7 @@ int TrialLog::WaitWhileBusy(void* state, int tries) {
 Result<std::int64_t> TrialLog::StartSession(std::int64_t nowMs) {
     try {
         Statement insert(m_db, kNewSession);
-        insert.Bind(":time", nowMs).Run();
+        insert.Bind(":time", nowMs).Bind(":most", kMostSession).Run();
         return sqlite3_last_insert_rowid(m_db);
     } catch (const SqliteFailure& failure) {
         return Failure(failure.what());

@@ -58,8 +58,9 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-    // A new session number, never given before by this log (Forget keeps the count): one past
-    // the highest so far, or when that is the largest number there is, the lowest one unused.
+    // A new session number, never given before by this log (Forget keeps the count), within
+    // the bound of a row's: one past the highest so far, or when that is the bound, the lowest
+    // one unused.
     Result<std::int64_t> StartSession(std::int64_t nowMs);
     Status Append(const Trial& trial);
     // Deletes every row.

@@ -168,8 +168,10 @@ TEST_F(ProgressTest, NoStoredSessionStopsTheLogFromStartingSessions) {
     } cases[] = {
         {"the largest number alone", {9223372036854775807}, {1, 2}},
         {"the largest number above others", {1, 2, 9223372036854775807}, {3, 4}},
-        {"a gap below the largest", {1, 3, 9223372036854775807}, {2, 4}},
-        {"one below the largest", {9223372036854775806}, {9223372036854775807, 1}},
+        {"one below the largest", {9223372036854775806}, {1, 2}},
+        {"the bound of a row's", {kMostSession}, {1, 2}},
+        {"a gap below the bound", {1, 3, kMostSession}, {2, 4}},
+        {"one below the bound", {kMostSession - 1}, {kMostSession, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,10 +191,8 @@ TEST_F(ProgressTest, NoStoredSessionStopsTheLogFromStartingSessions) {
             const auto session = log->StartSession(kNowMs);
             ASSERT_TRUE(session) << session.error().cause;
             EXPECT_EQ(session.value(), expected);
-            // A session that can be answered in, when the bounds of a row allow its number.
-            if (expected <= kMostSession) {
-                EXPECT_TRUE(log->Append(Answer(session.value(), kNowMs)));
-            }
+            // A session that can be answered in.
+            EXPECT_TRUE(log->Append(Answer(session.value(), kNowMs)));
         }
     }
 }
