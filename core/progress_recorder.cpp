@@ -70,7 +70,9 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     }
     if (!m_writer) {
         m_writer = std::make_shared<progress::TrialWriter>(
-            m_path, [shared = m_shared](Ticket ticket, const progress::Status& status) {
+            m_path,
+            progress::TrialLog::Options{.busyTimeoutMs = static_cast<int>(m_patience.count())},
+            [shared = m_shared](Ticket ticket, const progress::Status& status) {
                 if (!status) {
                     shared->givenUp = true;
                 }

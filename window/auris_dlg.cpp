@@ -95,6 +95,9 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                                     {[this](const QString& text) { ShowMessageBox(this, text); },
                                      [this] { return Message(MsgSoundNotSwitched); },
                                      [this] { return Message(MsgSoundNotSaved); }});
+    if (m_environment.progressPatience) {
+        m_progress.SetPatience(*m_environment.progressPatience);
+    }
     // A trainer killed during "Test yourself" leaves its noise behind.
     RemoveStaleNoiseFolders(QDir::tempPath().toStdString());
 }

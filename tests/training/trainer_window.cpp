@@ -131,6 +131,7 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
     environment.noiseWait = [this](std::chrono::milliseconds wait) {
         return noiseWait ? noiseWait(wait) : std::chrono::milliseconds(0);
     };
+    environment.progressPatience = progressPatience;
     environment.loudnessDrop = [this] {
         ++loudnessDraws;
         return loudnessDropDb;
