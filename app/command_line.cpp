@@ -62,7 +62,8 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption importProgress(
         QStringList{QStringLiteral("import-progress")},
-        QStringLiteral("Add the answers of the CSV FILE to the progress log and exit."),
+        QStringLiteral("Add the answers of the CSV FILE (- for standard input) to the progress "
+                       "log and exit."),
         QStringLiteral("FILE"));
     parser.addOption(language);
     parser.addOption(exportProgress);

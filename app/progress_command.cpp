@@ -4,9 +4,7 @@
 #include "core/progress/trial_csv.h"
 #include "core/progress/trial_log.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -20,28 +18,26 @@ int Fail(const progress::LogError& error) {
 } // namespace
 
 int ExportProgress(const QString& csvFile, const std::string& logPath) {
-    // The log is opened first, so that a log that cannot be read leaves the file untouched.
+    // The log is opened first, so that a log that cannot be read leaves the file untouched; for
+    // reading alone, so that a log on a read-only disk can be exported.
     std::unique_ptr<progress::TrialLog> log;
     std::error_code ignored;
     if (std::filesystem::exists(logPath, ignored)) {
-        auto opened = progress::TrialLog::Open(logPath);
+        auto opened = progress::TrialLog::Open(logPath, {.readOnly = true});
         if (!opened) {
             return Fail(opened.error());
         }
         log = std::move(opened.value());
     }
-    const bool toStandardOutput = csvFile == QLatin1String("-");
-    const std::string name = toStandardOutput ? "standard output" : csvFile.toStdString();
-    std::FILE* out = toStandardOutput ? stdout : std::fopen(name.c_str(), "wb");
-    if (!out) {
-        return Fail({name, std::strerror(errno)});
-    }
     // Nothing logged yet: the header alone, and no log made for it.
-    progress::Status written = log ? progress::ExportTrialsCsv(*log, progress::Filter{}, out, name)
-                                   : progress::ExportNoTrialsCsv(out, name);
-    if (!toStandardOutput && std::fclose(out) != 0 && written) {
-        written = progress::LogError{name, std::strerror(errno)};
+    if (csvFile == QLatin1String("-")) {
+        const progress::Status written =
+            log ? progress::ExportTrialsCsv(*log, progress::Filter{}, stdout, "standard output")
+                : progress::ExportNoTrialsCsv(stdout, "standard output");
+        return written ? 0 : Fail(written.error());
     }
+    const progress::Status written =
+        progress::ExportTrialsCsvFile(log.get(), progress::Filter{}, csvFile.toStdString());
     return written ? 0 : Fail(written.error());
 }
 
@@ -50,7 +46,9 @@ int ImportProgress(const QString& csvFile, const std::string& logPath) {
     if (!log) {
         return Fail(log.error());
     }
-    const auto imported = progress::ImportTrialsCsv(*log.value(), csvFile.toStdString());
+    const auto imported = csvFile == QLatin1String("-")
+                              ? progress::ImportTrialsCsv(*log.value(), stdin, "standard input")
+                              : progress::ImportTrialsCsv(*log.value(), csvFile.toStdString());
     if (!imported) {
         return Fail(imported.error());
     }

@@ -3,6 +3,7 @@
 
 #include "core/progress/trial.h"
 
+#include <algorithm>
 #include <utility>
 
 progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::int64_t reactionMs,
@@ -17,7 +18,8 @@ progress::Trial TrialOf(const CountedAnswer& answer, std::int64_t timeMs, std::i
     }
     trial.attempt = answer.attempt;
     trial.correct = answer.correct;
-    trial.reactionMs = reactionMs;
+    // A question left open for more than a day keeps a day, rather than lose the answer.
+    trial.reactionMs = std::min(reactionMs, progress::kLongestReactionMs);
     trial.late = answer.late;
     trial.answerWindowMs = answerWindowMs;
     return trial;
@@ -70,7 +72,9 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     }
     if (!m_writer) {
         m_writer = std::make_shared<progress::TrialWriter>(
-            m_path, [shared = m_shared](Ticket ticket, const progress::Status& status) {
+            m_path,
+            progress::TrialLog::Options{.busyTimeoutMs = static_cast<int>(m_patience.count())},
+            [shared = m_shared](Ticket ticket, const progress::Status& status) {
                 if (!status) {
                     shared->givenUp = true;
                 }

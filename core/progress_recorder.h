@@ -47,6 +47,9 @@ public:
     const std::string& Path() const { return m_path; }
     bool Keeping() const { return m_keeping; }
     void SetKeeping(bool keeping) { m_keeping = keeping; }
+    // How long an answer waits for another's write lock before the log is given up; set before
+    // the first Record. TrialWriter::kBusyTimeoutMs by default.
+    void SetPatience(std::chrono::milliseconds patience) { m_patience = patience; }
     // Whether the log failed and was given up for this run.
     bool GivenUp() const { return m_givenUp; }
 
@@ -106,6 +109,7 @@ private:
 
     std::string m_path;
     bool m_keeping = true;
+    std::chrono::milliseconds m_patience{progress::TrialWriter::kBusyTimeoutMs};
     bool m_givenUp = false;
     std::unique_ptr<progress::TrialLog> m_log;
     bool m_inOwnSession = false;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // What the quiz takes from outside the window: the draw of a position in a pool, a look at the
 // end of the pause after a wrong guess and at the answer window, and the draw of how much
@@ -24,6 +25,9 @@ struct QuizEnvironment {
     std::function<void()> courseReadingBegins = nullptr;
     // How many decibels quieter the next play is when the loudness varies: 0 to 6.
     std::function<double()> loudnessDrop = UniformLoudnessDrop();
+    // How long a counted answer waits for another's write lock on the progress log before the
+    // log is given up; the writer's own patience when not set.
+    std::optional<std::chrono::milliseconds> progressPatience = std::nullopt;
 
     // A fair draw from a generator seeded once from the system's entropy source; nothing at
     // the pause's end; the answer window waited in full; loudness drawn evenly.

@@ -2,6 +2,7 @@
 #include "ui/progress_dlg.h"
 
 #include "core/progress/trial_csv.h"
+#include "core/progress/trial_writer.h"
 #include "ui/axis_ticks.h"
 #include "ui/confusion_map.h"
 
@@ -19,16 +20,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 using progress::Period;
 
@@ -47,6 +46,8 @@ enum Column {
 // As many labels as the narrowest chart has room for side by side, and up its height.
 constexpr int kMostHistogramLabels = 11;
 constexpr int kMostCountLabels = 6;
+// The progress bar's steps.
+constexpr int kImportSteps = 1000;
 
 std::int64_t ClockNow() {
     using namespace std::chrono;
@@ -129,6 +130,11 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_set = new QComboBox;
     m_export = new QPushButton(tr("Export..."));
     m_import = new QPushButton(tr("Import..."));
+    m_importProgress = new QProgressBar;
+    m_importProgress->setRange(0, kImportSteps);
+    m_importProgress->hide();
+    m_cancelImport = new QPushButton(tr("Cancel import"));
+    m_cancelImport->hide();
     auto* close = new QPushButton(tr("Close"));
     close->setDefault(true);
 
@@ -193,12 +199,20 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     layout->addLayout(bar);
     layout->addLayout(top);
     layout->addLayout(grid, 1);
-    layout->addWidget(m_status);
+    auto* statusBar = new QHBoxLayout;
+    statusBar->addWidget(m_status, 1);
+    statusBar->addWidget(m_importProgress);
+    statusBar->addWidget(m_cancelImport);
+    layout->addLayout(statusBar);
     resize(1120, 760);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_export, &QPushButton::clicked, this, &CProgressDlg::OnExport);
     connect(m_import, &QPushButton::clicked, this, &CProgressDlg::OnImport);
+    connect(m_cancelImport, &QPushButton::clicked, this, [this] {
+        m_importCancelled = true;
+        m_cancelImport->setEnabled(false);
+    });
     FillSets();
     Refresh();
     connect(m_period, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
@@ -208,7 +222,22 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::FillAssessments);
 }
 
-CProgressDlg::~CProgressDlg() = default;
+CProgressDlg::~CProgressDlg() {
+    StopImport();
+}
+
+void CProgressDlg::done(int result) {
+    StopImport();
+    QDialog::done(result);
+}
+
+// Cancels a running import and waits for it: at most for the piece it is adding.
+void CProgressDlg::StopImport() {
+    if (m_importer.joinable()) {
+        m_importCancelled = true;
+        m_importer.join();
+    }
+}
 
 void CProgressDlg::FillSets() {
     const QSignalBlocker blocker(m_set);
@@ -428,14 +457,8 @@ void CProgressDlg::OnExport() {
     if (path.isEmpty()) {
         return;
     }
-    const std::string name = path.toStdString();
-    std::FILE* out = std::fopen(name.c_str(), "wb");
-    progress::Status written =
-        out ? progress::ExportTrialsCsv(m_log, CurrentFilter(), out, name)
-            : progress::Status(progress::LogError{name, std::strerror(errno)});
-    if (out && std::fclose(out) != 0 && written) {
-        written = progress::LogError{name, std::strerror(errno)};
-    }
+    const progress::Status written =
+        progress::ExportTrialsCsvFile(&m_log, CurrentFilter(), path.toStdString());
     if (written) {
         ShowStatus(tr("Exported to %1.").arg(path), false);
     } else {
@@ -445,19 +468,78 @@ void CProgressDlg::OnExport() {
 
 void CProgressDlg::OnImport() {
     const QString path = m_options.chooseFile(this, FileChoice::Import);
-    if (path.isEmpty()) {
+    if (path.isEmpty() || m_importer.joinable()) {
         return;
     }
-    const auto imported = progress::ImportTrialsCsv(m_log, path.toStdString());
-    if (!imported) {
-        ShowStatus(tr("Nothing imported. %1").arg(FileAndCause(imported.error())), true);
-        return;
+    m_import->setEnabled(false);
+    m_importProgress->setValue(0);
+    m_importProgress->show();
+    m_cancelImport->setEnabled(true);
+    m_cancelImport->show();
+    m_importCancelled = false;
+    ShowStatus(tr("Importing %1...").arg(path), false);
+    // The window's connection stays the window's: the import opens its own, which waits for a
+    // trainer's answer as long as a trainer's writer waits for it.
+    m_importer = std::thread([this, path, logPath = m_log.Path()] {
+        progress::ImportCount added;
+        progress::ImportControl control;
+        control.progress = [this, &added](std::int64_t done, std::int64_t total,
+                                          const progress::ImportCount& sofar) {
+            added = sofar;
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { ShowImportProgress(done, total); },
+                Qt::QueuedConnection);
+            return !m_importCancelled;
+        };
+        auto log = progress::TrialLog::Open(
+            logPath, {.busyTimeoutMs = progress::TrialWriter::kBusyTimeoutMs});
+        const progress::Result<progress::ImportCount> imported =
+            log ? progress::ImportTrialsCsv(*log.value(), path.toStdString(), control)
+                : progress::Result<progress::ImportCount>(log.error());
+        QMetaObject::invokeMethod(
+            this, [this, imported, added, path] { ImportEnded(imported, added, path); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CProgressDlg::ShowImportProgress(std::int64_t done, std::int64_t total) {
+    if (total > 0) {
+        m_importProgress->setValue(static_cast<int>(done * kImportSteps / total));
     }
+}
+
+void CProgressDlg::ImportEnded(const progress::Result<progress::ImportCount>& imported,
+                               const progress::ImportCount& added, const QString& path) {
+    if (m_importer.joinable()) {
+        m_importer.join();
+    }
+    m_importProgress->hide();
+    m_cancelImport->hide();
+    m_import->setEnabled(true);
     FillSets();
     Refresh();
+    if (!imported) {
+        ShowStatus(added.added == 0
+                       ? tr("Nothing imported. %1").arg(FileAndCause(imported.error()))
+                       : tr("Import stopped: the %1 answers added before it stay in the log. %2")
+                             .arg(added.added)
+                             .arg(FileAndCause(imported.error())),
+                   true);
+        return;
+    }
+    const progress::ImportCount& count = imported.value();
+    if (count.cancelled) {
+        ShowStatus(tr("Import cancelled: the %1 answers added from %2 before it stay in the log "
+                      "(%3 were there already); importing the file again adds the rest.")
+                       .arg(count.added)
+                       .arg(path)
+                       .arg(count.alreadyPresent),
+                   false);
+        return;
+    }
     ShowStatus(tr("%1 answers added from %2, %3 already there.")
-                   .arg(imported.value().added)
+                   .arg(count.added)
                    .arg(path)
-                   .arg(imported.value().alreadyPresent),
+                   .arg(count.alreadyPresent),
                false);
 }

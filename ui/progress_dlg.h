@@ -9,15 +9,18 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class CConfusionMap;
 class QChart;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -25,7 +28,9 @@ class QTableWidget;
 // each tone group, the confusion heat map, the histogram of errors in sub-steps and the daily
 // first-answer accuracy and median reaction time, the results of "Test yourself" over time, with
 // export and import of the log as CSV.
-// Everything is computed by the log's aggregate queries each time the choice changes.
+// Everything is computed by the log's aggregate queries each time the choice changes. An import
+// runs on a thread and a connection of its own, with a progress bar and Cancel, while the window
+// goes on answering; closing the window cancels it.
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +57,8 @@ public:
     // cause shown in the window) when the log could not be read.
     bool Refresh();
 
+    void done(int result) override;
+
 private:
     void FillSets();
     void FillTable();
@@ -61,6 +68,10 @@ private:
     void FillAssessments();
     void OnExport();
     void OnImport();
+    void ShowImportProgress(std::int64_t done, std::int64_t total);
+    void ImportEnded(const progress::Result<progress::ImportCount>& imported,
+                     const progress::ImportCount& added, const QString& path);
+    void StopImport();
 
     progress::TrialLog& m_log;
     Options m_options;
@@ -77,6 +88,10 @@ private:
     QLabel* m_status;
     QPushButton* m_export;
     QPushButton* m_import;
+    QProgressBar* m_importProgress;
+    QPushButton* m_cancelImport;
+    std::atomic<bool> m_importCancelled{false};
+    std::thread m_importer;
 };
 
 // The text of a log failure for a message box: the file and the cause, in the current

@@ -14,3 +14,10 @@
 // cannot be written.
 bool WriteAssessmentNoise(const std::string& path,
                           std::chrono::milliseconds length = kAssessmentNoiseLength);
+
+// The template of this run's noise folder in tempFolder (for QTemporaryDir): the process id in
+// its name lets a later run tell a folder left behind by a trainer that was killed.
+std::string NoiseFolderTemplate(const std::string& tempFolder);
+// Removes from tempFolder the noise folders of this user's trainers that no longer run, with
+// the noise in them: what a killed trainer leaves behind.
+void RemoveStaleNoiseFolders(const std::string& tempFolder);

@@ -13,12 +13,14 @@
 #include "ui/help_html_dlg.h"
 #include "wave/wave_reader.h"
 #include "window/answer_keys.h"
+#include "window/assessment_noise.h"
 #include "window/control_ids.h"
 #include "window/course_reader.h"
 #include "window/sound_set_menu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -97,6 +99,11 @@ CAurisDlg::CAurisDlg(std::shared_ptr<CSoundOutput> output, QuizEnvironment envir
                                      [this] { return Message(MsgSoundNotSwitched); },
                                      [this] { return Message(MsgSoundNotSaved); }});
     m_courseReader = std::make_unique<CCourseReader>(this, m_environment.courseReadingBegins);
+    if (m_environment.progressPatience) {
+        m_progress.SetPatience(*m_environment.progressPatience);
+    }
+    // A trainer killed during "Test yourself" leaves its noise behind.
+    RemoveStaleNoiseFolders(QDir::tempPath().toStdString());
 }
 
 CAurisDlg::~CAurisDlg() {

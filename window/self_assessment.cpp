@@ -7,6 +7,7 @@
 #include "window/control_ids.h"
 
 #include <QAction>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,7 +81,8 @@ void CAurisDlg::ShowSelfTestResult(const AssessmentResult& result) {
 // noise that cannot be made is told once, and the test goes on with silence in its place.
 void CAurisDlg::PlaySelfTestNoise() {
     if (m_noisePath.empty() && !m_noiseFailureShown) {
-        m_noiseDir = std::make_unique<QTemporaryDir>();
+        m_noiseDir = std::make_unique<QTemporaryDir>(
+            QString::fromStdString(NoiseFolderTemplate(QDir::tempPath().toStdString())));
         const std::string path =
             m_noiseDir->isValid() ? m_noiseDir->filePath(QStringLiteral("noise.wav")).toStdString()
                                   : std::string();

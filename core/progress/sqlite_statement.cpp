@@ -7,7 +7,7 @@ namespace progress {
 
 void Check(sqlite3* db, int code) {
     if (code != SQLITE_OK) {
-        throw SqliteFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+        throw SqliteFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code), code & 0xFF);
     }
 }
 
@@ -49,7 +49,7 @@ bool Statement::Step() {
     }
     const std::string cause = sqlite3_errmsg(m_db);
     sqlite3_reset(m_statement);
-    throw SqliteFailure(cause);
+    throw SqliteFailure(cause, code & 0xFF);
 }
 
 void Statement::Run() {

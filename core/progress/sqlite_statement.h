@@ -16,7 +16,13 @@ namespace progress {
 // progress library: the log turns it into a LogError at its surface.
 class SqliteFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqliteFailure(const std::string& cause, int code = 0)
+        : std::runtime_error(cause), m_code(code) {}
+    // SQLite's primary result code (SQLITE_BUSY, ...); 0 for a failure of the log's own.
+    int Code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // Throws SqliteFailure with the connection's error text unless code is SQLITE_OK.

@@ -7,8 +7,14 @@
 namespace progress {
 
 std::optional<std::string> TrialProblem(const Trial& trial) {
+    if (trial.timeMs < kEarliestTimeMs || trial.timeMs >= kTimeEndMs) {
+        return "the time is not between the years 2000 and 2199";
+    }
     if (trial.session < 1) {
         return "the session is not a positive number";
+    }
+    if (trial.session > kMostSession) {
+        return "the session is above " + std::to_string(kMostSession);
     }
     if (trial.set.empty()) {
         return "the recording set is empty";
@@ -27,11 +33,18 @@ std::optional<std::string> TrialProblem(const Trial& trial) {
     if (trial.attempt < 1) {
         return "the attempt is not a positive number";
     }
+    if (trial.attempt > kMostAttempts) {
+        return "the attempt is above " + std::to_string(kMostAttempts);
+    }
     if (trial.reactionMs < 0) {
         return "the reaction time is negative";
     }
     if (trial.answerWindowMs < 0) {
         return "the answer window is negative";
+    }
+    if (trial.reactionMs > kLongestReactionMs) {
+        return "the reaction time is longer than a day (" + std::to_string(kLongestReactionMs) +
+               " ms)";
     }
     return std::nullopt;
 }

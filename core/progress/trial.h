@@ -4,6 +4,7 @@
 #include "core/progress/trial_mode.h"
 #include "core/tone_vocabulary.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,18 @@ struct Trial {
 };
 
 inline constexpr double kCentsPerSubStep = 100.0 / kSubStepCount;
+
+// The bounds of a row the log keeps, wide enough for any answer a person gives and narrow enough
+// that no kept value can break a figure or the log's own numbering: answers from 2000 up to the
+// end of 2199, sessions up to 10^12 (a trainer counts one a run, from 1), up to a million
+// attempts at one question, and a reaction of at most a day.
+inline constexpr std::int64_t kEarliestTimeMs =
+    std::chrono::sys_days{std::chrono::year{2000} / 1 / 1}.time_since_epoch().count() * 86400000;
+inline constexpr std::int64_t kTimeEndMs =
+    std::chrono::sys_days{std::chrono::year{2200} / 1 / 1}.time_since_epoch().count() * 86400000;
+inline constexpr std::int64_t kMostSession = 1'000'000'000'000;
+inline constexpr int kMostAttempts = 1'000'000;
+inline constexpr std::int64_t kLongestReactionMs = 86'400'000;
 
 // Why a row cannot be kept, or nothing when it can.
 std::optional<std::string> TrialProblem(const Trial& trial);

@@ -8,9 +8,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 namespace progress {
 
@@ -24,6 +27,82 @@ VALUES(:time, :day, :session, :set, :mode, :target, :answer, :target_group, :tar
        :answer_tone, :attempt, :correct, :reaction, :late, :answer_window)
 ON CONFLICT DO NOTHING
 )sql";
+
+// One past the highest session number a row may hold, or, when that is taken (a log changed by
+// hand, or fed a row by a release that did not bound them), the lowest number with none above
+// it: a number never given, since no session row is ever deleted. Numbers beyond the bound are
+// passed over. One statement, so that two trainers starting at once cannot take the same number.
+constexpr char kNewSession[] = R"sql(
+WITH bounded AS (SELECT id FROM sessions WHERE id <= :most)
+INSERT INTO sessions(id, started_ms)
+SELECT CASE
+    WHEN max(id) IS NULL THEN 1
+    WHEN max(id) < :most THEN max(id) + 1
+    ELSE coalesce((SELECT min(id) + 1 FROM bounded AS below
+                   WHERE id < :most AND NOT EXISTS
+                       (SELECT 1 FROM bounded AS next WHERE next.id = below.id + 1)), 1)
+    END, :time
+FROM bounded
+)sql";
+
+constexpr std::chrono::milliseconds kBusyRetry{1};
+
+// Reads the log's version as a check that it can be read; false when it cannot only because
+// its write-ahead log's index cannot be made beside it (a read-only disk or folder) while no
+// write-ahead log is there: such a log holds every row in its file.
+bool ReadsAsLog(sqlite3* db, const std::string& path) {
+    try {
+        CheckOwnership(db);
+        return true;
+    } catch (const SqliteFailure& failure) {
+        std::error_code error;
+        if (failure.Code() != SQLITE_CANTOPEN || std::filesystem::exists(path + "-wal", error) ||
+            error) {
+            throw;
+        }
+        return false;
+    }
+}
+
+// The file as an immutable database: read with no lock and no write-ahead log index, which only
+// a file that nothing can write may be.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(path).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c)) {
+            uri += c;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Switching a new file to WAL needs a lock that SQLite does not wait for: two trainers creating
+// the log at once may find it busy, so the switch is tried again within the busy timeout.
+void SwitchToWriteAheadLog(sqlite3* db, int busyTimeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        try {
+            // Writes only to switch a new file: a log is in this mode already.
+            Statement journal(db, "PRAGMA journal_mode = WAL");
+            if (!journal.Step() || journal.Text(0) != "wal") {
+                throw SqliteFailure("cannot keep a write-ahead log beside it");
+            }
+            return;
+        } catch (const SqliteFailure& failure) {
+            if (failure.Code() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(kBusyRetry);
+    }
+}
 
 // The median of the non-NULL values of a group; NULL when there are none. The values are
 // gathered in the aggregate's own context, which SQLite frees after MedianFinal.
@@ -143,15 +222,17 @@ Trial TrialOfRow(Statement& select) {
 Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Options options) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    if (!options.readOnly && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
         std::filesystem::create_directories(folder, error);
         if (error) {
             return LogError{path, "cannot create its folder: " + error.message()};
         }
     }
     sqlite3* db = nullptr;
-    const int code =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &db,
+                                     options.readOnly ? SQLITE_OPEN_READONLY
+                                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                     nullptr);
     if (code != SQLITE_OK) {
         LogError failure{path, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
         sqlite3_close(db);
@@ -159,18 +240,27 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
     }
     std::unique_ptr<TrialLog> log(new TrialLog(path, db, options.busyTimeoutMs));
     try {
+        sqlite3_busy_handler(db, WaitWhileBusy, &log->m_busyWait);
+        if (options.readOnly) {
+            if (!ReadsAsLog(db, path)) {
+                sqlite3_close_v2(log->m_db);
+                log->m_db = nullptr;
+                const int immutableCode =
+                    sqlite3_open_v2(ImmutableUri(path).c_str(), &log->m_db,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                Check(log->m_db, immutableCode);
+                CheckOwnership(log->m_db);
+            }
+            RegisterMedian(log->m_db);
+            return log;
+        }
         // SQLite opens a file it may not write read-only without a word; a log must be written.
         if (sqlite3_db_readonly(db, "main") == 1) {
             throw SqliteFailure(sqlite3_errstr(SQLITE_READONLY));
         }
-        sqlite3_busy_timeout(db, options.busyTimeoutMs);
         // A read, which also fails at once on a file that is no database.
         const std::int64_t version = CheckOwnership(db);
-        // Writes only to switch a new file: the read above found a log's mode already.
-        if (Statement journal(db, "PRAGMA journal_mode = WAL");
-            !journal.Step() || journal.Text(0) != "wal") {
-            throw SqliteFailure("cannot keep a write-ahead log beside it");
-        }
+        SwitchToWriteAheadLog(db, options.busyTimeoutMs);
         // FULL syncs the write-ahead log at every commit: an answer survives a power cut too,
         // not only a killed process, for one fsync a second at the pace anyone answers.
         Execute(db, "PRAGMA synchronous = FULL");
@@ -183,7 +273,8 @@ Result<std::unique_ptr<TrialLog>> TrialLog::Open(const std::string& path, Option
 }
 
 TrialLog::TrialLog(std::string path, sqlite3* db, int busyTimeoutMs)
-    : m_path(std::move(path)), m_db(db), m_busyTimeoutMs(busyTimeoutMs) {}
+    : m_path(std::move(path)), m_db(db),
+      m_busyTimeoutMs(busyTimeoutMs), m_busyWait{busyTimeoutMs, {}} {}
 
 TrialLog::~TrialLog() {
     for (sqlite3* reader : m_readers) {
@@ -192,10 +283,25 @@ TrialLog::~TrialLog() {
     sqlite3_close_v2(m_db);
 }
 
+// SQLite's own busy timeout sleeps ever longer, up to 100 ms, between its tries: a writer waiting
+// for an import would mostly sleep through the pause between two pieces and wait for the next.
+int TrialLog::WaitWhileBusy(void* state, int tries) {
+    auto& wait = *static_cast<BusyWait*>(state);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) {
+        wait.since = now;
+    }
+    if (now - wait.since >= std::chrono::milliseconds(wait.timeoutMs)) {
+        return 0;
+    }
+    std::this_thread::sleep_for(kBusyRetry);
+    return 1;
+}
+
 Result<std::int64_t> TrialLog::StartSession(std::int64_t nowMs) {
     try {
-        Statement insert(m_db, "INSERT INTO sessions(started_ms) VALUES(:time)");
-        insert.Bind(":time", nowMs).Run();
+        Statement insert(m_db, kNewSession);
+        insert.Bind(":time", nowMs).Bind(":most", kMostSession).Run();
         return sqlite3_last_insert_rowid(m_db);
     } catch (const SqliteFailure& failure) {
         return Failure(failure.what());

@@ -6,6 +6,7 @@
 #include "core/progress/trial.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,18 +22,25 @@ inline constexpr int kSchemaVersion = 4;
 struct ImportCount {
     std::int64_t added = 0;
     std::int64_t alreadyPresent = 0;
+    // The import stopped when asked, with the rows counted above kept.
+    bool cancelled = false;
 };
 
 // The trial log: a SQLite database in write-ahead-log mode. Each answer is its own
 // transaction, committed and synced before Append returns, so that neither a killed process
 // nor a power cut loses an answer that was counted. Several processes may log at once; a
-// writer waits up to the busy timeout for another's transaction. Every failure comes back as a
-// LogError naming the file and SQLite's cause; the log never deletes or replaces its file.
+// writer waits up to the busy timeout for another's transaction, trying again every
+// millisecond, so that it takes the lock in the short pause an import leaves between its
+// pieces. Every failure comes back as a LogError naming the file and SQLite's cause; the log
+// never deletes or replaces its file.
 class TrialLog {
 public:
     struct Options {
         int busyTimeoutMs = 3000;
         bool createIfMissing = true;
+        // Opens the log for reading alone, as an export needs: a log on a read-only disk, or one
+        // this user may only read, can be exported. Nothing is created, switched or upgraded.
+        bool readOnly = false;
     };
 
     // Opens the log, creating the file and its folder when missing. An existing file that is
@@ -50,7 +58,9 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-    // A new session number, never given before by this log (Forget keeps the count).
+    // A new session number, never given before by this log (Forget keeps the count), within
+    // the bound of a row's: one past the highest so far, or when that is the bound, the lowest
+    // one unused.
     Result<std::int64_t> StartSession(std::int64_t nowMs);
     Status Append(const Trial& trial);
     // Deletes every row.
@@ -72,11 +82,19 @@ public:
 
 private:
     TrialLog(std::string path, sqlite3* db, int busyTimeoutMs);
+    static int WaitWhileBusy(void* wait, int tries);
     LogError Failure(const std::string& cause) const { return {m_path, cause}; }
+
+    // The busy handler's state: when the wait for the current lock began.
+    struct BusyWait {
+        int timeoutMs = 0;
+        std::chrono::steady_clock::time_point since;
+    };
 
     std::string m_path;
     sqlite3* m_db;
     int m_busyTimeoutMs;
+    BusyWait m_busyWait;
     // Opened at the first Compute, for the queries that run beside the main connection's.
     std::array<sqlite3*, 2> m_readers{};
 };

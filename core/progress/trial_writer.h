@@ -32,9 +32,14 @@ public:
     // throw nor wait for this writer.
     using Completion = std::function<void(Ticket ticket, const Status& status)>;
 
+    // A counted answer waits this long for another's write lock (an import's piece, another
+    // trainer's answer) before it is given up: off the window's thread, a wait costs nothing.
+    static constexpr int kBusyTimeoutMs = 60000;
+
     TrialWriter(std::string path, TrialLog::Options options, Completion completion);
     TrialWriter(std::string path, Completion completion)
-        : TrialWriter(std::move(path), TrialLog::Options{}, std::move(completion)) {}
+        : TrialWriter(std::move(path), TrialLog::Options{.busyTimeoutMs = kBusyTimeoutMs},
+                      std::move(completion)) {}
     ~TrialWriter();
     TrialWriter(const TrialWriter&) = delete;
     TrialWriter& operator=(const TrialWriter&) = delete;

@@ -433,6 +433,22 @@
         <source>Tone accuracy (%)</source>
         <translation>Acerto de tons (%)</translation>
     </message>
+    <message>
+        <source>Cancel import</source>
+        <translation>Cancelar importação</translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation>A importar %1...</translation>
+    </message>
+    <message>
+        <source>Import stopped: the %1 answers added before it stay in the log. %2</source>
+        <translation>Importação interrompida: as %1 respostas adicionadas antes ficam no registo. %2</translation>
+    </message>
+    <message>
+        <source>Import cancelled: the %1 answers added from %2 before it stay in the log (%3 were there already); importing the file again adds the rest.</source>
+        <translation>Importação cancelada: as %1 respostas adicionadas de %2 antes disso ficam no registo (%3 já lá estavam); importar o ficheiro de novo adiciona o resto.</translation>
+    </message>
 </context>
 <context>
     <name>CSelfTestResultDlg</name>

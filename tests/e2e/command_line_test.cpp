@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -81,12 +82,19 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the program in the empty working folder with no display, no Qt platform and no
-    // reachable sound server.
+    // reachable sound server; input, when given, is its standard input through a pipe.
     Outcome Run(const char* path, const std::vector<std::string>& arguments,
-                const RunOptions& options = {}) {
+                const RunOptions& options = {}, const std::optional<std::string>& input = {}) {
         const fs::path out = root / "out", err = root / "err";
+        int inputEnds[2] = {-1, -1};
+        if (input && pipe(inputEnds) != 0) {
+            return {};
+        }
         const pid_t pid = fork();
         if (pid == 0) {
+            if (input && (dup2(inputEnds[0], 0) < 0 || close(inputEnds[1]) != 0)) {
+                _exit(127);
+            }
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
                 unsetenv(name);
             }
@@ -113,6 +121,20 @@ protected:
             argv.push_back(nullptr);
             execv(path, argv.data());
             _exit(127);
+        }
+        if (input) {
+            close(inputEnds[0]);
+            // A child that ends before reading it fails its test, not the whole run.
+            signal(SIGPIPE, SIG_IGN);
+            // The child reads it all: a CSV file is taken whole before a row is added.
+            for (std::size_t at = 0; pid > 0 && at < input->size();) {
+                const ssize_t written = write(inputEnds[1], input->data() + at, input->size() - at);
+                if (written <= 0) {
+                    break;
+                }
+                at += static_cast<std::size_t>(written);
+            }
+            close(inputEnds[1]);
         }
         if (pid < 0) {
             return {};
@@ -439,6 +461,17 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     const Outcome exported = Run(AUDELO_PROGRAM, {"--export-progress", "out.csv"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(ReadText(root / "work/out.csv"), header + rows);
+
+    // Standard input as export takes standard output; a folder is named as one.
+    const std::string more = "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0\r\n";
+    const Outcome piped = Run(AUDELO_PROGRAM, {"--import-progress", "-"}, {}, header + more);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("1 answers added"), std::string::npos) << piped.out;
+    const Outcome folder = Run(AUDELO_PROGRAM, {"--import-progress", "."});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "audelo: .: Is a directory\n");
+    const Outcome all = Run(AUDELO_PROGRAM, {"--export-progress", "-"});
+    EXPECT_EQ(all.out, header + rows + more);
 
     const Outcome unwritable = Run(AUDELO_PROGRAM, {"--export-progress", "missing/out.csv"});
     EXPECT_EQ(unwritable.status, 1);

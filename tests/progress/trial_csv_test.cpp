@@ -3,8 +3,21 @@
 #include "tests/progress/progress_fixture.h"
 
 #include "core/progress/trial_csv.h"
+#include "core/progress/trial_writer.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace progress;
 
@@ -243,12 +256,38 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
              "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,7\r\n",
          4, "9 fields instead of 10"},
         {"not UTF-8",
-         kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,pi\xE9no,quiz,do2,do2,1,1,7,0\r\n"),
-         1, "not UTF-8"},
+         kHeaderLine + good +
+             std::string("2026-12-16T10:00:00.000Z,2,pi\xE9no,quiz,do2,do2,1,1,7,0\r\n"),
+         3, "not UTF-8"},
+        {"a field longer than any row's", kHeaderLine + std::string(70000, 'x') + "\r\n", 2,
+         "a field is longer than 65536 bytes"},
+        {"more fields than any row's", kHeaderLine + std::string(100, ',') + "\r\n", 2,
+         "more than 64 fields"},
+        // Values a row can hold but no answer has: each would break a figure or the log.
+        {"largest session",
+         kHeaderLine +
+             std::string("2026-12-16T10:00:00.000Z,9223372036854775807,piano,quiz,do2,do2,1,1,"
+                         "7,0\r\n"),
+         2, "the session is above 1000000000000"},
+        {"largest attempt", kHeaderLine + row + "do2,do2,2147483647,1,7,0\r\n", 2,
+         "the attempt is above 1000000"},
+        {"reaction of 285 million years",
+         kHeaderLine + row + "do2,do2,1,1,9000000000000000000,0\r\n", 2,
+         "the reaction time is longer than a day (86400000 ms)"},
+        {"year 0000",
+         kHeaderLine + std::string("0000-01-01T00:00:00.000Z,2,piano,quiz,do2,do2,1,1,7,0\r\n"), 2,
+         "the time is not between the years 2000 and 2199"},
+        {"year 9999",
+         kHeaderLine + std::string("9999-12-31T23:59:59.999Z,2,piano,quiz,do2,do2,1,1,7,0\r\n"), 2,
+         "the time is not between the years 2000 and 2199"},
+        {"the last moment of 1999",
+         kHeaderLine + std::string("1999-12-31T23:59:59.999Z,2,piano,quiz,do2,do2,1,1,7,0\r\n"), 2,
+         "the time is not between the years 2000 and 2199"},
         {"bare carriage return", kHeaderLine + good + "x\ry\r\n", 3, "carriage return"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.text.empty() && c.line != 1);
         const auto parsed = ParseTrialsCsv(c.text);
         ASSERT_TRUE(std::holds_alternative<CsvProblem>(parsed));
         const CsvProblem& problem = std::get<CsvProblem>(parsed);
@@ -270,6 +309,388 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
     const auto missing = ImportTrialsCsv(*log, PathOf("missing.csv"));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().cause, "No such file or directory");
+}
+
+// The edges of what a row may hold are kept.
+TEST_F(ProgressTest, RowsAtTheEdgesOfTheBoundsAreKept) {
+    const auto parsed = ParseTrialsCsv(
+        std::string(kHeaderLine) +
+        "2000-01-01T00:00:00.000Z,1000000000000,piano,quiz,do2,do2,1000000,0,86400000,0\r\n"
+        "2199-12-31T23:59:59.999Z,1,piano,quiz,do2,do2,1,1,0,0\r\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed))
+        << std::get<CsvProblem>(parsed).reason;
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    const auto imported = log->Import(std::get<std::vector<Trial>>(parsed));
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, 2);
+}
+
+// A set name a spreadsheet would run as a formula is written with an apostrophe before it, and
+// every name comes back from its export exactly, a real apostrophe included.
+TEST_F(ProgressTest, ExportedSetNamesRunNoFormulaAndComeBackAsTheyWere) {
+    const struct {
+        const char* set;
+        const char* field; // as the export writes it
+    } cases[] = {
+        {"=HYPERLINK(\"http://example.invalid\",\"x\")",
+         "\"'=HYPERLINK(\"\"http://example.invalid\"\",\"\"x\"\")\""},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+1+2", "'+1+2"},
+        {"-2", "'-2"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\tpiano", "'\tpiano"},
+        {"\rpiano", "\"'\rpiano\""},
+        {"'piano", "''piano"},
+        {"''piano", "'''piano"},
+        {"'=1", "''=1"},
+        {"'", "''"},
+        {"piano=1", "piano=1"},
+        {"piano", "piano"},
+    };
+    auto source = OpenLog("source.sqlite");
+    ASSERT_TRUE(source);
+    std::vector<Trial> rows;
+    for (const auto& c : cases) {
+        rows.push_back(AnswerInSet(c.set, kNowMs + static_cast<std::int64_t>(rows.size()) * 1000));
+    }
+    ASSERT_TRUE(source->Import(rows));
+    const std::string text = Exported(*source);
+    std::size_t at = text.find("\r\n") + 2;
+    std::int64_t second = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        const std::string prefix =
+            FormatUtcTime(kNowMs + 1000 * second++) + ",5," + c.field + ",quiz,";
+        EXPECT_EQ(text.substr(at, prefix.size()), prefix);
+        at = text.find("\r\n", at + prefix.size()) + 2;
+    }
+    { std::ofstream(PathOf("export.csv"), std::ios::binary) << text; }
+    auto target = OpenLog("target.sqlite");
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(ImportTrialsCsv(*target, PathOf("export.csv")));
+    std::vector<Trial> back;
+    ASSERT_TRUE(target->ForEach({}, [&](const Trial& row) {
+        back.push_back(row);
+        return true;
+    }));
+    EXPECT_EQ(back, rows);
+}
+
+// A CSV file of `rows` right first answers, one a second from kNowMs.
+std::string GeneratedCsv(std::int64_t rows) {
+    std::string text = kHeaderLine;
+    for (std::int64_t row = 0; row < rows; ++row) {
+        text += CsvRecord(AnswerInSet("piano", kNowMs + row * 1000));
+    }
+    return text;
+}
+
+std::int64_t CountIn(const std::string& path) {
+    auto log = TrialLog::Open(path, {.readOnly = true});
+    return log ? log.value()->Count(Filter{}).value() : -1;
+}
+
+// The file is read a buffer at a time, and its rows are committed a piece at a time: each piece
+// is in the log, for any other connection to see, when the next is read.
+TEST_F(ProgressTest, ImportReadsTheFilePiecewiseAndCommitsItInPieces) {
+    constexpr std::int64_t kRows = 3500;
+    const std::string text = GeneratedCsv(kRows);
+    ASSERT_GT(text.size(), 3u * 65536);
+    { std::ofstream(PathOf("big.csv"), std::ios::binary) << text; }
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    std::vector<std::int64_t> done;
+    std::vector<std::int64_t> addedSoFar;
+    std::vector<std::int64_t> seenElsewhere;
+    ImportControl control;
+    control.pieceRows = 1000;
+    control.progress = [&](std::int64_t bytes, std::int64_t total, const ImportCount& added) {
+        EXPECT_EQ(total, 2 * static_cast<std::int64_t>(text.size()));
+        done.push_back(bytes);
+        if (addedSoFar.empty() || addedSoFar.back() != added.added) {
+            addedSoFar.push_back(added.added);
+            seenElsewhere.push_back(CountIn(log->Path()));
+        }
+        return true;
+    };
+    const auto imported = ImportTrialsCsv(*log, PathOf("big.csv"), control);
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, kRows);
+    EXPECT_FALSE(imported.value().cancelled);
+    EXPECT_EQ(addedSoFar, (std::vector<std::int64_t>{0, 1000, 2000, 3000, 3500}));
+    EXPECT_EQ(seenElsewhere, addedSoFar);
+    EXPECT_EQ(log->Count(Filter{}).value(), kRows);
+    // Read twice, each time a buffer at a time.
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), 2 * static_cast<std::int64_t>(text.size()));
+    for (std::size_t i = 1; i < done.size(); ++i) {
+        EXPECT_LE(done[i] - done[i - 1], 65536);
+    }
+}
+
+// Cancelled, an import keeps the pieces it added, each whole; importing the file again adds the
+// rest and nothing twice. A file that turns out malformed while it is being added (changed since
+// it was checked) keeps its pieces too, and says so.
+TEST_F(ProgressTest, ACancelledImportKeepsWholePiecesAndTheRestFollowsLater) {
+    constexpr std::int64_t kRows = 2500;
+    { std::ofstream(PathOf("big.csv"), std::ios::binary) << GeneratedCsv(kRows); }
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    ImportControl control;
+    control.pieceRows = 1000;
+    control.progress = [](std::int64_t, std::int64_t, const ImportCount& added) {
+        return added.added < 2000;
+    };
+    const auto cancelled = ImportTrialsCsv(*log, PathOf("big.csv"), control);
+    ASSERT_TRUE(cancelled) << cancelled.error().cause;
+    EXPECT_TRUE(cancelled.value().cancelled);
+    EXPECT_EQ(cancelled.value().added, 2000);
+    EXPECT_EQ(log->Count(Filter{}).value(), 2000);
+
+    const auto rest = ImportTrialsCsv(*log, PathOf("big.csv"));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest.value().added, kRows - 2000);
+    EXPECT_EQ(rest.value().alreadyPresent, 2000);
+
+    // Cancelled while the file is checked: nothing added.
+    auto other = OpenLog("other.sqlite");
+    ASSERT_TRUE(other);
+    control.progress = [](std::int64_t, std::int64_t, const ImportCount&) { return false; };
+    const auto early = ImportTrialsCsv(*other, PathOf("big.csv"), control);
+    ASSERT_TRUE(early);
+    EXPECT_TRUE(early.value().cancelled);
+    EXPECT_EQ(other->Count(Filter{}).value(), 0);
+
+    // The file is spoilt after it was checked, once its first piece is in, at its last line.
+    auto third = OpenLog("third.sqlite");
+    ASSERT_TRUE(third);
+    const std::string text = GeneratedCsv(kRows);
+    control.progress = [&](std::int64_t, std::int64_t, const ImportCount& added) {
+        if (added.added == 1000) {
+            std::fstream spoil(PathOf("big.csv"), std::ios::binary | std::ios::in | std::ios::out);
+            spoil.seekp(static_cast<std::streamoff>(text.size()) - 10);
+            spoil << "x,";
+        }
+        return true;
+    };
+    const auto spoilt = ImportTrialsCsv(*third, PathOf("big.csv"), control);
+    ASSERT_FALSE(spoilt);
+    EXPECT_NE(spoilt.error().cause.find("line 2501: "), std::string::npos) << spoilt.error().cause;
+    // The last line's piece is not added; the two before it are.
+    EXPECT_NE(spoilt.error().cause.find("; the 2000 answers added before it stay in the log"),
+              std::string::npos)
+        << spoilt.error().cause;
+    EXPECT_EQ(third->Count(Filter{}).value(), 2000);
+}
+
+// A folder is named as one; a stream that cannot be read twice (a pipe) is imported whole.
+TEST_F(ProgressTest, AFolderIsRefusedAsOneAndAPipeIsImported) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    const auto folder = ImportTrialsCsv(*log, m_folder);
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().cause, "Is a directory");
+
+    constexpr std::int64_t kRows = 2000;
+    const std::string text = GeneratedCsv(kRows);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t written = write(ends[1], text.data() + at, text.size() - at);
+            if (written <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(written);
+        }
+        close(ends[1]);
+    });
+    std::FILE* in = fdopen(ends[0], "rb");
+    const auto imported = ImportTrialsCsv(*log, in, "standard input");
+    writer.join();
+    std::fclose(in);
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, kRows);
+}
+
+// A trainer answering while a large file is imported keeps every answer: its writer waits for
+// the import's piece rather than give up, and the import leaves it room between pieces.
+TEST_F(ProgressTest, AnswersLoggedBesideALargeImportAreAllKept) {
+    constexpr std::int64_t kImported = 400000;
+    constexpr int kAnswers = 40;
+    { std::ofstream(PathOf("big.csv"), std::ios::binary) << GeneratedCsv(kImported); }
+    {
+        auto importer = OpenLog();
+        ASSERT_TRUE(importer);
+        std::atomic<bool> importing{true};
+        std::thread import([&] {
+            const auto imported = ImportTrialsCsv(*importer, PathOf("big.csv"));
+            EXPECT_TRUE(imported) << imported.error().cause;
+            importing = false;
+        });
+        std::atomic<int> failures{0};
+        {
+            TrialWriter writer(
+                PathOf("progress.sqlite"),
+                [&](TrialWriter::Ticket, const Status& status) { failures += status ? 0 : 1; });
+            // Answers go on for as long as the import runs, at least kAnswers of them.
+            for (int answer = 0; answer < kAnswers || importing; ++answer) {
+                Trial trial = AnswerInSet("harp", kNowMs + answer);
+                trial.session = 7;
+                const TrialWriter::Ticket ticket = writer.Append(trial);
+                writer.WaitFor(ticket, std::chrono::steady_clock::now() + std::chrono::minutes(5));
+            }
+        }
+        import.join();
+        EXPECT_EQ(failures, 0);
+    }
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    Filter harp;
+    harp.set = "harp";
+    const std::int64_t answered = log->Count(harp).value();
+    EXPECT_GE(answered, kAnswers);
+    EXPECT_EQ(log->Count(Filter{}).value(), kImported + answered);
+}
+
+// What a child with a mount table of its own did, line by line; "skip" when this machine lets
+// no process mount a tmpfs.
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Exporting only reads: a log on a disk mounted read-only is exported whole. As root every file
+// mode can be written, so the test makes the disk itself read-only.
+TEST_F(ProgressTest, ALogOnAReadOnlyDiskIsExported) {
+    const std::string folder = PathOf("disk");
+    const std::string path = folder + "/progress.sqlite";
+    const std::string report = PathOf("report");
+    std::filesystem::create_directory(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0) {
+            _exit(3);
+        }
+        {
+            auto log = TrialLog::Open(path);
+            if (!log || !log.value()->Import(FixtureTrials())) {
+                _exit(4);
+            }
+        }
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=4m") != 0) {
+            _exit(5);
+        }
+        std::ofstream out(report);
+        const auto writable = TrialLog::Open(path);
+        out << (writable ? std::string("opened") : writable.error().cause) << "\n";
+        const auto readable = TrialLog::Open(path, {.readOnly = true});
+        if (!readable) {
+            out << readable.error().cause << "\n";
+        } else {
+            const Status exported =
+                ExportTrialsCsvFile(readable.value().get(), Filter{}, PathOf("out.csv"));
+            out << (exported ? std::string("exported") : exported.error().cause) << "\n";
+        }
+        out.close(); // _exit runs no destructor
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "this machine lets no process mount a tmpfs";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(LinesOf(report),
+              (std::vector<std::string>{"attempt to write a readonly database", "exported"}));
+    auto copy = OpenLog("copy.sqlite");
+    ASSERT_TRUE(copy);
+    const auto imported = ImportTrialsCsv(*copy, PathOf("out.csv"));
+    ASSERT_TRUE(imported) << imported.error().cause;
+    EXPECT_EQ(imported.value().added, static_cast<std::int64_t>(FixtureTrials().size()));
+}
+
+// A log whose pages break part of the way through its rows.
+void BreakAPageOfRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pageno FROM dbstat WHERE name = 'trials' AND "
+                                 "pagetype = 'leaf' ORDER BY pageno",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    std::vector<std::int64_t> pages;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        pages.push_back(sqlite3_column_int64(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    const int pageSize = [&] {
+        sqlite3_stmt* size = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &size, nullptr);
+        sqlite3_step(size);
+        const int bytes = sqlite3_column_int(size, 0);
+        sqlite3_finalize(size);
+        return bytes;
+    }();
+    sqlite3_close(db);
+    ASSERT_GT(pages.size(), 4u);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp((pages[pages.size() / 2] - 1) * pageSize);
+    file << std::string(static_cast<std::size_t>(pageSize), '\xAA');
+}
+
+// An export that fails part of the way leaves no partial file, and a file already at its place
+// stays as it was; to a stream, its error says how many rows went out before it.
+TEST_F(ProgressTest, AFailedExportLeavesNoPartialFile) {
+    {
+        auto log = OpenLog();
+        ASSERT_TRUE(log);
+        std::vector<Trial> rows;
+        for (int row = 0; row < 2000; ++row) {
+            rows.push_back(AnswerInSet("piano", kNowMs + row * 1000));
+        }
+        ASSERT_TRUE(log->Import(rows));
+    }
+    BreakAPageOfRows(PathOf("progress.sqlite"));
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    { std::ofstream(PathOf("out.csv"), std::ios::binary) << "an earlier export\r\n"; }
+
+    const Status toFile = ExportTrialsCsvFile(log.get(), Filter{}, PathOf("out.csv"));
+    ASSERT_FALSE(toFile);
+    EXPECT_EQ(toFile.error().cause, "database disk image is malformed");
+    std::ifstream kept(PathOf("out.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier export\r\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"out.csv", "progress.sqlite", "progress.sqlite-shm",
+                                               "progress.sqlite-wal"}));
+
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    const Status toStream = ExportTrialsCsv(*log, Filter{}, memory, "standard output");
+    std::fclose(memory);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    ASSERT_FALSE(toStream);
+    const auto rows = std::count(text.begin(), text.end(), '\n') - 1;
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(toStream.error().cause, "database disk image is malformed (" + std::to_string(rows) +
+                                          " rows written before it)");
 }
 
 } // namespace

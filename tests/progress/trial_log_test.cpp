@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace progress;
@@ -156,6 +159,45 @@ TEST_F(ProgressTest, RowsThatCannotBeRightAreRefused) {
     EXPECT_EQ(log->Count(Filter{}).value(), 0);
 }
 
+// Whatever session numbers a log holds (a row planted by hand, or imported by a release that
+// did not bound them), it goes on giving new ones, each never given before.
+TEST_F(ProgressTest, NoStoredSessionStopsTheLogFromStartingSessions) {
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> planted;
+        std::vector<std::int64_t> next;
+    } cases[] = {
+        {"the largest number alone", {9223372036854775807}, {1, 2}},
+        {"the largest number above others", {1, 2, 9223372036854775807}, {3, 4}},
+        {"one below the largest", {9223372036854775806}, {1, 2}},
+        {"the bound of a row's", {kMostSession}, {1, 2}},
+        {"a gap below the bound", {1, 3, kMostSession}, {2, 4}},
+        {"one below the bound", {kMostSession - 1}, {kMostSession, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".sqlite";
+        { ASSERT_TRUE(OpenLog(name)); }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(PathOf(name).c_str(), &db), SQLITE_OK);
+        for (const std::int64_t session : c.planted) {
+            const std::string insert =
+                "INSERT INTO sessions(id, started_ms) VALUES(" + std::to_string(session) + ", 0)";
+            ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(db);
+        auto log = OpenLog(name);
+        ASSERT_TRUE(log);
+        for (const std::int64_t expected : c.next) {
+            const auto session = log->StartSession(kNowMs);
+            ASSERT_TRUE(session) << session.error().cause;
+            EXPECT_EQ(session.value(), expected);
+            // A session that can be answered in.
+            EXPECT_TRUE(log->Append(Answer(session.value(), kNowMs)));
+        }
+    }
+}
+
 // A log of the release before late misses (version 1, the eight fixture rows) is brought to
 // the current version in place with every row, then takes late misses. While another process holds
 // the write lock the upgrade fails whole, and the file stays a version-1 log.
@@ -291,6 +333,28 @@ TEST_F(ProgressTest, TwoProcessesLoggingAtOnceBothKeepEveryRow) {
     waitpid(other, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(OpenLog()->Count(Filter{}).value(), 2 * kRows);
+}
+
+// Two trainers creating the log at the same moment: the switch of a new file to a write-ahead
+// log needs a lock SQLite does not wait for, so it is tried again within the busy wait.
+TEST_F(ProgressTest, TwoConnectionsCreatingTheLogAtOnceBothOpenIt) {
+    constexpr int kRounds = 150;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = PathOf("round" + std::to_string(round) + ".sqlite");
+        std::atomic<int> ready{0};
+        std::array<std::string, 2> causes;
+        const auto open = [&](std::size_t which) {
+            ++ready;
+            while (ready < 2) {
+            }
+            const auto log = TrialLog::Open(path);
+            causes[which] = log ? "" : log.error().cause;
+        };
+        std::thread other(open, 0);
+        open(1);
+        other.join();
+        ASSERT_EQ(causes, (std::array<std::string, 2>{})) << "round " << round;
+    }
 }
 
 TEST_F(ProgressTest, AKilledWriterLosesNoRowItHadAppended) {

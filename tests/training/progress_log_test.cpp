@@ -292,7 +292,10 @@ TEST_F(ProgressLogFailure, CorruptFile) {
     EXPECT_EQ(FileBytes(LogPath()), garbage);
 }
 
+// An answer waits a minute for another's lock (an import's piece); one held longer gives the
+// log up. The test waits a fifth of a second instead.
 TEST_F(ProgressLogFailure, LockHeldPastTheBusyTimeout) {
+    progressPatience = std::chrono::milliseconds(200);
     ASSERT_TRUE(progress::TrialLog::Open(LogPath()));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(LogPath().c_str(), &other), SQLITE_OK);

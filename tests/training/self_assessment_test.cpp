@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -27,6 +28,9 @@
 #include <set>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +313,52 @@ TEST_F(SelfTest, EscapeOrTheMenuEndsItEarlyWithoutAResult) {
     EXPECT_EQ(std::set<std::int64_t>({rows[0].session, rows[1].session, rows[2].session}).size(),
               3u);
     EXPECT_TRUE(AssessmentsOfRows(rows).empty());
+}
+
+// A trainer killed during a test leaves its noise behind: the next start removes it, and leaves
+// alone the noise of a trainer still running and every other folder. A run's own noise is made
+// where a later start can tell whose it is.
+TEST_F(SelfTest, AKilledTrainersNoiseIsRemovedAtStartUp) {
+    const std::filesystem::path temp = QDir::tempPath().toStdString();
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const auto plant = [&](const std::string& name) {
+        const std::filesystem::path folder = temp / name;
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder / "noise.wav") << "RIFF";
+        return folder;
+    };
+    const auto killed = plant("audelo-noise-" + std::to_string(ended) + "-k1ll3d");
+    const auto running = plant("audelo-noise-" + std::to_string(getppid()) + "-runn1n");
+    const auto another = plant("audelo-noisy-" + std::to_string(ended) + "-0th3rs");
+
+    OpenWindow();
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running / "noise.wav"));
+    EXPECT_TRUE(std::filesystem::exists(another / "noise.wav"));
+    std::filesystem::remove_all(running);
+    std::filesystem::remove_all(another);
+
+    QAction* entry = MenuAction(QStringLiteral("Test yourself"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    const int first = NextTone();
+    ASSERT_GE(first, 0);
+    AnswerByKeys(first);
+    const std::string own = "audelo-noise-" + std::to_string(getpid()) + "-";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+            if (entry.path().filename().string().starts_with(own) &&
+                std::filesystem::exists(entry.path() / "noise.wav")) {
+                return true;
+            }
+        }
+        return false;
+    }));
 }
 
 } // namespace

@@ -135,6 +135,7 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
     environment.noiseWait = [this](std::chrono::milliseconds wait) {
         return noiseWait ? noiseWait(wait) : std::chrono::milliseconds(0);
     };
+    environment.progressPatience = progressPatience;
     environment.loudnessDrop = [this] {
         ++loudnessDraws;
         return loudnessDropDb;

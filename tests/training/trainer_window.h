@@ -142,6 +142,10 @@ protected:
     // returns when set, else no time at all.
     std::function<std::chrono::milliseconds(std::chrono::milliseconds)> noiseWait;
 
+    // How long an answer waits for another's write lock on the log; the trainer's own when not
+    // set.
+    std::optional<std::chrono::milliseconds> progressPatience = std::nullopt;
+
     // The language asked for on the command line, handed to the window before it is created.
     std::optional<int> languageChoice;
 

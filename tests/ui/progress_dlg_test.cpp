@@ -3,6 +3,8 @@
 // heat map's hover text, and export and import through its buttons.
 #include "tests/progress/progress_fixture.h"
 
+#include "core/progress/trial_csv.h"
+
 #include "ui/confusion_map.h"
 #include "ui/progress_dlg.h"
 #include "window/progress_location.h"
@@ -13,12 +15,15 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -65,6 +70,12 @@ protected:
     QString Cell(int row, int column) const { return m_table->item(row, column)->text(); }
     QString Status() const {
         return m_window->findChild<QLabel*>(QStringLiteral("status"))->text();
+    }
+    // Clicks Import and waits for the import, which runs beside the window, to end.
+    void Import() {
+        QPushButton* import = Button(*m_window, "Import...");
+        QTest::mouseClick(import, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([import] { return import->isEnabled(); }, 120000));
     }
 
     std::unique_ptr<progress::TrialLog> m_log;
@@ -142,7 +153,7 @@ TEST_F(ProgressWindowTest, ExportsTheShownPeriodAndImportsAFile) {
     // A malformed file changes nothing and says where it breaks.
     std::ofstream(PathOf("bad.csv"), std::ios::binary) << "time,session\r\n";
     m_file = QString::fromStdString(PathOf("bad.csv"));
-    QTest::mouseClick(Button(*m_window, "Import..."), Qt::LeftButton);
+    Import();
     EXPECT_TRUE(Status().contains("Nothing imported. " + QString::fromStdString(PathOf("bad.csv")) +
                                   ": line 1: the header is not"))
         << Status().toStdString();
@@ -151,10 +162,86 @@ TEST_F(ProgressWindowTest, ExportsTheShownPeriodAndImportsAFile) {
         << "time,session,set,mode,target,answer,attempt,correct,reaction_ms\r\n"
            "2026-12-16T11:00:00.000Z,9,strings,quiz,re1,re1,1,1,600\r\n";
     m_file = QString::fromStdString(PathOf("new.csv"));
-    QTest::mouseClick(Button(*m_window, "Import..."), Qt::LeftButton);
+    Import();
     EXPECT_TRUE(Status().contains("1 answers added")) << Status().toStdString();
     EXPECT_EQ(Cell(2, 1), "1");
     EXPECT_GE(m_set->findText("strings"), 0);
+}
+
+// An import runs beside the window: while it waits for the write lock another trainer holds,
+// the window takes a new choice and shows it; Cancel stops the import, whose pieces added
+// before it stay whole, as the window says, and importing again adds the rest.
+TEST_F(ProgressWindowTest, ImportRunsBesideTheWindowAndCancelKeepsWholePieces) {
+    constexpr std::int64_t kRows = 3 * progress::kImportPieceRows;
+    {
+        std::ofstream file(PathOf("big.csv"), std::ios::binary);
+        file << progress::kCsvHeader << "\r\n";
+        for (std::int64_t row = 0; row < kRows; ++row) {
+            file << progress::CsvRecord(
+                Row(kNowMs + row * 1000, 9, "strings", "quiz", "re1", "re1", 1, true, 600, false));
+        }
+    }
+    const std::int64_t before = m_log->Count({}).value();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ProgressLogPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    m_file = QString::fromStdString(PathOf("big.csv"));
+    QTest::mouseClick(Button(*m_window, "Import..."), Qt::LeftButton);
+    auto* bar = m_window->findChild<QProgressBar*>();
+    QPushButton* cancel = Button(*m_window, "Cancel import");
+    ASSERT_TRUE(bar && cancel);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_FALSE(Button(*m_window, "Import...")->isEnabled());
+
+    m_period->setFocus();
+    QTest::keyClick(m_period, Qt::Key_Home);
+    EXPECT_EQ(m_period->currentText(), "This session");
+    EXPECT_EQ(m_window->CurrentFilter().period, progress::Period::Session);
+    EXPECT_TRUE(Status().startsWith("Answers in this period")) << Status().toStdString();
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(cancel->isEnabled());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 120000));
+    const std::int64_t kept = m_log->Count({}).value() - before;
+    EXPECT_EQ(kept % progress::kImportPieceRows, 0);
+    EXPECT_LT(kept, kRows);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Import cancelled: the %1 answers added from %2 "
+                                                   "before it stay in the log")
+                                        .arg(kept)
+                                        .arg(m_file)))
+        << Status().toStdString();
+    EXPECT_TRUE(Button(*m_window, "Import...")->isEnabled());
+
+    QTest::mouseClick(Button(*m_window, "Import..."), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 120000));
+    EXPECT_EQ(Status(), QStringLiteral("%1 answers added from %2, %3 already there.")
+                            .arg(kRows - kept)
+                            .arg(m_file)
+                            .arg(kept));
+    EXPECT_EQ(m_log->Count({}).value(), before + kRows);
+}
+
+// Closing the window while an import runs cancels it and waits for the piece it is adding.
+TEST_F(ProgressWindowTest, ClosingTheWindowCancelsAnImport) {
+    {
+        std::ofstream file(PathOf("big.csv"), std::ios::binary);
+        file << progress::kCsvHeader << "\r\n";
+        for (std::int64_t row = 0; row < 2 * progress::kImportPieceRows; ++row) {
+            file << progress::CsvRecord(
+                Row(kNowMs + row * 1000, 9, "strings", "quiz", "re1", "re1", 1, true, 600, false));
+        }
+    }
+    m_file = QString::fromStdString(PathOf("big.csv"));
+    QTest::mouseClick(Button(*m_window, "Import..."), Qt::LeftButton);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_window->isVisible());
+    m_window.reset();
+    const std::int64_t imported = m_log->Count({}).value() - std::int64_t(FixtureTrials().size());
+    EXPECT_EQ(imported % progress::kImportPieceRows, 0);
 }
 
 } // namespace
