@@ -463,7 +463,7 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_EQ(ReadText(root / "work/out.csv"), header + rows);
 
     // Standard input as export takes standard output; a folder is named as one.
-    const std::string more = "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0\r\n";
+    const std::string more = "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0,0\r\n";
     const Outcome piped = Run(AUDELO_PROGRAM, {"--import-progress", "-"}, {}, header + more);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_NE(piped.out.find("1 answers added"), std::string::npos) << piped.out;

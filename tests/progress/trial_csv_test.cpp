@@ -379,7 +379,7 @@ TEST_F(ProgressTest, ExportedSetNamesRunNoFormulaAndComeBackAsTheyWere) {
 
 // A CSV file of `rows` right first answers, one a second from kNowMs.
 std::string GeneratedCsv(std::int64_t rows) {
-    std::string text = kHeaderLine;
+    std::string text = std::string(kCsvHeader) + "\r\n";
     for (std::int64_t row = 0; row < rows; ++row) {
         text += CsvRecord(AnswerInSet("piano", kNowMs + row * 1000));
     }
