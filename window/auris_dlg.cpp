@@ -144,6 +144,7 @@ bool CAurisDlg::OnInitDialog() {
     AddSoundMenu();
     AddProgressMenu();
     AddLoudnessMenu();
+    AddMidiMenu();
     AddCourseMenu();
     AddSelfTestMenu();
     AddAboutToSystemMenu();
@@ -158,9 +159,8 @@ bool CAurisDlg::OnInitDialog() {
     ShowIntervalTones();
     ColourFrequencyButtons();
     ResumeCourse();
-    // Owned by the window.
-    new CAnswerKeys({this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }},
-                    this);
+    m_answerKeys = new CAnswerKeys(
+        {this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }}, this);
     return true;
 }
 

@@ -7,12 +7,13 @@
 #include <ostream>
 #include <vector>
 
-namespace {
-
+// Found by argument-dependent lookup, in the note's namespace.
 void PrintTo(const MidiNote& note, std::ostream* os) {
     *os << (note.on ? "on" : "off") << " ch" << note.channel << " n" << note.note << " v"
         << note.velocity;
 }
+
+namespace {
 
 std::vector<MidiNote> Read(const std::vector<std::uint8_t>& bytes) {
     CMidiNoteParser parser;
@@ -48,9 +49,12 @@ TEST(MidiNoteParser, BytesGiveTheirNotes) {
         {"running status of another kind of message",
          {0xB0, 64, 127, 60, 100, 0x90, 48, 1},
          {{0, 48, 1, true}}},
-        {"system exclusive passed over, with note-like bytes in it",
-         {0xF0, 0x90, 0x7E, 60, 100, 0xF7, 0x90, 61, 100},
+        {"system exclusive passed over, with note-like data in it",
+         {0xF0, 0x7E, 60, 100, 0xF7, 0x90, 61, 100},
          {{0, 61, 100, true}}},
+        {"a status byte ends a system exclusive message left open",
+         {0xF0, 0x7E, 60, 0x90, 62, 3},
+         {{0, 62, 3, true}}},
         {"system exclusive ends running status",
          {0x90, 60, 1, 0xF0, 1, 0xF7, 62, 2},
          {{0, 60, 1, true}}},
