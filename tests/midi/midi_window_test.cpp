@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Answers from a MIDI keyboard through the real window: a private JACK server on its dummy back
 // end, and a MIDI output port of the test's own that plays the keys.
+#include "platform/settings/settings_store.h"
 #include "tests/support/jack_server.h"
 #include "tests/training/sound_fixture.h"
 #include "ui/color_button.h"
@@ -25,7 +26,9 @@ constexpr int kLa = 9;
 // A keyboard: a MIDI output port ("keyboard:out") in the test's JACK server.
 class Keyboard {
 public:
-    Keyboard() : m_out(RtMidi::UNIX_JACK, "keyboard") { m_out.openVirtualPort("out"); }
+    explicit Keyboard(const std::string& name = "keyboard") : m_out(RtMidi::UNIX_JACK, name) {
+        m_out.openVirtualPort("out");
+    }
     static std::string PortName() { return "keyboard:out"; }
     void Play(int note) { Send({0x90, static_cast<unsigned char>(note), 100}); }
     void Send(const std::vector<unsigned char>& bytes) { m_out.sendMessage(&bytes); }
@@ -73,6 +76,15 @@ protected:
     // The MIDI menu offers the port once the window listens to it.
     bool WaitForPort(const std::string& port) {
         return QTest::qWaitFor([&] { return Offers(port); }, 20000);
+    }
+    QAction* Entry(const QString& text) const {
+        for (QAction* action : MidiMenu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << "no entry " << text.toStdString();
+        return nullptr;
     }
     bool WaitForChosen(int group) {
         return QTest::qWaitFor(
@@ -190,6 +202,50 @@ TEST_F(MidiWindow, AKeyboardPluggedInLateIsHeardAndOneUnpluggedLetGo) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return Status() == "The MIDI input keyboard:out is gone."; }, 10000));
     EXPECT_FALSE(Offers(Keyboard::PortName()));
+}
+
+// One input chosen in the settings: the other keyboard is not heard, the chosen one is; the
+// menu shows the choice and keeps a new one in the settings. The course's first question (La1
+// alone) counts a La at once.
+TEST_F(MidiWindow, OneInputChosenIsTheOnlyOneHeard) {
+    WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() +
+                  "\"\nCourse=on\nMidiInput=port:other:out\n");
+    PrivateDataFolder data;
+    Keyboard keyboard;
+    Keyboard other("other");
+    OpenWindow();
+    ASSERT_TRUE(WaitForPort("keyboard:out"));
+    ASSERT_TRUE(WaitForPort("other:out"));
+    EXPECT_TRUE(Entry("other:out")->isChecked());
+    Press(Qt::Key_N);
+    ASSERT_TRUE(WaitForBuffers(1));
+    // The test's own input on the keyboard's port: once it has the note, so has every input
+    // connected to that port, in the same period of the server, before the other's notes.
+    RtMidiIn probe(RtMidi::UNIX_JACK, "probe");
+    for (unsigned port = 0; port < probe.getPortCount(); ++port) {
+        if (probe.getPortName(port) == "keyboard:out") {
+            probe.openPort(port);
+        }
+    }
+    keyboard.Play(69);
+    std::vector<unsigned char> heard;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            probe.getMessage(&heard);
+            return !heard.empty();
+        },
+        10000));
+    other.Play(60);
+    ASSERT_TRUE(WaitForChosen(0));
+    EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+    other.Play(45);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Score() == "1 / 1"; }, 10000));
+
+    Entry("No MIDI input")->trigger();
+    CSettingsStore settings;
+    ASSERT_TRUE(settings.OpenKey());
+    EXPECT_EQ(settings.QueryValue("MidiInput", 64), "off");
+    EXPECT_TRUE(Entry("No MIDI input")->isChecked());
 }
 
 } // namespace
