@@ -46,10 +46,6 @@ std::string SettingOf(const MidiChoice& choice) {
     return "all";
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CAurisDlg", text);
-}
-
 } // namespace
 
 CMidiAnswers::CMidiAnswers(QMenu& systemMenu, Handlers handlers, QObject* parent)
@@ -72,7 +68,8 @@ CMidiAnswers::CMidiAnswers(QMenu& systemMenu, Handlers handlers, QObject* parent
                     this,
                     [this, port] {
                         m_handlers.say(
-                            Tr("The MIDI input %1 is gone.").arg(QString::fromStdString(port)));
+                            QCoreApplication::translate("CAurisDlg", "The MIDI input %1 is gone.")
+                                .arg(QString::fromStdString(port)));
                     },
                     Qt::QueuedConnection);
             }},
@@ -151,7 +148,7 @@ void CMidiAnswers::Choose(const MidiChoice& choice) {
 }
 
 void CMidiAnswers::Name() {
-    m_menu->setTitle(Tr("MIDI keyboard"));
-    m_every->setText(Tr("Every MIDI input"));
-    m_off->setText(Tr("No MIDI input"));
+    m_menu->setTitle(QCoreApplication::translate("CAurisDlg", "MIDI keyboard"));
+    m_every->setText(QCoreApplication::translate("CAurisDlg", "Every MIDI input"));
+    m_off->setText(QCoreApplication::translate("CAurisDlg", "No MIDI input"));
 }

@@ -49,16 +49,30 @@ bool JackSocketExists() {
     return std::filesystem::exists(socket, error);
 }
 
-bool JackServerRuns() {
+// A JACK client that only reads the list of ports: never activated, so the server does not
+// wake it every period as it does a client that listens.
+struct JackClientCloser {
+    void operator()(jack_client_t* client) const { jack_client_close(client); }
+};
+using JackScanner = std::unique_ptr<jack_client_t, JackClientCloser>;
+
+JackScanner OpenJackScanner() {
     if (!JackSocketExists()) {
-        return false;
+        return nullptr;
     }
-    jack_client_t* client = jack_client_open("audelo-probe", JackNoStartServer, nullptr);
-    if (client == nullptr) {
-        return false;
+    return JackScanner(jack_client_open("Audelo", JackNoStartServer, nullptr));
+}
+
+std::vector<std::string> JackOutputPorts(jack_client_t* client) {
+    std::vector<std::string> names;
+    if (const char** ports =
+            jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput)) {
+        for (const char** port = ports; *port != nullptr; ++port) {
+            names.emplace_back(*port);
+        }
+        jack_free(ports);
     }
-    jack_client_close(client);
-    return true;
+    return names;
 }
 
 // A port's name as the back end gives it, without the ALSA sequencer's client and port numbers
@@ -159,7 +173,12 @@ private:
                 nextPoll = std::chrono::steady_clock::now() + m_pollInterval;
             }
             Deliver();
-            (void)m_wake.try_acquire_until(nextPoll);
+            // With no input chosen nothing is read until the choice changes.
+            if (m_activeChoice.kind == MidiChoice::Kind::Off) {
+                m_wake.acquire();
+            } else {
+                (void)m_wake.try_acquire_until(nextPoll);
+            }
         }
         m_listeners.clear();
     }
@@ -171,29 +190,31 @@ private:
         return changed;
     }
 
-    // The scanner of the back end in use: the ALSA sequencer, else JACK once a server runs.
-    RtMidiIn* Scanner() {
+    // The ports of the back end in use: the ALSA sequencer, else JACK once a server runs.
+    std::vector<std::string> Ports() {
         // A JACK server that ended takes its ports with it; one started again is a new server.
-        if (m_api == RtMidi::UNIX_JACK && !JackSocketExists()) {
-            m_scanner.reset();
+        if (m_jackScanner && !JackSocketExists()) {
+            m_jackScanner.reset();
         }
-        if (!m_scanner) {
+        if (!m_alsaScanner && !m_jackScanner) {
             if (AlsaSequencerOpens()) {
                 m_api = RtMidi::LINUX_ALSA;
-            } else if (JackServerRuns()) {
+                m_alsaScanner = MakeInput(m_api);
+            } else if ((m_jackScanner = OpenJackScanner())) {
                 m_api = RtMidi::UNIX_JACK;
-            } else {
-                return nullptr;
             }
-            m_scanner = MakeInput(m_api);
         }
-        return m_scanner.get();
+        if (m_alsaScanner) {
+            return PortNames(*m_alsaScanner);
+        }
+        if (m_jackScanner) {
+            return JackOutputPorts(m_jackScanner.get());
+        }
+        return {};
     }
 
     void ReadPorts() {
-        RtMidiIn* scanner = Scanner();
-        const std::vector<std::string> ports =
-            scanner ? PortNames(*scanner) : std::vector<std::string>{};
+        const std::vector<std::string> ports = Ports();
         // Gone, or no longer chosen.
         for (auto listener = m_listeners.begin(); listener != m_listeners.end();) {
             const std::string& name = (*listener)->name;
@@ -275,7 +296,8 @@ private:
     // The input's thread alone uses these.
     MidiChoice m_activeChoice;
     RtMidi::Api m_api = RtMidi::UNSPECIFIED;
-    std::unique_ptr<RtMidiIn> m_scanner;
+    std::unique_ptr<RtMidiIn> m_alsaScanner;
+    JackScanner m_jackScanner;
     std::vector<std::string> m_ports;
     std::vector<std::unique_ptr<Listener>> m_listeners;
     int m_portNumbers = 0;

@@ -34,10 +34,11 @@ struct MidiChoice {
 // The MIDI inputs of the system, listened to on a thread of the input's own. The ports come from
 // the ALSA sequencer when the machine has one, else from a running JACK server. The list of
 // ports is read again every `pollInterval`, so a keyboard plugged in late is heard and one
-// unplugged let go; between two readings the thread sleeps unless a key is played.
+// unplugged let go; between two readings the thread sleeps unless a key is played, and with no
+// input chosen it sleeps until the choice changes.
 //
 // The handlers run on that thread, never on the back end's real-time thread: the back end's
-// callback only reads the bytes into a ring and wakes the thread.
+// callback only copies the bytes into a ring and wakes the thread.
 class CMidiInput {
 public:
     struct Handlers {

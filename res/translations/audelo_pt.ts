@@ -225,6 +225,22 @@
         <source>no folder of sounds: no Path in the [Settings] group, or one longer than 259 bytes</source>
         <translation>nenhuma pasta de sons: falta Path no grupo [Settings], ou tem mais de 259 bytes</translation>
     </message>
+    <message>
+        <source>The MIDI input %1 is gone.</source>
+        <translation>A entrada MIDI %1 foi desligada.</translation>
+    </message>
+    <message>
+        <source>MIDI keyboard</source>
+        <translation>Teclado MIDI</translation>
+    </message>
+    <message>
+        <source>Every MIDI input</source>
+        <translation>Todas as entradas MIDI</translation>
+    </message>
+    <message>
+        <source>No MIDI input</source>
+        <translation>Nenhuma entrada MIDI</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>

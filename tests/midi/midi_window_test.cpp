@@ -248,4 +248,24 @@ TEST_F(MidiWindow, OneInputChosenIsTheOnlyOneHeard) {
     EXPECT_TRUE(Entry("No MIDI input")->isChecked());
 }
 
+// A JACK server that ends takes its ports with it, told once; one started again is heard.
+TEST_F(MidiWindow, AServerThatEndsIsLetGoAndOneStartedAgainHeard) {
+    OpenWindow();
+    Click(kTest);
+    {
+        Keyboard keyboard;
+        ASSERT_TRUE(WaitForPort(Keyboard::PortName()));
+        jack.Stop();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Status() == "The MIDI input keyboard:out is gone."; }, 10000));
+    }
+    EXPECT_FALSE(Offers(Keyboard::PortName()));
+    ASSERT_TRUE(jack.Start());
+    Keyboard keyboard;
+    ASSERT_TRUE(WaitForPort(Keyboard::PortName()));
+    keyboard.Play(64);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), (std::vector<int>{ToneIndex(4, 1) + 1}));
+}
+
 } // namespace
