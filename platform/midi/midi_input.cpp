@@ -6,16 +6,18 @@
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <thread>
 #include <utility>
 
@@ -27,10 +29,51 @@ void IgnoreJackMessage(const char*) {}
 // nothing here: the next reading of the ports tells what is there.
 void IgnoreMidiError(RtMidiError::Type, const std::string&, void*) {}
 
-using WakeSignal = std::counting_semaphore<INT_MAX>;
+// Wakes the input's thread from any thread, the back end's real-time one too: a write to an
+// eventfd takes no lock and allocates nothing, and the thread sleeps in poll until it comes or
+// its time is up. (A timed wait on std::counting_semaphore polls in short sleeps here, some 25
+// wakeups a second.)
+class WakeSignal {
+public:
+    WakeSignal() : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~WakeSignal() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    WakeSignal(const WakeSignal&) = delete;
+    WakeSignal& operator=(const WakeSignal&) = delete;
 
-// Whether this machine has an ALSA sequencer; quiet, and without leaving a client behind.
+    void Wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_fd, &one, sizeof one);
+    }
+    // Until woken, or `timeoutMs` (-1: no limit). Without an eventfd, sleeps a short while.
+    void Wait(int timeoutMs) {
+        if (m_fd < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                timeoutMs < 0 ? kFallbackMs : std::min(timeoutMs, kFallbackMs)));
+            return;
+        }
+        pollfd wake{m_fd, POLLIN, 0};
+        if (poll(&wake, 1, timeoutMs) > 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_fd, &count, sizeof count);
+        }
+    }
+
+private:
+    static constexpr int kFallbackMs = 20;
+    int m_fd;
+};
+
+// Whether this machine has an ALSA sequencer; quiet, and without leaving a client behind. Its
+// device is looked for first: opening reads ALSA's configuration each time.
 bool AlsaSequencerOpens() {
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/snd/seq", error)) {
+        return false;
+    }
     snd_seq_t* sequencer = nullptr;
     if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_INPUT, 0) < 0) {
         return false;
@@ -123,7 +166,7 @@ struct Listener {
         std::copy_n(bytes->begin(), message.size, message.bytes.begin());
         // A full ring drops the event: the input's thread is far behind.
         if (listener.ring.Push(message)) {
-            listener.wake.release();
+            listener.wake.Wake();
         }
     }
 
@@ -150,7 +193,7 @@ public:
 
     ~Worker() {
         m_stopping.store(true);
-        m_wake.release();
+        m_wake.Wake();
         m_thread.join();
     }
 
@@ -160,7 +203,7 @@ public:
             m_choice = std::move(choice);
             m_choiceChanged = true;
         }
-        m_wake.release();
+        m_wake.Wake();
     }
 
 private:
@@ -175,9 +218,11 @@ private:
             Deliver();
             // With no input chosen nothing is read until the choice changes.
             if (m_activeChoice.kind == MidiChoice::Kind::Off) {
-                m_wake.acquire();
+                m_wake.Wait(-1);
             } else {
-                (void)m_wake.try_acquire_until(nextPoll);
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    nextPoll - std::chrono::steady_clock::now());
+                m_wake.Wait(static_cast<int>(std::max<std::int64_t>(0, left.count())));
             }
         }
         m_listeners.clear();
@@ -291,7 +336,7 @@ private:
     bool m_choiceChanged = true;
     std::chrono::milliseconds m_pollInterval;
     std::atomic<bool> m_stopping{false};
-    WakeSignal m_wake{0};
+    WakeSignal m_wake;
 
     // The input's thread alone uses these.
     MidiChoice m_activeChoice;
