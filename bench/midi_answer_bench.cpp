@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI key's answer beside a computer key's, through the real window: from the key sent (a
 // note-on into a private JACK server on its dummy back end, 64-frame periods) or pressed (the
 // digit after a tone key) to the answer handled, seen as the score shown. The questions are the
