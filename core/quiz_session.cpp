@@ -15,6 +15,19 @@ std::vector<int> BuildPool(const TickedGroups& ticked, int limit) {
     return pool;
 }
 
+std::optional<int> OnlyToneOfGroup(const std::vector<int>& pool, int group) {
+    std::optional<int> only;
+    for (const int tone : pool) {
+        if (ToneGroupOf(tone) == group) {
+            if (only && *only != tone) {
+                return std::nullopt;
+            }
+            only = tone;
+        }
+    }
+    return only;
+}
+
 std::optional<int> CQuizSession::Start(const TickedGroups& ticked) {
     return Start(BuildPool(ticked, m_range));
 }
@@ -28,6 +41,7 @@ std::optional<int> CQuizSession::Start(const std::vector<int>& pool) {
     }
     m_awaitingGuess = true;
     m_attempts = 0;
+    m_pool = pool;
     m_target = pool[m_draw(static_cast<int>(pool.size()))];
     m_lastPlayed = m_target;
     return m_target;
@@ -60,6 +74,13 @@ GuessDecision CQuizSession::Guess(int toneIndex) {
         m_observer(answer);
     }
     return decision;
+}
+
+std::optional<int> CQuizSession::OnlyToneOfGroup(int group) const {
+    if (!AwaitingAnswer()) {
+        return std::nullopt;
+    }
+    return ::OnlyToneOfGroup(m_pool, group);
 }
 
 std::optional<int> CQuizSession::MissLate() {

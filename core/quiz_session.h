@@ -17,6 +17,9 @@ using TickedGroups = std::array<bool, kToneGroupCount>;
 // order.
 std::vector<int> BuildPool(const TickedGroups& ticked, int limit);
 
+// The one tone of `group` in the pool, when it holds exactly one of that group's sub-steps.
+std::optional<int> OnlyToneOfGroup(const std::vector<int>& pool, int group);
+
 // The draw: a position in a pool of `poolSize` (at least 1) entries. Replaceable, so that a
 // course can weigh its tones and tests can fix the draws (FairDraw by default).
 using PoolDraw = std::function<int(int poolSize)>;
@@ -75,6 +78,9 @@ public:
     void SetReplayObserver(std::function<void(int target)> observer) {
         m_replayObserver = std::move(observer);
     }
+    // The one tone of `group` the open question may be, when the pool it was drawn from holds
+    // exactly one of that group; nothing when no question awaits an answer.
+    std::optional<int> OnlyToneOfGroup(int group) const;
     // Whether a question is open, unanswered, outside Test mode.
     bool AwaitingAnswer() const { return m_awaitingGuess && !m_answered && !m_testMode; }
     // Switches Test mode; whether it is now on. The open question stays open.
@@ -106,6 +112,8 @@ private:
     int m_totalCount = 0;
     int m_attempts = 0;
     int m_target = 0;
+    // The pool the open question was drawn from.
+    std::vector<int> m_pool;
     // The tone played last for the quiz (a question or a tested tone): a wrong guess plays it
     // again after its pause.
     int m_lastPlayed = 0;

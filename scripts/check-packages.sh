@@ -92,6 +92,7 @@ expect_field() { # DEB FIELD VALUE: the field is exactly VALUE (empty: absent)
 expect_relation "$trainer" Depends "^audelo-data \(= $version\)$"
 expect_relation "$trainer" Depends '^libqt6svg6'
 expect_relation "$trainer" Depends '^libportaudio2'
+expect_relation "$trainer" Depends '^librtmidi'
 refuse_relation "$trainer" Depends 'fluid|sf2|soundfont'
 expect_field "$trainer" Recommends ''
 expect_field "$trainer" Suggests 'libasound2-plugins | pipewire-alsa, audelo-make-sounds'

@@ -13,14 +13,14 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libqt6svg6 libx11-dev portaudio19-dev libasound2-dev
   libasound2-plugins
   qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
-  libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev
+  libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev librtmidi-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     clang libclang-rt-14-dev llvm clang-format
-    pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
+    jackd2 pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
     dpkg-dev file lintian appstream desktop-file-utils debootstrap
   )
 fi

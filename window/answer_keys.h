@@ -38,13 +38,13 @@ public:
 
     // The keys, for the frequency buttons' tooltip, in the interface's language.
     static QString ToolTip();
+    // Chooses the tone group (-1: none), as its key does; a MIDI key does too.
+    void Choose(int group);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Choose(int group);
-
     Controls m_controls;
     int m_chosenGroup = -1;
     // The answer keys pressed and not yet released.

@@ -156,6 +156,7 @@ bool CAurisDlg::OnInitDialog() {
     AddSoundMenu();
     AddProgressMenu();
     AddLoudnessMenu();
+    AddMidiMenu();
     AddCourseMenu();
     AddSelfTestMenu();
     AddAboutToSystemMenu();
@@ -170,9 +171,8 @@ bool CAurisDlg::OnInitDialog() {
     ShowIntervalTones();
     ColourFrequencyButtons();
     ResumeCourse();
-    // Owned by the window.
-    new CAnswerKeys({this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }},
-                    this);
+    m_answerKeys = new CAnswerKeys(
+        {this, m_statusEdit, m_freqButtons, m_startButton, [this] { OnReplay(); }}, this);
     return true;
 }
 

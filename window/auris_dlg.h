@@ -32,11 +32,13 @@
 #include <utility>
 #include <vector>
 
+class CAnswerKeys;
 class CAnswerTimeMenu;
 class CColorButton;
 class CCourseMenuEntries;
 class CCourseReader;
 class CLoudnessEntry;
+class CMidiAnswers;
 class CProgressMenuEntries;
 class CSoundSetMenu;
 class QAction;
@@ -135,6 +137,7 @@ private:
     void AddLoudnessMenu();
     void AddCourseMenu();
     void AddSoundMenu();
+    void AddMidiMenu();
     // A choice that holds until the trainer closes: the user is told where it could not be kept.
     void TellChoiceNotSaved();
     void TellNotSaved(MessageId message);
@@ -142,7 +145,9 @@ private:
 
     // Progress log (progress.cpp)
     void HoldReactionStart();
-    std::int64_t ReactionMs();
+    // From the question's tone to the answer: now, or when a MIDI key arrived.
+    std::int64_t
+    ReactionMs(std::chrono::steady_clock::time_point answered = std::chrono::steady_clock::now());
     // Hands the row to the log's writer: its ticket, or nothing when no row is written.
     std::optional<CProgressRecorder::Ticket> KeepRow(const session::KeepRow& row,
                                                      std::int64_t answeredMs);
@@ -226,6 +231,9 @@ private:
     session::CTrainingSession m_session;
     std::array<QTimer, session::kTimerCount> m_sessionTimers;
     CAnswerTimeMenu* m_answerTimeMenu = nullptr; // a child of the window
+    // Answers from the computer keyboard and from a MIDI keyboard; children of the window.
+    CAnswerKeys* m_answerKeys = nullptr;
+    CMidiAnswers* m_midiAnswers = nullptr;
 
     // Progress log: the recorder writes on a thread of its own; the rows on their way, by
     // ticket, are told to the session once written.

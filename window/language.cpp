@@ -11,6 +11,7 @@
 #include "window/course_menu_entries.h"
 #include "window/language_code.h"
 #include "window/loudness_entry.h"
+#include "window/midi_answers.h"
 #include "window/progress_menu_entries.h"
 #include "window/sound_set_menu.h"
 
@@ -47,6 +48,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         }
         if (m_loudness != nullptr) {
             m_loudness->Name();
+        }
+        if (m_midiAnswers != nullptr) {
+            m_midiAnswers->Name();
         }
         if (m_courseEntries != nullptr) {
             m_courseEntries->Name(language);

@@ -38,9 +38,8 @@ void CAurisDlg::HoldReactionStart() {
 }
 
 // The reaction time runs from the moment the question's tone reached the output (when the
-// output can tell, else from when it was asked to play) to now.
-std::int64_t CAurisDlg::ReactionMs() {
-    const auto now = std::chrono::steady_clock::now();
+// output can tell, else from when it was asked to play) to the answer.
+std::int64_t CAurisDlg::ReactionMs(std::chrono::steady_clock::time_point answered) {
     if (m_targetSounding) {
         if (const auto heard = m_playThread.SoundStartTime()) {
             m_targetHeard = heard;
@@ -48,7 +47,7 @@ std::int64_t CAurisDlg::ReactionMs() {
     }
     const auto from = m_targetHeard.value_or(m_targetPlayed);
     return std::max<std::int64_t>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(now - from).count());
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(answered - from).count());
 }
 
 // The next question's tone waits for the row to be on the disk (PlayTone).

@@ -3,12 +3,15 @@
 
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
+#include "window/answer_keys.h"
 #include "window/answer_time_menu.h"
 #include "window/course_menu_entries.h"
 #include "window/loudness_entry.h"
+#include "window/midi_answers.h"
 #include "window/progress_menu_entries.h"
 #include "window/sound_set_menu.h"
 
+#include <QLineEdit>
 #include <QMenu>
 
 // The window menu's entries are objects of their own, each with its setting; the window hears
@@ -68,6 +71,31 @@ void CAurisDlg::AddCourseMenu() {
                                                   [this] { TellChoiceNotSaved(); }},
                                                  this);
     }
+}
+
+// A MIDI key is routed as a tone key or a click would be; the status line tells of an input
+// that went.
+void CAurisDlg::AddMidiMenu() {
+    QMenu* systemMenu = GetSystemMenu();
+    if (systemMenu == nullptr) {
+        return;
+    }
+    m_midiAnswers =
+        new CMidiAnswers(*systemMenu,
+                         {[this](int group) { return m_session.OnlyAnswerOfGroup(group); },
+                          [this] { return m_session.Quiz().TestMode(); },
+                          [this](int tone, std::chrono::steady_clock::time_point arrived) {
+                              Carry(m_session.Answer(tone, ReactionMs(arrived)));
+                          },
+                          [this](int group) {
+                              if (m_answerKeys != nullptr) {
+                                  m_answerKeys->Choose(group);
+                              }
+                          },
+                          [this] { return AnotherWindowInFront(); },
+                          [this](const QString& text) { m_statusEdit->setText(text); },
+                          [this] { TellChoiceNotSaved(); }},
+                         this);
 }
 
 // The window's message, and on a second line the settings file that could not be written.

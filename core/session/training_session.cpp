@@ -207,6 +207,14 @@ Effects CTrainingSession::Answer(int tone, std::int64_t reactionMs) {
     return Take();
 }
 
+std::optional<int> CTrainingSession::OnlyAnswerOfGroup(int group) const {
+    if (m_assessment) {
+        return m_assessment->awaitingAnswer ? OnlyToneOfGroup(m_assessment->plan, group)
+                                            : std::nullopt;
+    }
+    return m_quiz.OnlyToneOfGroup(group);
+}
+
 // In a round without feedback an answer is counted and kept, and nothing tells whether it was
 // right: no tone plays and the score waits for the round's end. The round goes on once the
 // log has had the answer (RowSettled).

@@ -43,6 +43,9 @@ public:
     Effects Start(const TickedGroups& ticked);
     // A frequency button or its key; `reactionMs` is the time since the question's tone was heard.
     Effects Answer(int tone, std::int64_t reactionMs);
+    // The one tone of `group` the question awaiting an answer may be (its pool, or the plan of
+    // "Test yourself", holds exactly one of that group): a key naming the group answers it.
+    std::optional<int> OnlyAnswerOfGroup(int group) const;
     // R: the question's tone once more.
     Effects Replay();
     Effects ToggleTestMode();

@@ -233,6 +233,22 @@
         <source>Reading the course from the progress log...</source>
         <translation>A ler o curso do registo de progresso...</translation>
     </message>
+    <message>
+        <source>The MIDI input %1 is gone.</source>
+        <translation>A entrada MIDI %1 foi desligada.</translation>
+    </message>
+    <message>
+        <source>MIDI keyboard</source>
+        <translation>Teclado MIDI</translation>
+    </message>
+    <message>
+        <source>Every MIDI input</source>
+        <translation>Todas as entradas MIDI</translation>
+    </message>
+    <message>
+        <source>No MIDI input</source>
+        <translation>Nenhuma entrada MIDI</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,63 @@ TEST(TrainingSessionModes, LeavingTheCourseGivesTheQuizItsDrawAndClosesTheQuesti
     EXPECT_EQ(progress::TrialModeWord(TrialMode::Quiz), "quiz");
     EXPECT_EQ(progress::TrialModeWord(TrialMode::Course), "course");
     EXPECT_EQ(progress::TrialModeWord(TrialMode::Assessment), "test");
+}
+
+// A key naming a group answers at once only where the open question's pool holds one tone of
+// that group: the quiz at range 2 holds two, the course's first level and a plan of "Test
+// yourself" one; with no question awaiting an answer there is none.
+TEST(TrainingSessionKeys, OnlyAQuestionWithOneToneOfTheGroupTakesItAtOnce) {
+    const int la = 9;
+    struct Case {
+        const char* what;
+        std::function<void(CTrainingSession&)> setUp;
+        std::optional<int> la1;
+    };
+    const Case cases[] = {
+        {"no question", [](CTrainingSession&) {}, std::nullopt},
+        {"quiz, two sub-steps",
+         [](CTrainingSession& s) {
+             s.SetRange(2);
+             s.Start(Groups({la}));
+         },
+         std::nullopt},
+        {"quiz, group not in the pool",
+         [](CTrainingSession& s) {
+             s.SetRange(2);
+             s.Start(Groups({0}));
+         },
+         std::nullopt},
+        {"quiz answered right",
+         [](CTrainingSession& s) {
+             s.SetRange(2);
+             s.Start(Groups({la}));
+             s.Answer(ToneIndex(la, 1), 500);
+         },
+         std::nullopt},
+        {"Test mode",
+         [](CTrainingSession& s) {
+             s.Start(Groups({la}));
+             s.ToggleTestMode();
+         },
+         std::nullopt},
+        {"course's first level",
+         [](CTrainingSession& s) {
+             s.EnterCourse(course::CCourse(la, course::kDefaultAnswerWindow));
+             s.Start(TickedGroups{});
+         },
+         ToneIndex(la, 1)},
+        {"Test yourself",
+         [](CTrainingSession& s) {
+             s.StartAssessment({ToneIndex(la, 1), 30});
+         },
+         ToneIndex(la, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trainer trainer;
+        c.setUp(trainer.session);
+        EXPECT_EQ(trainer.session.OnlyAnswerOfGroup(la), c.la1);
+    }
 }
 
 } // namespace
