@@ -464,7 +464,7 @@ TEST(TrainingSessionKeys, OnlyAQuestionWithOneToneOfTheGroupTakesItAtOnce) {
          std::nullopt},
         {"course's first level",
          [](CTrainingSession& s) {
-             s.EnterCourse(course::CCourse(la, course::kDefaultAnswerWindow));
+             s.EnterCourse(course::CCourse(la));
              s.Start(TickedGroups{});
          },
          ToneIndex(la, 1)},
