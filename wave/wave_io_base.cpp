@@ -387,14 +387,6 @@ void CWaveIOBase::FeederLoop() {
     }
 }
 
-std::size_t CWaveIOBase::QueueBuffers(CWaveHdr* const* buffers, std::size_t count) {
-    std::size_t queued = 0;
-    while (queued < count && QueueBuffer(buffers[queued])) {
-        ++queued;
-    }
-    return queued;
-}
-
 bool CWaveIOBase::FeederPass() {
     AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder);
     m_readyQueue.Lock();

@@ -150,12 +150,10 @@ public:
     }
 
 protected:
-    // Gives a ready buffer to the device. False when the device refused it: the buffer was
-    // not handed over and will not come back.
-    virtual bool QueueBuffer(CWaveHdr* buffer) = 0;
-    // Gives the device several ready buffers in order; how many it took (none after a refused
-    // one). A device whose stream starts with the first may start it once it holds them all.
-    virtual std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count);
+    // Gives ready buffers to the device, in order; how many it took. None is taken after one
+    // the device refused: that one was not handed over and will not come back. An output whose
+    // stream starts with the first buffer starts it once it holds them all.
+    virtual std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count) = 0;
     // Makes a free buffer ready; a buffer whose length is 0 afterwards is not ready.
     virtual void FillBuffer(CWaveHdr* buffer) = 0;
     // Takes back a buffer the device has finished.

@@ -16,16 +16,6 @@ void CWavePlayer::SetGainDb(double decibels) {
     m_gainFactor.store(decibels == 0.0 ? 1.0 : sample_gain::Factor(decibels));
 }
 
-bool CWavePlayer::QueueBuffer(CWaveHdr* buffer) {
-    if (buffer == nullptr) {
-        return false;
-    }
-    m_output->Prepare(*buffer);
-    const bool held = m_output->Write(*buffer) == SoundResult::Ok;
-    ReportStartFailure();
-    return held;
-}
-
 std::size_t CWavePlayer::QueueBuffers(CWaveHdr* const* buffers, std::size_t count) {
     SoundBuffer* prepared[kBufferCount];
     count = std::min(count, std::size_t{kBufferCount});

@@ -35,7 +35,6 @@ public:
     }
 
 protected:
-    bool QueueBuffer(CWaveHdr* buffer) override;
     std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count) override;
     void FillBuffer(CWaveHdr* buffer) override;
     void ReleaseBuffer(CWaveHdr* buffer) override;

@@ -102,8 +102,8 @@ std::optional<std::chrono::steady_clock::time_point> CPortAudioOutput::FirstFram
             std::chrono::nanoseconds(ns)));
 }
 
-// Where playback really begins: the engine's feeder thread writes the first buffer of a sound
-// here, and this starts the stream (again, if it stopped itself after its idle half second).
+// Where playback really begins: the first buffer written starts the stream (again, if it stopped
+// itself after its idle half second). The engine's feeder writes through WriteAll.
 SoundResult CPortAudioOutput::Write(SoundBuffer& buffer) {
     const SoundResult result = Hold(buffer);
     if (result == SoundResult::Ok && !m_paused.load()) {
