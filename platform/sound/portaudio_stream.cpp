@@ -29,8 +29,10 @@ bool CPortAudioStream::FollowDacTime(double dacTime, unsigned long frames) {
         m_expectedDacTime = 0.0;
     }
     const bool late = m_expectedDacTime > 0.0 && dacTime - m_expectedDacTime > kDacLateness;
-    m_expectedDacTime =
-        dacTime > 0.0 ? dacTime + static_cast<double>(frames) / m_format.samplesPerSec : 0.0;
+    // The reported time wavers: one that comes early moves the next expectation no earlier, so
+    // that its return is not taken for a gap.
+    const double blockSeconds = static_cast<double>(frames) / m_format.samplesPerSec;
+    m_expectedDacTime = dacTime > 0.0 ? std::max(dacTime, m_expectedDacTime) + blockSeconds : 0.0;
     return late;
 }
 

@@ -144,8 +144,8 @@ private:
     std::atomic<bool> m_stoppedItself{false};
 
     // A block reaching the DAC this much later than the previous one ended: the server ran dry.
-    // Above the jitter of the time the server reports (a few milliseconds).
-    static constexpr double kDacLateness = 0.010;
+    // Above the jitter of the time the server reports (up to about 10 ms on a busy machine).
+    static constexpr double kDacLateness = 0.015;
     // Set by each start of the stream, taken by the callback: the DAC time starts afresh.
     std::atomic<bool> m_freshStart{false};
     // The callback's own: when the block after the last one should reach the DAC; 0 unknown.
