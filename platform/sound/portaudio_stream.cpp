@@ -4,7 +4,6 @@
 #include "platform/sound/portaudio_session.h"
 #include "platform/sound/thread_role.h"
 
-#include <cstdio>
 #include <utility>
 
 int CPortAudioStream::Callback(const void* input, void* output, unsigned long frames,
