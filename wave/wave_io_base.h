@@ -55,8 +55,8 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   which adds it to the done count, an atomic. It takes no lock and allocates nothing; the
 //   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
 //
-// The workers, and PortAudio's callback thread where PortAudio plays through ALSA, run with
-// real-time scheduling where the system grants it (platform/sound/realtime_scheduling.h), so
+// The workers, and an output's PortAudio callback thread where PortAudio plays through ALSA, run
+// with real-time scheduling where the system grants it (platform/sound/realtime_scheduling.h), so
 // that a busy machine does not wake them late.
 //
 // Builds without NDEBUG abort when a function meant for one of these threads runs on another

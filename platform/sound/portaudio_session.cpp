@@ -193,9 +193,11 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
     }
     std::lock_guard lock(m_lock);
     Initialize();
-    // The threads the sound server's ALSA plugin starts while the stream opens (the one that
-    // talks to the server) inherit this thread's scheduling.
-    const CRealTimeSchedulingWhile realTime;
+    // The threads the sound server's ALSA plugin starts while an output stream opens (the one
+    // that talks to the server) inherit this thread's scheduling. Not for an input: with its
+    // source suspended, PortAudio's ALSA input thread polls without pause, and in real time it
+    // would take a whole core from everything else.
+    const CRealTimeSchedulingWhile realTime(!input);
     PaError error = TryOpen(stream, input, format, callback, userData);
     const SoundResult result = ToSoundResult(error);
     if (result != SoundResult::Ok && result != SoundResult::BadFormat && m_openStreams == 0) {
@@ -203,7 +205,7 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
         error = TryOpen(stream, input, format, callback, userData);
     }
     if (error == paNoError && realTime.Granted()) {
-        RunCallbackInRealTime(stream, input);
+        RunCallbackInRealTime(stream);
     }
     if (error != paNoError) {
         stream = nullptr;
@@ -245,8 +247,8 @@ PaError CPortAudioSession::TryOpen(PaStream*& stream, bool input, const SoundFor
 
 // Only when real-time scheduling is granted: PortAudio 19.6 may refuse to start an ALSA stream
 // whose callback thread it cannot raise.
-void CPortAudioSession::RunCallbackInRealTime(PaStream* stream, bool input) {
-    const PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+void CPortAudioSession::RunCallbackInRealTime(PaStream* stream) {
+    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
     const PaDeviceInfo* info = device != paNoDevice ? Pa_GetDeviceInfo(device) : nullptr;
     const PaHostApiInfo* api = info != nullptr ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
     if (api != nullptr && api->type == paALSA) {

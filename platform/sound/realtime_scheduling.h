@@ -17,12 +17,13 @@ inline bool RaiseToRealTimeScheduling() {
     return pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
 }
 
-// Real-time scheduling for the calling thread while this lives, then what it had before.
-// Threads started meanwhile (a sound library's own, started while a stream opens) inherit it.
+// Real-time scheduling for the calling thread while this lives, when `wanted`, then what it
+// had before. Threads started meanwhile (a sound library's own, started while a stream opens)
+// inherit it.
 class CRealTimeSchedulingWhile {
 public:
-    CRealTimeSchedulingWhile() {
-        m_saved = pthread_getschedparam(pthread_self(), &m_policy, &m_param) == 0;
+    explicit CRealTimeSchedulingWhile(bool wanted) {
+        m_saved = wanted && pthread_getschedparam(pthread_self(), &m_policy, &m_param) == 0;
         m_granted = m_saved && RaiseToRealTimeScheduling();
     }
     ~CRealTimeSchedulingWhile() {
