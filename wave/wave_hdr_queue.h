@@ -16,6 +16,7 @@ public:
 
     bool Empty() const { return m_buffers.empty(); }
     CWaveHdr* Front() const { return m_buffers.front(); }
+    CWaveHdr* At(std::size_t index) const { return m_buffers[index]; }
     void RemoveFront() { m_buffers.pop_front(); }
     void Append(CWaveHdr* buffer) { m_buffers.push_back(buffer); }
     std::size_t Size() const { return m_buffers.size(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wave_io_base.h"
 
+#include "platform/sound/realtime_scheduling.h"
 #include "platform/sound/thread_role.h"
 
 #include <algorithm>
@@ -12,10 +13,7 @@
 namespace {
 
 constexpr auto kPassInterval = std::chrono::milliseconds(20);
-constexpr auto kFillerHeadStart = std::chrono::milliseconds(100);
 constexpr auto kHandBackPoll = std::chrono::milliseconds(1);
-// How often the feeder looks for a Stop while it waits out the head start.
-constexpr auto kHeadStartSlice = std::chrono::milliseconds(5);
 
 } // namespace
 
@@ -70,6 +68,9 @@ bool CWaveIOBase::Open(CWaveDataStore* store) {
         CloseDevice();
         m_store = nullptr;
         throw;
+    }
+    if (StartsWithFirstBuffer()) {
+        Prime();
     }
     return true;
 }
@@ -137,14 +138,40 @@ bool CWaveIOBase::Start() {
         WakeIdleWorkers();
         return true;
     }
+    Prime();
     m_startFailureReported.store(false);
     m_paused.store(false);
     m_fillerGate.Resume();
-    if (!StartsWithFirstBuffer()) {
-        std::this_thread::sleep_for(kFillerHeadStart);
-    }
     m_feederGate.Resume();
     return StartDevice();
+}
+
+// Both workers are parked: nothing else moves a buffer, but the locks are taken in the
+// filler's order all the same.
+void CWaveIOBase::Prime() {
+    for (;;) {
+        m_freeQueue.Lock();
+        m_readyQueue.Lock();
+        const bool enough = m_readyQueue.Size() >= kPrimedBuffers;
+        m_readyQueue.Unlock();
+        if (enough || m_freeQueue.Empty()) {
+            m_freeQueue.Unlock();
+            return;
+        }
+        CWaveHdr* buffer = m_freeQueue.Front();
+        FillBuffer(buffer);
+        const bool filled = buffer->bufferLength != 0;
+        if (filled) {
+            m_freeQueue.RemoveFront();
+            m_readyQueue.Lock();
+            m_readyQueue.Append(buffer);
+            m_readyQueue.Unlock();
+        }
+        m_freeQueue.Unlock();
+        if (!filled) {
+            return;
+        }
+    }
 }
 
 std::optional<SoundFailure> CWaveIOBase::TakeStartFailure() {
@@ -159,13 +186,6 @@ void CWaveIOBase::ReportStartFailure() {
     std::optional<SoundFailure> failure = m_device->TakeStartFailure();
     if (failure && !m_startFailureReported.exchange(true)) {
         m_startFailureHandler(*failure);
-    }
-}
-
-void CWaveIOBase::AwaitHeadStart() {
-    const auto end = std::chrono::steady_clock::now() + kFillerHeadStart;
-    while (!m_paused.load() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(kHeadStartSlice);
     }
 }
 
@@ -271,6 +291,7 @@ void CWaveIOBase::OnBufferDone() {
 
 void CWaveIOBase::FillerLoop() {
     AUDELO_THREAD_ROLE_ENTER(ThreadRole::Filler);
+    RaiseToRealTimeScheduling();
     m_fillerGate.AwaitFirstResume();
     while (!m_terminated.load()) {
         const std::uint32_t wakes = m_fillerGate.Wakes();
@@ -279,8 +300,7 @@ void CWaveIOBase::FillerLoop() {
             m_fillerGate.Park();
         } else if (idle) {
             m_fillerGate.ParkIdle(wakes);
-        }
-        if (!m_terminated.load()) {
+        } else if (!m_terminated.load()) {
             std::this_thread::sleep_for(kPassInterval);
         }
     }
@@ -347,25 +367,21 @@ bool CWaveIOBase::NothingToMove(bool storeDry, bool freeEmpty) {
             (freeEmpty && deviceEmpty));
 }
 
+// After a park the next pass comes at once: the first pass after Start hands the device its
+// first buffer.
 void CWaveIOBase::FeederLoop() {
     AUDELO_THREAD_ROLE_ENTER(ThreadRole::Feeder);
+    RaiseToRealTimeScheduling();
     m_feederGate.AwaitFirstResume();
-    bool started = true;
     while (!m_terminated.load()) {
-        if (started && StartsWithFirstBuffer()) {
-            AwaitHeadStart();
-        }
-        started = false;
         const std::uint32_t wakes = m_feederGate.Wakes();
         const bool handedOver = !m_paused.load() && FeederPass();
         if (m_paused.load()) {
             m_feederGate.Park();
-            started = true;
         } else if (!handedOver && m_fillerGate.IdleParked()) {
             // Only the filler makes buffers ready, and it has parked with none ready.
             m_feederGate.ParkIdle(wakes);
-        }
-        if (!m_terminated.load()) {
+        } else if (!m_terminated.load()) {
             std::this_thread::sleep_for(kPassInterval);
         }
     }
@@ -373,20 +389,21 @@ void CWaveIOBase::FeederLoop() {
 
 bool CWaveIOBase::FeederPass() {
     AUDELO_THREAD_ROLE_CHECK(ThreadRole::Feeder);
-    bool handedOver = false;
     m_readyQueue.Lock();
-    if (!m_readyQueue.Empty()) {
-        CWaveHdr* buffer = m_readyQueue.Front();
-        // A buffer the device refuses (it failed to open) stays ready and is never counted
-        // as handed over, so Stop does not wait for it to come back.
-        if (QueueBuffer(buffer)) {
-            m_readyQueue.RemoveFront();
-            m_deviceQueue.Lock();
-            m_deviceQueue.Append(buffer);
-            m_deviceQueue.Unlock();
-            handedOver = true;
-        }
+    CWaveHdr* ready[kBufferCount];
+    const std::size_t count = std::min(m_readyQueue.Size(), std::size_t{kBufferCount});
+    for (std::size_t i = 0; i < count; ++i) {
+        ready[i] = m_readyQueue.At(i);
+    }
+    // A buffer the device refuses (it failed to open) stays ready and is never counted as
+    // handed over, so Stop does not wait for it to come back.
+    const std::size_t handedOver = count > 0 ? QueueBuffers(ready, count) : 0;
+    for (std::size_t i = 0; i < handedOver; ++i) {
+        m_readyQueue.RemoveFront();
+        m_deviceQueue.Lock();
+        m_deviceQueue.Append(ready[i]);
+        m_deviceQueue.Unlock();
     }
     m_readyQueue.Unlock();
-    return handedOver;
+    return handedOver > 0;
 }

@@ -8,6 +8,7 @@
 #include "wave/wave_hdr_queue.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,21 +30,24 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 // Streams sample blocks between a data store and a sound device through eight buffers that
 // circulate among the free, ready and device queues. The filler thread fills free buffers and
 // takes back the ones the device has finished; the feeder thread hands ready buffers to the
-// device. Both are created parked and park again whenever the device is stopped. They also
-// park while there is nothing to move (a sound has ended and every buffer is back, or the
-// device is held by Pause with every buffer), so an idle device costs no wakeups; the next
-// Start or Restart wakes them, and Open and Close stop them first anyway.
+// device. The first few buffers are filled before Start (primed), on the controlling thread, so
+// that Start hands the device sound at once. Both workers are created parked and park again
+// whenever the device is stopped. They also park while there is nothing to move (a sound has ended
+// and every buffer is back, or the device is held by Pause with every buffer), so an idle device
+// costs no wakeups; the next Start or Restart wakes them, and Open and Close stop them first
+// anyway.
 //
 // Threads and locks of a device and the sound layer below it
 //
 // Threads:
 // - controlling thread (the trainer's window, a tool's main): every public operation; they are
-//   not reentrant and never called from the workers or the callback.
+//   not reentrant and never called from the workers or the callback. With both workers parked,
+//   Open and Start prime: they fill the first buffers (the store's Read) and make them ready.
 // - filler: FillBuffer (the store's Read) and ReleaseBuffer (the store's Write); takes
 //   finished buffers back from the device queue.
-// - feeder: QueueBuffer, i.e. the sound layer's Write or AddBuffer. On the PortAudio output
-//   that Write starts the stream: the sound of a play begins on this thread, after the feeder
-//   has waited out the filler's head start, and a start that fails is reported from here.
+// - feeder: QueueBuffers, i.e. the sound layer's WriteAll or AddBuffer. On the PortAudio output
+//   that WriteAll starts the stream: the sound of a play begins on this thread, with the primed
+//   buffers' first pass right after Start, and a start that fails is reported from here.
 //   Before idling it looks at the filler's gate (its lock, alone) to see whether the filler
 //   has parked idle.
 // - device callback (PortAudio's stream thread, or a test device's own): copies between the
@@ -51,16 +55,21 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 //   which adds it to the done count, an atomic. It takes no lock and allocates nothing; the
 //   PortAudio devices pass buffers to it through fixed rings of eight, without locks.
 //
+// The workers, and an output's PortAudio callback thread where PortAudio plays through ALSA, run
+// with real-time scheduling where the system grants it (platform/sound/realtime_scheduling.h), so
+// that a busy machine does not wake them late.
+//
 // Builds without NDEBUG abort when a function meant for one of these threads runs on another
 // (platform/sound/thread_role.h): a control operation on a worker or the callback, a worker's
 // pass elsewhere than on its worker.
 //
 // Locks, and the only ways they are nested (left held while right is taken); a lock alone
 // on its line is never held while another is taken:
-//   free queue   -> store                          (filler: FillBuffer reads the store under
-//                                                   the free queue's lock)
-//   free queue   -> ready queue                    (filler: a filled buffer becomes ready)
-//   ready queue  -> stream control                 (feeder: the output's Write, under the
+//   free queue   -> store                          (filler, and priming: FillBuffer reads the
+//                                                   store under the free queue's lock)
+//   free queue   -> ready queue                    (filler, and priming: a filled buffer
+//                                                   becomes ready)
+//   ready queue  -> stream control                 (feeder: the output's WriteAll, under the
 //                                                   ready lock, may start the stream)
 //   ready queue  -> device queue                   (feeder: the buffer handed over is listed)
 //   stream control                                 (controlling thread: Restart, Start and
@@ -82,6 +91,8 @@ inline constexpr std::uint16_t kWaveFormatPcm = 1;
 class CWaveIOBase {
 public:
     static constexpr int kBufferCount = 8;
+    // Buffers filled before Start: 0.4 s of sound ready behind the first one handed over.
+    static constexpr std::size_t kPrimedBuffers = 4;
     // The largest buffer a format may ask for: eight of them stay within a few megabytes,
     // whatever a file's header says. A tenth of a second of 192 kHz, 32-bit, 6 channels fits.
     static constexpr std::uint32_t kMaxBufferSize = 512 * 1024;
@@ -92,14 +103,15 @@ public:
     CWaveIOBase& operator=(const CWaveIOBase&) = delete;
 
     // Attaches a store (closing the current one first), takes its format, opens the device and
-    // makes the buffers. A null store: true, nothing else. False, with no buffer made, when the
+    // makes the buffers; a player also fills its first kPrimedBuffers from the store. A null
+    // store: true, nothing else. False, with no buffer made, when the
     // format asks for buffers beyond kMaxBufferSize or the device refused; OpenFailure tells
     // why. Throws std::bad_alloc, with the store detached, when the buffers cannot be made.
     bool Open(CWaveDataStore* store);
-    // Lets the workers run (the filler 100 ms ahead of the feeder) and starts the device.
-    // When running already: wakes workers that have parked with nothing to move. False when
-    // there is no store or the device refused to start; TakeStartFailure tells why. A device
-    // that starts with its first buffer returns at once and the feeder waits out the head start.
+    // Primes what is not primed yet (after a Stop or a Seek), lets the workers run and starts the
+    // device: the feeder's first pass hands over a primed buffer at once. When running already:
+    // wakes workers that have parked with nothing to move. False when there is no store or the
+    // device refused to start; TakeStartFailure tells why.
     bool Start();
     // Holds the device; the workers go on until the device holds every buffer. False when the
     // device refused.
@@ -138,9 +150,10 @@ public:
     }
 
 protected:
-    // Gives a ready buffer to the device. False when the device refused it: the buffer was
-    // not handed over and will not come back.
-    virtual bool QueueBuffer(CWaveHdr* buffer) = 0;
+    // Gives ready buffers to the device, in order; how many it took. None is taken after one
+    // the device refused: that one was not handed over and will not come back. An output whose
+    // stream starts with the first buffer starts it once it holds them all.
+    virtual std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count) = 0;
     // Makes a free buffer ready; a buffer whose length is 0 afterwards is not ready.
     virtual void FillBuffer(CWaveHdr* buffer) = 0;
     // Takes back a buffer the device has finished.
@@ -160,7 +173,7 @@ protected:
     // Opens `device` with the device format; on failure keeps its cause for OpenFailure.
     bool OpenSoundDevice(CSoundDevice& device);
     // Whether the device's stream starts with the first buffer the feeder hands over (an
-    // output) rather than in StartDevice: then the feeder, not Start, waits out the head start.
+    // output) rather than in StartDevice: then Open already primes the buffers.
     virtual bool StartsWithFirstBuffer() const { return false; }
     // On the feeder: passes a failed start the device reports to the handler, once per Start.
     void ReportStartFailure();
@@ -177,13 +190,15 @@ private:
     void DestroyBuffers();
     void FeederLoop();
     void FillerLoop();
-    // Each pass moves at most one buffer. The filler's says whether it has nothing to move
-    // until the controlling thread acts; the feeder's whether it handed a buffer over.
+    // The filler's pass moves at most one buffer and says whether it has nothing to move until
+    // the controlling thread acts. The feeder's hands over every ready buffer, and says whether
+    // it handed any over.
     bool FillerPass();
     bool NothingToMove(bool storeDry, bool freeEmpty);
     bool FeederPass();
-    // The feeder, resumed by Start, lets the filler run this long first, unless stopped.
-    void AwaitHeadStart();
+    // On the controlling thread, with both workers parked: fills free buffers until
+    // kPrimedBuffers are ready or the store has no more.
+    void Prime();
     // Ends the workers' idle parks, unless they are stopped.
     void WakeIdleWorkers();
 

@@ -3,6 +3,7 @@
 
 #include "wave/sample_gain.h"
 
+#include <algorithm>
 #include <utility>
 
 CWavePlayer::CWavePlayer(std::shared_ptr<CSoundOutput> output) : m_output(std::move(output)) {}
@@ -15,12 +16,14 @@ void CWavePlayer::SetGainDb(double decibels) {
     m_gainFactor.store(decibels == 0.0 ? 1.0 : sample_gain::Factor(decibels));
 }
 
-bool CWavePlayer::QueueBuffer(CWaveHdr* buffer) {
-    if (buffer == nullptr) {
-        return false;
+std::size_t CWavePlayer::QueueBuffers(CWaveHdr* const* buffers, std::size_t count) {
+    SoundBuffer* prepared[kBufferCount];
+    count = std::min(count, std::size_t{kBufferCount});
+    for (std::size_t i = 0; i < count; ++i) {
+        m_output->Prepare(*buffers[i]);
+        prepared[i] = buffers[i];
     }
-    m_output->Prepare(*buffer);
-    const bool held = m_output->Write(*buffer) == SoundResult::Ok;
+    const std::size_t held = m_output->WriteAll(prepared, count);
     ReportStartFailure();
     return held;
 }
@@ -56,9 +59,9 @@ bool CWavePlayer::CloseDevice() {
     return true;
 }
 
-// Nothing to start here: the output's stream starts when the feeder writes the first buffer
-// to it (CPortAudioOutput::Write), after the filler's 100 ms head start, and stops itself after
-// 0.5 s of silence once everything written has been heard.
+// Nothing to start here: the output's stream starts when the feeder writes the first buffers
+// to it (CPortAudioOutput::WriteAll), the primed ones on its first pass after Start, and stops
+// itself after 0.5 s of silence once everything written has been heard.
 bool CWavePlayer::StartDevice() {
     return true;
 }

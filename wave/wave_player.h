@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -20,8 +21,9 @@ public:
     // Plays what follows `decibels` louder (quieter when negative): every sample the player
     // hands to the device is the stored one times 10^(decibels / 20), rounded to the nearest
     // (halves away from zero) and held within the format's range. 0 dB, the default, hands the
-    // samples over untouched. The filler thread applies it to each buffer as it fills it, so it
-    // takes effect from the next buffer filled: set it before Start for the whole of a sound.
+    // samples over untouched. It is applied to each buffer as it is filled, so it takes effect
+    // from the next buffer filled: set it before Open, which fills the first ones, for the
+    // whole of a sound.
     // May be called from any thread.
     void SetGainDb(double decibels);
 
@@ -33,7 +35,7 @@ public:
     }
 
 protected:
-    bool QueueBuffer(CWaveHdr* buffer) override;
+    std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count) override;
     void FillBuffer(CWaveHdr* buffer) override;
     void ReleaseBuffer(CWaveHdr* buffer) override;
     bool OpenDevice() override;

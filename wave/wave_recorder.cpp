@@ -9,12 +9,15 @@ CWaveRecorder::~CWaveRecorder() {
     Shutdown();
 }
 
-bool CWaveRecorder::QueueBuffer(CWaveHdr* buffer) {
-    if (buffer == nullptr) {
-        return false;
+std::size_t CWaveRecorder::QueueBuffers(CWaveHdr* const* buffers, std::size_t count) {
+    std::size_t added = 0;
+    for (; added < count; ++added) {
+        m_input->Prepare(*buffers[added]);
+        if (m_input->AddBuffer(*buffers[added]) != SoundResult::Ok) {
+            break;
+        }
     }
-    m_input->Prepare(*buffer);
-    return m_input->AddBuffer(*buffer) == SoundResult::Ok;
+    return added;
 }
 
 void CWaveRecorder::FillBuffer(CWaveHdr* buffer) {

@@ -4,6 +4,7 @@
 #include "platform/sound/sound_input.h"
 #include "wave/wave_io_base.h"
 
+#include <cstddef>
 #include <memory>
 
 // The recording device: hands empty buffers to the sound input and writes each one it gets
@@ -16,7 +17,7 @@ public:
     ~CWaveRecorder() override;
 
 protected:
-    bool QueueBuffer(CWaveHdr* buffer) override;
+    std::size_t QueueBuffers(CWaveHdr* const* buffers, std::size_t count) override;
     void FillBuffer(CWaveHdr* buffer) override;
     void ReleaseBuffer(CWaveHdr* buffer) override;
     bool OpenDevice() override;

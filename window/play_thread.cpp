@@ -5,13 +5,28 @@
 #include "wave/wave_reader.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <utility>
+
+namespace {
+
+// A sound that had holes (the output ran dry: the machine was too busy) is told on standard
+// error once it is closed; the output counts afresh for each sound.
+void TellUnderflows(const CSoundOutput& output) {
+    if (const std::uint64_t underflows = output.Glitches().underflows) {
+        std::fprintf(stderr, "audelo: the sound output ran dry %llu times while playing\n",
+                     static_cast<unsigned long long>(underflows));
+    }
+}
+
+} // namespace
 
 // Shared by the thread and its owner, so that a thread left behind keeps what it uses.
 struct CPlayThread::State {
     explicit State(std::shared_ptr<CSoundOutput> output, Report report)
-        : player(std::move(output)), report(std::move(report)) {}
+        : output(output), player(std::move(output)), report(std::move(report)) {}
 
     // Tells the owner, unless it has gone.
     void Tell(const PlayReport& outcome) {
@@ -22,6 +37,7 @@ struct CPlayThread::State {
     }
 
     // Taken by the thread only, but for SoundStartTime, which reads the output's atomic mark.
+    const std::shared_ptr<CSoundOutput> output;
     CWavePlayer player;
     std::unique_ptr<CWaveReader> reader;
     bool playerUsed = false;
@@ -112,6 +128,7 @@ void CPlayThread::Run(const std::shared_ptr<State>& state) {
         }
         lock.unlock();
         if (state->playerUsed) {
+            TellUnderflows(*state->output);
             state->player.Close();
         }
         state->playerUsed = true;
@@ -130,6 +147,9 @@ void CPlayThread::Run(const std::shared_ptr<State>& state) {
         lock.lock();
     }
     lock.unlock();
+    if (state->playerUsed) {
+        TellUnderflows(*state->output);
+    }
     state->player.Shutdown();
     state->reader.reset();
     lock.lock();

@@ -19,7 +19,8 @@ void CAurisDlg::PlayTestedTone(int toneIndex) {
 
 // The file is opened here, so a bad or missing one is told at once and leaves whatever sounds
 // playing on. The play itself goes to the play thread and this returns at once: the sound
-// begins on the player's feeder thread after the filler's 100 ms head start; when the file ends
+// begins on the player's feeder thread as soon as the player starts, with its first buffers read
+// when it opened; when the file ends
 // the stream plays 0.5 s of silence and stops itself, and the player's workers park until the
 // next play.
 void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) {

@@ -35,8 +35,16 @@ int CPortAudioOutput::Process(const void*, void* output, unsigned long frames,
         // Never full: no more buffers are held than the ring has room for.
         m_unheard.Push({buffer, time.outputBufferDacTime + framesIn / m_format.samplesPerSec});
     };
-    const std::size_t played = m_paused.load() ? 0 : Pair(total, copy, copied);
+    const bool late = FollowDacTime(time.outputBufferDacTime, frames);
+    const bool paused = m_paused.load();
+    const std::size_t played = paused ? 0 : Pair(total, copy, copied);
     std::memset(out + played, m_format.bitsPerSample == 8 ? 0x80 : 0, total - played);
+    // Silence went out in the middle of a sound: the writer was late (the last block ran dry),
+    // or the server ran dry between two blocks of sound.
+    if (played > 0 && (m_ranDry || (late && m_lastBlockFull))) {
+        CountUnderflow();
+    }
+    m_lastBlockFull = played == total;
     if (played > 0 && !m_firstFrameOut) {
         // The block starts with the first frame: it reaches the DAC as far ahead of the stream's
         // present as the block's DAC time is, taken onto the steady clock read now.
@@ -50,6 +58,7 @@ int CPortAudioOutput::Process(const void*, void* output, unsigned long frames,
         m_firstFrameNs.store(
             std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
     }
+    m_ranDry = m_firstFrameOut && !paused && played < total;
 
     while (const auto* unheard = m_unheard.Front()) {
         if (unheard->dacEndTime > time.currentTime) {
@@ -78,6 +87,8 @@ void CPortAudioOutput::HandBackTaken() {
     m_idleFrames = 0;
     m_paused.store(false);
     m_firstFrameOut = false;
+    m_ranDry = false;
+    m_lastBlockFull = false;
     m_firstFrameNs.store(kNoFirstFrame);
 }
 
@@ -91,14 +102,27 @@ std::optional<std::chrono::steady_clock::time_point> CPortAudioOutput::FirstFram
             std::chrono::nanoseconds(ns)));
 }
 
-// Where playback really begins: the engine's feeder thread writes the first buffer of a sound
-// here, and this starts the stream (again, if it stopped itself after its idle half second).
+// Where playback really begins: the first buffer written starts the stream (again, if it stopped
+// itself after its idle half second). The engine's feeder writes through WriteAll.
 SoundResult CPortAudioOutput::Write(SoundBuffer& buffer) {
     const SoundResult result = Hold(buffer);
     if (result == SoundResult::Ok && !m_paused.load()) {
         EnsureRunning();
     }
     return result;
+}
+
+// The stream starts once all of them are held: its first blocks take what is there, and would
+// play silence for buffers written a moment later.
+std::size_t CPortAudioOutput::WriteAll(SoundBuffer* const* buffers, std::size_t count) {
+    std::size_t held = 0;
+    while (held < count && Hold(*buffers[held]) == SoundResult::Ok) {
+        ++held;
+    }
+    if (held > 0 && !m_paused.load()) {
+        EnsureRunning();
+    }
+    return held;
 }
 
 SoundResult CPortAudioOutput::Pause() {

@@ -23,6 +23,7 @@ public:
     ~CPortAudioOutput() override;
 
     SoundResult Write(SoundBuffer& buffer) override;
+    std::size_t WriteAll(SoundBuffer* const* buffers, std::size_t count) override;
     SoundResult Pause() override;
     SoundResult Restart() override;
     std::optional<std::chrono::steady_clock::time_point> FirstFrameTime() const override;
@@ -42,8 +43,13 @@ private:
     // The callback's own; reset only with the stream aborted.
     CSpscRing<Unheard, kMaxBuffers> m_unheard;
     unsigned long m_idleFrames = 0;
-    // The callback's own: whether it has handed out the first frame since the last reset.
+    // The callback's own: whether it has handed out the first frame since the last reset, and
+    // whether its last block ended short of sound while not paused (the sound ended, or the
+    // writer is late: the next block with sound tells which).
     bool m_firstFrameOut = false;
+    bool m_ranDry = false;
+    // The callback's own: whether its last block was sound throughout.
+    bool m_lastBlockFull = false;
     // When that frame reaches the DAC, in steady-clock nanoseconds; kNoFirstFrame until then.
     static constexpr std::int64_t kNoFirstFrame = INT64_MIN;
     std::atomic<std::int64_t> m_firstFrameNs{kNoFirstFrame};

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/portaudio_session.h"
 
+#include "platform/sound/realtime_scheduling.h"
+
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <jack/jack.h>
+#include <pa_linux_alsa.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace {
+
+// An output stream holds this much sound ahead of the DAC, so that the sound server or this
+// process waking up late does not leave the server without data (through PulseAudio at its
+// 35 ms default, two spinning processes broke tones into pieces; at 0.25 s they did not). It
+// does not delay the first sound: the stream starts with the data already written, and Close
+// aborts at once. The wave engine primes more than this (0.4 s) before it starts a stream, so
+// its first blocks find sound, not silence.
+constexpr PaTime kOutputLatencySeconds = 0.25;
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -181,11 +193,19 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
     }
     std::lock_guard lock(m_lock);
     Initialize();
+    // The threads the sound server's ALSA plugin starts while an output stream opens (the one
+    // that talks to the server) inherit this thread's scheduling. Not for an input: with its
+    // source suspended, PortAudio's ALSA input thread polls without pause, and in real time it
+    // would take a whole core from everything else.
+    const CRealTimeSchedulingWhile realTime(!input);
     PaError error = TryOpen(stream, input, format, callback, userData);
     const SoundResult result = ToSoundResult(error);
     if (result != SoundResult::Ok && result != SoundResult::BadFormat && m_openStreams == 0) {
         Reinitialize();
         error = TryOpen(stream, input, format, callback, userData);
+    }
+    if (error == paNoError && realTime.Granted()) {
+        RunCallbackInRealTime(stream);
     }
     if (error != paNoError) {
         stream = nullptr;
@@ -218,10 +238,22 @@ PaError CPortAudioSession::TryOpen(PaStream*& stream, bool input, const SoundFor
     parameters.channelCount = format.channels;
     parameters.sampleFormat = SampleFormatForBits(format.bitsPerSample);
     parameters.suggestedLatency =
-        input ? info->defaultLowInputLatency : info->defaultHighOutputLatency;
+        input ? info->defaultLowInputLatency
+              : std::max(info->defaultHighOutputLatency, kOutputLatencySeconds);
     return Pa_OpenStream(&stream, input ? &parameters : nullptr, input ? nullptr : &parameters,
                          format.samplesPerSec, paFramesPerBufferUnspecified, paNoFlag, callback,
                          userData);
+}
+
+// Only when real-time scheduling is granted: PortAudio 19.6 may refuse to start an ALSA stream
+// whose callback thread it cannot raise.
+void CPortAudioSession::RunCallbackInRealTime(PaStream* stream) {
+    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+    const PaDeviceInfo* info = device != paNoDevice ? Pa_GetDeviceInfo(device) : nullptr;
+    const PaHostApiInfo* api = info != nullptr ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+    if (api != nullptr && api->type == paALSA) {
+        PaAlsa_EnableRealtimeScheduling(stream, 1);
+    }
 }
 
 void CPortAudioSession::CloseStream(PaStream* stream) {

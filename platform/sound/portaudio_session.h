@@ -32,6 +32,9 @@ private:
     void Reinitialize();
     PaError TryOpen(PaStream*& stream, bool input, const SoundFormat& format,
                     PaStreamCallback* callback, void* userData);
+    // Has PortAudio's ALSA callback thread of an open output stream run with real-time
+    // scheduling.
+    static void RunCallbackInRealTime(PaStream* stream);
 
     std::mutex m_lock; // PortAudio's global calls are not safe from several threads at once
     bool m_initialized = false;

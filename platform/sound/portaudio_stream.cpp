@@ -20,6 +20,25 @@ int CPortAudioStream::Callback(const void* input, void* output, unsigned long fr
     return self->Process(input, output, frames, *time);
 }
 
+// The sound server does not tell a client that it ran dry (ALSA's pulse plugin reports no
+// underrun), but it shows in the stream's timing: a block reaches the DAC later than the end of
+// the block before it by the silence the server played between them.
+bool CPortAudioStream::FollowDacTime(double dacTime, unsigned long frames) {
+    if (m_freshStart.exchange(false, std::memory_order_acquire) || dacTime <= 0.0) {
+        m_expectedDacTime = 0.0;
+    }
+    const bool late = m_expectedDacTime > 0.0 && dacTime - m_expectedDacTime > kDacLateness;
+    // The reported time wavers: one that comes early moves the next expectation no earlier, so
+    // that its return is not taken for a gap.
+    const double blockSeconds = static_cast<double>(frames) / m_format.samplesPerSec;
+    m_expectedDacTime = dacTime > 0.0 ? std::max(dacTime, m_expectedDacTime) + blockSeconds : 0.0;
+    return late;
+}
+
+void CPortAudioStream::CountUnderflow() {
+    m_underflows.fetch_add(1, std::memory_order_relaxed);
+}
+
 SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallback callback,
                                           void* instance) {
     AUDELO_THREAD_ROLE_CHECK(ThreadRole::Control);
@@ -115,6 +134,7 @@ bool CPortAudioStream::EnsureRunning() {
         // Stopped by itself: PortAudio still counts it as started until it is stopped.
         Pa_AbortStream(m_stream);
     }
+    m_freshStart.store(true, std::memory_order_release);
     const PaError error = Pa_StartStream(m_stream);
     m_running = error == paNoError;
     if (!m_running) {

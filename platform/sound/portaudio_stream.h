@@ -17,7 +17,8 @@
 // The plumbing the PortAudio output and input share: one callback stream on the system's
 // default device, opened, started, aborted and closed here; the ring of buffers written or
 // added and not yet wholly played or filled; the count of buffers held; failure tracking;
-// handing buffers back; the underflows and overflows the stream reports.
+// handing buffers back; the underflows and overflows the stream reports, and those an output's
+// timing shows.
 //
 // The callback (Process) runs on PortAudio's thread. It takes no lock and allocates nothing:
 // besides its own state it touches only atomics and lock-free rings (the ring of held buffers,
@@ -67,6 +68,11 @@ protected:
     void AbortStream();
     // Marks a buffer done and no longer queued and reports it.
     void HandBack(SoundBuffer* buffer);
+    // For the callback: counts a block the stream played without the data being there in time.
+    void CountUnderflow();
+    // For the callback of an output, on each block: whether it reaches the DAC later than the
+    // block before it ended there, i.e. the server played silence of its own between them.
+    bool FollowDacTime(double dacTime, unsigned long frames);
     // For the callback of an output idle long enough: whether to end the stream now. Not when
     // a buffer has been held meanwhile; if one is held just after, its EnsureRunning finds the
     // stream stopped by itself and starts it afresh.
@@ -136,6 +142,14 @@ private:
     bool m_failed = false;
     // The callback ended the stream (set before its last return).
     std::atomic<bool> m_stoppedItself{false};
+
+    // A block reaching the DAC this much later than the previous one ended: the server ran dry.
+    // Above the jitter of the time the server reports (up to about 10 ms on a busy machine).
+    static constexpr double kDacLateness = 0.015;
+    // Set by each start of the stream, taken by the callback: the DAC time starts afresh.
+    std::atomic<bool> m_freshStart{false};
+    // The callback's own: when the block after the last one should reach the DAC; 0 unknown.
+    double m_expectedDacTime = 0.0;
 
     std::atomic<std::uint64_t> m_underflows{0};
     std::atomic<std::uint64_t> m_overflows{0};

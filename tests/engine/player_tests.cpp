@@ -289,7 +289,7 @@ TEST_F(LateHandBackPlayer, StopWaitsForTheBuffersTheDeviceStillHolds) {
     EXPECT_TRUE(WaitUntil([&] { return device->HeldCount() == 8; }));
 }
 
-// The filler gets a head start, so that the device is given its first buffer with more ready
+// Open reads the first buffers, so that the device is given its first buffer with more ready
 // behind it.
 TEST_F(LateHandBackPlayer, SeveralBuffersAreFilledBeforeTheFirstReachesTheDevice) {
     device->OnWrite([this](const SoundBuffer&) {
@@ -301,6 +301,19 @@ TEST_F(LateHandBackPlayer, SeveralBuffersAreFilledBeforeTheFirstReachesTheDevice
     ASSERT_TRUE(WaitUntil([&] { return readsAtFirstWrite.load() >= 0; }));
     EXPECT_GE(readsAtFirstWrite.load(), 3) << "blocks read from the store when the first buffer "
                                               "was written to the device";
+}
+
+// Start waits for nothing: the sound is read when the file is opened, and the feeder's first
+// pass hands all of it that is ready to the device together.
+TEST_F(PlayerFixture, OpenReadsTheFirstBuffersAndStartHandsThemOverTogether) {
+    CMemorySource& store = Source(CountingBytes(8000), 800, 8, 1);
+    ASSERT_TRUE(player.Open(&store));
+    EXPECT_EQ(store.Reads(), static_cast<int>(CWaveIOBase::kPrimedBuffers));
+    EXPECT_TRUE(device->Written().empty());
+
+    ASSERT_TRUE(player.Start());
+    ASSERT_TRUE(WaitUntil([&] { return !device->WriteAllCounts().empty(); }));
+    EXPECT_GE(device->WriteAllCounts().front(), CWaveIOBase::kPrimedBuffers);
 }
 
 TEST_F(PlayerFixture, AStoreThatNeverDeliversIsAskedAgainOnlyWhenWokenAndNotAfterClose) {

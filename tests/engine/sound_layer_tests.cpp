@@ -264,6 +264,39 @@ TEST_F(SoundLayer, AnOutputThatStarvesCountsItsUnderflows) {
     EXPECT_EQ(output->Close(), SoundResult::Ok);
 }
 
+// The first buffer is wholly heard before the second is written: the stream played silence in
+// the middle of the sound, which the output counts, though the sound server saw no underrun.
+TEST_F(SoundLayer, AWriterThatFallsBehindCountsAnUnderflow) {
+    MakeBuffers(2);
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    ASSERT_EQ(output->Write(buffers[0]), SoundResult::Ok);
+    ASSERT_TRUE(handBacks.WaitFor(1));
+    ASSERT_EQ(output->Write(buffers[1]), SoundResult::Ok);
+    ASSERT_TRUE(handBacks.WaitFor(2));
+    EXPECT_GE(output->Glitches().underflows, 1u);
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
+}
+
+// Written together, the buffers are all held before the stream starts, and every one is heard
+// as written.
+TEST_F(SoundLayer, BuffersWrittenTogetherAreHeardWhole) {
+    MakeBuffers(4);
+    CMonitorRecording recording(server.Folder() + "/heard.wav");
+    ASSERT_TRUE(recording.Start());
+    const auto output = MakeDefaultSoundOutput();
+    ASSERT_EQ(output->Open(kCdStereo, CHandBacks::Callback, &handBacks), SoundResult::Ok);
+    const std::vector<SoundBuffer*> all = Pointers(0, 4);
+    ASSERT_EQ(output->WriteAll(all.data(), all.size()), 4u);
+
+    ASSERT_TRUE(handBacks.WaitFor(4));
+    EXPECT_EQ(handBacks.Buffers(), all);
+    ASSERT_TRUE(recording.Sound().WaitForSound(bytes.size()));
+    EXPECT_EQ(output->Close(), SoundResult::Ok);
+    ASSERT_TRUE(recording.Sound().WaitForSilence());
+    EXPECT_TRUE(SoundingFrames(recording.Finish()) == bytes) << "not heard as written";
+}
+
 // Once everything written has been heard, the stream plays half a second of silence, block after
 // block, then stops: the sink falls idle although the device stays open.
 TEST_F(SoundLayer, AnIdleOutputStopsItsStreamAfterHalfASecondOfSilence) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,13 +95,14 @@ TEST(ThreadRoleEnter, MarksAnUnmarkedThreadOnceAndAbortsWhenItComesBackWithAnoth
 
 namespace {
 
-// A source that runs a hook on the filler at its first read.
+// A source that runs a hook on the filler at its first read there: the reads before it are the
+// player's priming, on the controlling thread in Open.
 class CHookedSource final : public CWaveDataStore {
 public:
     explicit CHookedSource(std::function<void()> onRead) : m_onRead(std::move(onRead)) {}
 
     void Read(std::uint8_t* block, std::uint32_t& length) override {
-        if (std::exchange(m_first, false)) {
+        if (m_reads++ == CWaveIOBase::kPrimedBuffers) {
             m_onRead();
         }
         std::fill_n(block, length, std::uint8_t{0x80});
@@ -114,7 +116,7 @@ public:
 
 private:
     std::function<void()> m_onRead;
-    bool m_first = true;
+    std::size_t m_reads = 0;
 };
 
 // A control operation called back from a worker would wait for that very worker to park: the

@@ -25,6 +25,19 @@ SoundResult CMemorySoundOutput::Open(const SoundFormat& format, SoundCallback ca
     return SoundResult::Ok;
 }
 
+std::size_t CMemorySoundOutput::WriteAll(SoundBuffer* const* buffers, std::size_t count) {
+    {
+        std::lock_guard lock(m_lock);
+        m_writeAllCounts.push_back(count);
+    }
+    return CSoundOutput::WriteAll(buffers, count);
+}
+
+std::vector<std::size_t> CMemorySoundOutput::WriteAllCounts() const {
+    std::lock_guard lock(m_lock);
+    return m_writeAllCounts;
+}
+
 SoundResult CMemorySoundOutput::Write(SoundBuffer& buffer) {
     std::vector<SoundBuffer*> done;
     {

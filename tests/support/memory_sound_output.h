@@ -23,6 +23,8 @@ public:
 
     SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;
     SoundResult Write(SoundBuffer& buffer) override;
+    // Notes how many buffers came together, then writes them one by one.
+    std::size_t WriteAll(SoundBuffer* const* buffers, std::size_t count) override;
     SoundResult Pause() override;
     SoundResult Restart() override;
     SoundResult Reset() override;
@@ -52,6 +54,8 @@ public:
     bool IsOpen() const;
     SoundFormat LastFormat() const;
     std::size_t HeldCount() const;
+    // How many buffers each WriteAll gave, in order.
+    std::vector<std::size_t> WriteAllCounts() const;
     // The bytes of every buffer written, in order, one entry per buffer.
     std::vector<std::vector<std::uint8_t>> Written() const;
     // The bytes of every buffer played to its end (not those handed back by a reset), joined.
@@ -78,6 +82,7 @@ private:
     SoundFormat m_format;
     SoundCallback m_callback = nullptr;
     void* m_instance = nullptr;
+    std::vector<std::size_t> m_writeAllCounts;
     std::deque<SoundBuffer*> m_held;
     Counts m_counts;
     std::vector<std::vector<std::uint8_t>> m_written;

@@ -241,8 +241,10 @@ TEST_F(CourseWindow, ALevelFromTheLogComesBackAndStartDrawsFromItsPoolOnly) {
     // Every tone has answers and no mistakes: the draw is even, in the pool's rising order.
     for (const int drawn : {0, course::kDrawResolution / 2, course::kDrawResolution - 1}) {
         drawnValue = drawn;
+        // Counted before the click: the tone may reach the output before Click returns.
+        const std::size_t playedBefore = Played().size();
         Click(kIdStartButton);
-        ASSERT_TRUE(WaitForBuffers(Played().size() + 1));
+        ASSERT_TRUE(WaitForBuffers(playedBefore + 1));
         ClickFrequency(Played().back() - 1);
     }
     EXPECT_EQ(Played(), (std::vector<int>{kSolSharp1 + 1, kLa1 + 1, kLaSharp1 + 1}));

@@ -4,6 +4,7 @@
 #include "platform/sound/sound_output.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +17,9 @@ public:
 
     SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;
     SoundResult Write(SoundBuffer& buffer) override;
+    std::size_t WriteAll(SoundBuffer* const* buffers, std::size_t count) override {
+        return m_output->WriteAll(buffers, count);
+    }
     SoundResult Pause() override { return m_output->Pause(); }
     SoundResult Restart() override { return m_output->Restart(); }
     SoundResult Reset() override { return m_output->Reset(); }
