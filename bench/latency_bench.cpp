@@ -6,28 +6,22 @@
 //
 //     bench/latency_bench [TRIALS]
 //
-// Arrival is seen by parec recording the monitor with a 10 ms latency into a file read as it
-// grows; that capture delay is the same for both players, so the difference is what counts.
+// Arrival is seen at the monitor through parec (bench/monitor_capture.h).
 
+#include "bench/monitor_capture.h"
 #include "platform/sound/default_sound_devices.h"
 #include "tests/support/pulse_server.h"
 #include "wave/wave_player.h"
 #include "wave/wave_reader.h"
-#include "wave/wave_writer.h"
-
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,28 +31,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Watches the monitor through parec, which writes it to a file that is read as it grows, and
-// notes when sound first arrives after being armed.
+// Notes when sound first arrives at the monitor after being armed, and when it last sounded.
 class CMonitorWatch {
 public:
-    explicit CMonitorWatch(std::string path) : m_path(std::move(path)) {}
-    ~CMonitorWatch() {
-        m_parec.Signal(SIGTERM);
-        m_stop.store(true);
-        if (m_reader.joinable()) {
-            m_reader.join();
-        }
-    }
+    explicit CMonitorWatch(std::string path)
+        : m_capture(std::move(path),
+                    [this](const std::int16_t* samples, std::size_t frames, Clock::time_point now) {
+                        Take(samples, frames, now);
+                    }) {}
 
-    bool Start() {
-        if (!m_parec.Spawn({"parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100",
-                            "--channels=2", "--latency-msec=10", m_path},
-                           {})) {
-            return false;
-        }
-        m_reader = std::thread([this] { ReadLoop(); });
-        return true;
-    }
+    bool Start() { return m_capture.Start(); }
 
     void Arm() {
         std::lock_guard lock(m_lock);
@@ -92,65 +74,25 @@ private:
         return m_lastSound;
     }
 
-    void ReadLoop() {
-        FILE* file = nullptr;
-        while (file == nullptr && !m_stop.load()) {
-            file = std::fopen(m_path.c_str(), "rb");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    void Take(const std::int16_t* samples, std::size_t frames, Clock::time_point now) {
+        if (std::all_of(samples, samples + 2 * frames, [](std::int16_t s) { return s == 0; })) {
+            return;
         }
-        std::vector<char> chunk(4096);
-        while (!m_stop.load()) {
-            const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file);
-            if (count == 0) {
-                std::clearerr(file);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const auto now = Clock::now();
-            const bool sounding =
-                std::any_of(chunk.begin(), chunk.begin() + static_cast<long>(count),
-                            [](char b) { return b != 0; });
-            std::lock_guard lock(m_lock);
-            if (sounding) {
-                m_lastSound = now;
-                if (m_armed) {
-                    m_arrival = now;
-                    m_armed = false;
-                }
-            }
-        }
-        if (file != nullptr) {
-            std::fclose(file);
+        std::lock_guard lock(m_lock);
+        m_lastSound = now;
+        if (m_armed) {
+            m_arrival = now;
+            m_armed = false;
         }
     }
 
-    std::string m_path;
-    CChildProcess m_parec;
-    std::thread m_reader;
-    std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     bool m_armed = false;
     std::optional<Clock::time_point> m_arrival;
     Clock::time_point m_lastSound = Clock::now();
+    // Last, so that it stops reading before the members it writes go.
+    CMonitorCapture m_capture;
 };
-
-void WriteTone(const std::string& path) {
-    std::vector<std::uint8_t> bytes(44100 / 5 * 4);
-    for (std::size_t n = 0; n < bytes.size() / 4; ++n) {
-        const auto value = static_cast<std::int16_t>(
-            std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * n / 44100.0 + 0.5)));
-        std::memcpy(&bytes[n * 4], &value, 2);
-        std::memcpy(&bytes[n * 4 + 2], &value, 2);
-    }
-    CWaveWriter writer(path, 44100, 16, 2);
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    writer.Write(bytes.data(), length);
-    writer.Close();
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 void Report(const char* what, std::vector<double> values) {
     if (values.empty()) {
@@ -185,7 +127,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string tone = server.Folder() + "/tone.wav";
-    WriteTone(tone);
+    WriteBenchTone(tone, 0.2);
     auto watchOwner = std::make_unique<CMonitorWatch>(server.Folder() + "/monitor.raw");
     CMonitorWatch& watch = *watchOwner;
     if (!watch.Start()) {

@@ -10,25 +10,21 @@
 //
 //     bench/sound_load_bench [TONES] [STARTS]      (defaults: 50 tones, 20 starts)
 
+#include "bench/monitor_capture.h"
 #include "platform/sound/default_sound_devices.h"
 #include "tests/support/pulse_server.h"
 #include "wave/wave_player.h"
 #include "wave/wave_reader.h"
-#include "wave/wave_writer.h"
 
 #include <signal.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,29 +49,16 @@ struct Heard {
     std::uint64_t longestGapFrames = 0;
 };
 
-// Reads parec's recording of the monitor as it grows and follows the sound armed last.
+// Follows the sound armed last at the monitor, frame by frame.
 class CMonitorWatch {
 public:
-    explicit CMonitorWatch(std::string path) : m_path(std::move(path)) {}
-    ~CMonitorWatch() {
-        m_parec.Signal(SIGTERM);
-        m_stop.store(true);
-        if (m_reader.joinable()) {
-            m_reader.join();
-        }
-    }
-    CMonitorWatch(const CMonitorWatch&) = delete;
-    CMonitorWatch& operator=(const CMonitorWatch&) = delete;
+    explicit CMonitorWatch(std::string path)
+        : m_capture(std::move(path),
+                    [this](const std::int16_t* samples, std::size_t frames, Clock::time_point now) {
+                        Take(samples, frames, now);
+                    }) {}
 
-    bool Start() {
-        if (!m_parec.Spawn({"parec", "-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100",
-                            "--channels=2", "--latency-msec=10", m_path},
-                           {})) {
-            return false;
-        }
-        m_reader = std::thread([this] { ReadLoop(); });
-        return true;
-    }
+    bool Start() { return m_capture.Start(); }
 
     void Arm() {
         std::lock_guard lock(m_lock);
@@ -104,29 +87,10 @@ public:
     }
 
 private:
-    void ReadLoop() {
-        std::FILE* file = nullptr;
-        while (file == nullptr && !m_stop.load()) {
-            file = std::fopen(m_path.c_str(), "rb");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        std::vector<std::int16_t> chunk(2048);
-        while (!m_stop.load()) {
-            const std::size_t frames = std::fread(chunk.data(), 4, chunk.size() / 2, file);
-            if (frames == 0) {
-                std::clearerr(file);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const auto now = Clock::now();
-            std::lock_guard lock(m_lock);
-            for (std::size_t n = 0; n < frames; ++n) {
-                const bool sounding = chunk[2 * n] != 0 || chunk[2 * n + 1] != 0;
-                Follow(sounding, now);
-            }
-        }
-        if (file != nullptr) {
-            std::fclose(file);
+    void Take(const std::int16_t* samples, std::size_t frames, Clock::time_point now) {
+        std::lock_guard lock(m_lock);
+        for (std::size_t n = 0; n < frames; ++n) {
+            Follow(samples[2 * n] != 0 || samples[2 * n + 1] != 0, now);
         }
     }
 
@@ -148,34 +112,13 @@ private:
         m_silentRun = 0;
     }
 
-    std::string m_path;
-    CChildProcess m_parec;
-    std::thread m_reader;
-    std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     bool m_armed = false;
     Heard m_heard;
     std::uint64_t m_silentRun = 0;
+    // Last, so that it stops reading before the members it writes go.
+    CMonitorCapture m_capture;
 };
-
-void WriteTone(const std::string& path, double seconds) {
-    const auto frames = static_cast<std::size_t>(seconds * kRate);
-    std::vector<std::uint8_t> bytes(frames * 4);
-    for (std::size_t n = 0; n < frames; ++n) {
-        const auto value = static_cast<std::int16_t>(
-            std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * n / kRate + 0.5)));
-        std::memcpy(&bytes[n * 4], &value, 2);
-        std::memcpy(&bytes[n * 4 + 2], &value, 2);
-    }
-    CWaveWriter writer(path, kRate, 16, 2);
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    writer.Write(bytes.data(), length);
-    writer.Close();
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 void ReportTimes(const char* what, std::vector<double> values) {
     if (values.empty()) {
@@ -302,8 +245,8 @@ int main(int argc, char** argv) {
     const std::string longTone = server.Folder() + "/long.wav";
     constexpr std::uint64_t kShortFrames = kRate * 3 / 10;
     constexpr std::uint64_t kLongFrames = kRate * 3;
-    WriteTone(shortTone, 0.3);
-    WriteTone(longTone, 3.0);
+    WriteBenchTone(shortTone, 0.3);
+    WriteBenchTone(longTone, 3.0);
     CMonitorWatch watch(server.Folder() + "/monitor.raw");
     if (!watch.Start()) {
         std::fprintf(stderr, "sound_load_bench: parec did not start\n");

@@ -70,7 +70,6 @@ public:
     }
     // Once stopped.
     std::uint64_t Fed() const { return m_fed.load(); }
-    std::chrono::steady_clock::time_point FirstFed() const { return m_firstFed; }
     std::chrono::steady_clock::time_point LastFed() const { return m_lastFed; }
 
 private:
@@ -82,9 +81,7 @@ private:
                 continue;
             }
             m_lastFed = std::chrono::steady_clock::now();
-            if (m_fed.fetch_add(taken) == 0) {
-                m_firstFed = m_lastFed;
-            }
+            m_fed.fetch_add(taken);
         }
     }
 
@@ -92,8 +89,7 @@ private:
     const std::uint64_t m_limit;
     std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_fed{0};
-    std::chrono::steady_clock::time_point m_firstFed = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point m_lastFed = m_firstFed;
+    std::chrono::steady_clock::time_point m_lastFed = std::chrono::steady_clock::now();
     std::thread m_thread;
 };
 
@@ -244,8 +240,11 @@ TEST_F(RecordEnding, AStopWhileTheInputStartsIsSeen) {
     ASSERT_NE(at, std::string::npos) << message;
     const double seconds = std::strtod(message.c_str() + at + said.size(), nullptr);
     EXPECT_GE(seconds, 1.0) << message;
-    EXPECT_LE(seconds, std::chrono::duration<double>(ended - began).count() + 0.005) << message;
-    EXPECT_GE(ended - feeder.FirstFed(), 1s) << "the take did not last its time";
+    const double run = std::chrono::duration<double>(ended - began).count();
+    EXPECT_LE(seconds, run + 0.005) << message;
+    // The take's second begins after the continue, so the run holds the whole stop and then the
+    // whole take; a take timed from before the stop would end at once after it.
+    EXPECT_GE(run, seconds - 0.005 + 1.0) << "the take did not last its time after the stop";
 }
 
 // A stop is measured from before it to the continue, though the thread that asks was busy all

@@ -24,18 +24,6 @@ std::int64_t UtcMs(int y, unsigned m, unsigned d, int hour, int minute, int seco
            millisecond;
 }
 
-Trial AnswerAt(std::int64_t timeMs) {
-    Trial row;
-    row.timeMs = timeMs;
-    row.session = 1;
-    row.set = "piano";
-    row.target = Tone{9, 1};
-    row.answer = Tone{9, 1};
-    row.correct = true;
-    row.reactionMs = 900;
-    return row;
-}
-
 struct Moment {
     const char* what;
     std::int64_t timeMs;
@@ -74,7 +62,7 @@ TEST_F(ProgressTest, AWeekAcrossTheChangeTakesItsSevenWholeDays) {
     std::vector<Trial> trials;
     std::int64_t inTheWeek = 0;
     for (const Moment& moment : kMoments) {
-        trials.push_back(AnswerAt(moment.timeMs));
+        trials.push_back(LaAnsweredAt(moment.timeMs));
         inTheWeek += moment.day >= DayOf(2026, 11, 1) ? 1 : 0;
     }
     ASSERT_TRUE(log->Import(trials));

@@ -33,6 +33,18 @@ NewYorkTime::~NewYorkTime() {
     tzset();
 }
 
+progress::Trial LaAnsweredAt(std::int64_t timeMs) {
+    progress::Trial row;
+    row.timeMs = timeMs;
+    row.session = 4;
+    row.set = "piano";
+    row.target = Tone{9, 1};
+    row.answer = Tone{9, 1};
+    row.correct = true;
+    row.reactionMs = 900;
+    return row;
+}
+
 std::int64_t LocalTimeMs(int year, int month, int day, int hour, int minute, int second,
                          int millisecond) {
     std::tm local{};

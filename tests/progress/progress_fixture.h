@@ -50,6 +50,9 @@ progress::Trial Row(std::int64_t timeMs, std::int64_t session, std::string set,
                     std::string_view mode, std::string_view target, std::string_view answer,
                     int attempt, bool correct, std::int64_t reactionMs, bool late);
 
+// A right first answer to La 1 at `timeMs`, in session 4 with the piano set.
+progress::Trial LaAnsweredAt(std::int64_t timeMs);
+
 // Eight answers in two sessions over three days and two sets; the tests state what they add
 // up to.
 std::vector<progress::Trial> FixtureTrials();

@@ -11,19 +11,6 @@ namespace {
 constexpr std::int64_t kToday = 20803; // 2026-12-16
 constexpr int kDo = 0, kDoSharp = 1, kRe = 2, kMi = 4, kLa = 9, kSi = 11;
 
-// A right first answer to La 1 at `timeMs`.
-Trial AnswerAt(std::int64_t timeMs) {
-    Trial row;
-    row.timeMs = timeMs;
-    row.session = 4;
-    row.set = "piano";
-    row.target = Tone{9, 1};
-    row.answer = Tone{9, 1};
-    row.correct = true;
-    row.reactionMs = 900;
-    return row;
-}
-
 class StatisticsTest : public ProgressTest {
 protected:
     void SetUp() override {
@@ -245,7 +232,7 @@ TEST_F(ProgressTest, PeriodsTakeWholeLocalDaysUpToTheirEdges) {
     std::map<std::int64_t, std::int64_t> answersOfDay;
     for (const Row& row : rows) {
         EXPECT_EQ(LocalDay(row.timeMs), row.day) << row.what;
-        trials.push_back(AnswerAt(row.timeMs));
+        trials.push_back(LaAnsweredAt(row.timeMs));
         ++answersOfDay[row.day];
     }
     ASSERT_TRUE(log->Import(trials));
