@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/progress/progress_fixture.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -31,6 +35,17 @@ NewYorkTime::NewYorkTime() {
 NewYorkTime::~NewYorkTime() {
     setenv("TZ", "UTC", 1);
     tzset();
+}
+
+pid_t ForkWithTmpfsAt(const std::string& folder, const char* size) {
+    const std::string options = std::string("size=") + size;
+    const pid_t child = fork();
+    if (child == 0 && (unshare(CLONE_NEWNS) != 0 ||
+                       mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                       mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)) {
+        _exit(3);
+    }
+    return child;
 }
 
 progress::Trial LaAnsweredAt(std::int64_t timeMs) {

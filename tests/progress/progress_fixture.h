@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +37,11 @@ public:
     NewYorkTime(const NewYorkTime&) = delete;
     NewYorkTime& operator=(const NewYorkTime&) = delete;
 };
+
+// Forks a child with a mount table of its own and a tmpfs of `size` (such as "1m") at `folder`,
+// so that the mount goes when the child ends. Returns 0 in the child (a child that cannot mount
+// ends at once with status 3) and the child's pid in the parent.
+pid_t ForkWithTmpfsAt(const std::string& folder, const char* size);
 
 // The moment of a local date and time, in UTC milliseconds since 1970.
 std::int64_t LocalTimeMs(int year, int month, int day, int hour, int minute, int second = 0,

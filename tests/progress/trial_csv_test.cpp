@@ -14,7 +14,6 @@
 #include <iterator>
 #include <thread>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -573,13 +572,8 @@ TEST_F(ProgressTest, ALogOnAReadOnlyDiskIsExported) {
     const std::string path = folder + "/progress.sqlite";
     const std::string report = PathOf("report");
     std::filesystem::create_directory(folder);
-    const pid_t child = fork();
+    const pid_t child = ForkWithTmpfsAt(folder, "4m");
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0) {
-            _exit(3);
-        }
         {
             auto log = TrialLog::Open(path);
             if (!log || !log.value()->Import(FixtureTrials())) {

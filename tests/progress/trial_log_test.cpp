@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -412,14 +411,8 @@ TEST_F(ProgressTest, AFullDiskAndAReadOnlyFolderFailWithTheirCause) {
     const std::string path = folder + "/progress.sqlite";
     const std::string causes = PathOf("causes");
     std::filesystem::create_directory(folder);
-    // In a child with a mount table of its own, so that the mounts go when it ends.
-    const pid_t child = fork();
+    const pid_t child = ForkWithTmpfsAt(folder, "1m");
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) {
-            _exit(3);
-        }
         std::ofstream out(causes);
         std::int64_t appended = 0;
         {
