@@ -74,7 +74,7 @@ if(TARGET audelo-sounds)
         install(DIRECTORY ${AUDELO_SOUND_DIR}/${timbre}/
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/audelo/sounds/${timbre}
                 COMPONENT data
-                FILES_MATCHING PATTERN "*.wav")
+                FILES_MATCHING PATTERN "*.flac" PATTERN "family.txt")
     endforeach()
 
     install(CODE "
@@ -108,7 +108,7 @@ set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
 # A Debian description: the synopsis line, then the extended description in lines of at most
 # 80 characters.
 set(CPACK_DEBIAN_DATA_DESCRIPTION
-    "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays, each within 2 cents of its frequency through\nthe whole note and matched in loudness, in several timbres: piano, strings (a\nharp), clarinet, guitar, a synthesized tone and a sine.")
+    "recordings for the Audelo ear trainer\nThe 85 tones the trainer plays and the 72 tones in the further octaves from 2\nto 6 each instrument plays in tune, each within 2 cents of its frequency\nthrough the whole note and matched in loudness, stored as FLAC, in nine\ntimbres: piano, harp, clarinet, guitar, voice, tuba, marimba, a synthesized\ntone and a sine.")
 set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
     "ear training for absolute pitch\nTick tone groups, press Start, hear one of 72 recorded frequencies (each of the\n12 tones split into 6 sub-steps) and guess it on 72 colour buttons laid out\nlike a keyboard. Comes with tools that play and record WAV files through the\ntrainer's sound engine.")
 set(CPACK_DEBIAN_MAKE_SOUNDS_DESCRIPTION

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/sound_folder.h"
 
+#include "core/recording_files.h"
 #include "core/tone_vocabulary.h"
 
 #include <algorithm>
@@ -49,12 +50,13 @@ bool Readable(const fs::path& file) {
 
 bool HoldsEveryRecording(const fs::path& folder) {
     for (int index = 0; index < kToneCount; ++index) {
-        if (!Readable(folder / CatalogueFileName(index))) {
+        if (!Readable(RecordingPath(folder / CatalogueFileName(index)))) {
             return false;
         }
     }
-    return std::all_of(kIntervalFiles.begin(), kIntervalFiles.end(),
-                       [&](const IntervalFile& file) { return Readable(folder / file.fileName); });
+    return std::all_of(kIntervalFiles.begin(), kIntervalFiles.end(), [&](const IntervalFile& file) {
+        return Readable(RecordingPath(folder / file.fileName));
+    });
 }
 
 std::vector<fs::path> CSoundFolder::SetsBeside() const {

@@ -51,5 +51,5 @@ private:
 };
 
 // Whether `folder` holds every file the trainer plays, the catalogue and the interval files,
-// each a file that can be opened for reading.
+// each a file that can be opened for reading, in either form RecordingPath reads.
 bool HoldsEveryRecording(const std::filesystem::path& folder);

@@ -44,7 +44,7 @@ class CSoundSetMenu;
 class QAction;
 class QActionGroup;
 class CSoundOutput;
-class CWaveReader;
+class CRecordingFile;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 #include "window/play_thread.h"
 
 #include "wave/wave_player.h"
-#include "wave/wave_reader.h"
+#include "window/recording_file.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -39,12 +39,12 @@ struct CPlayThread::State {
     // Taken by the thread only, but for SoundStartTime, which reads the output's atomic mark.
     const std::shared_ptr<CSoundOutput> output;
     CWavePlayer player;
-    std::unique_ptr<CWaveReader> reader;
+    std::unique_ptr<CRecordingFile> reader;
     bool playerUsed = false;
 
     std::mutex lock; // guards what follows, up to reportLock
     std::condition_variable changed;
-    std::unique_ptr<CWaveReader> pending;
+    std::unique_ptr<CRecordingFile> pending;
     double pendingGainDb = 0.0;
     std::function<void()> pendingBefore;
     bool quit = false;
@@ -67,7 +67,7 @@ CPlayThread::~CPlayThread() {
     Shutdown();
 }
 
-void CPlayThread::Play(std::unique_ptr<CWaveReader> reader, double gainDb,
+void CPlayThread::Play(std::unique_ptr<CRecordingFile> reader, double gainDb,
                        std::function<void()> before) {
     {
         std::lock_guard lock(m_state->lock);
@@ -113,7 +113,7 @@ void CPlayThread::Run(const std::shared_ptr<State>& state) {
         if (state->quit) {
             break;
         }
-        std::unique_ptr<CWaveReader> reader = std::move(state->pending);
+        std::unique_ptr<CRecordingFile> reader = std::move(state->pending);
         const double gainDb = state->pendingGainDb;
         const std::function<void()> before = std::move(state->pendingBefore);
         state->pendingBefore = nullptr;

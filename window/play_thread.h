@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-class CWaveReader;
+class CRecordingFile;
 
 // What became of a play: the player opened and started (the sound is on its way), or the output
 // refused to open or to start, with the sound layer's cause.
@@ -36,7 +36,7 @@ public:
     // Closes the sound playing, then plays `reader` `gainDb` louder (quieter when negative).
     // `before` runs on this thread first and may wait (for the answer the sound follows to be
     // on the disk); the sound playing goes on meanwhile, and a newer play drops this one.
-    void Play(std::unique_ptr<CWaveReader> reader, double gainDb,
+    void Play(std::unique_ptr<CRecordingFile> reader, double gainDb,
               std::function<void()> before = {});
 
     // Shuts the player down and waits for it at most `limit`. True when it ended in time and

@@ -3,7 +3,7 @@
 
 #include "platform/dialog/message_box.h"
 #include "wave/wave_errors.h"
-#include "wave/wave_reader.h"
+#include "window/recording_file.h"
 #include "window/sound_set_menu.h"
 
 void CAurisDlg::PlayTone(int toneIndex, bool asksQuestion) {
@@ -17,16 +17,15 @@ void CAurisDlg::PlayTestedTone(int toneIndex) {
     PlayPath(m_soundSets->Current().PathOf(CatalogueFileName(toneIndex)));
 }
 
-// The file is opened here, so a bad or missing one is told at once and leaves whatever sounds
-// playing on. The play itself goes to the play thread and this returns at once: the sound
-// begins on the player's feeder thread as soon as the player starts, with its first buffers read
-// when it opened; when the file ends
-// the stream plays 0.5 s of silence and stops itself, and the player's workers park until the
-// next play.
+// The file is opened here (a FLAC file in the set decoded whole), so a bad or missing one is
+// told at once and leaves whatever sounds playing on. The play itself goes to the play thread and
+// this returns at once: the sound begins on the player's feeder thread as soon as the player
+// starts, with its first buffers read when it opened; when the file ends the stream plays 0.5 s of
+// silence and stops itself, and the player's workers park until the next play.
 void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) {
-    std::unique_ptr<CWaveReader> reader;
+    std::unique_ptr<CRecordingFile> reader;
     try {
-        reader = std::make_unique<CWaveReader>(path);
+        reader = std::make_unique<CRecordingFile>(path);
     } catch (const WaveErrors::FileError& error) {
         ShowWaveFileError({error.File(), error.Cause()});
         return;

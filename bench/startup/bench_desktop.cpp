@@ -29,7 +29,8 @@ bool CBenchDesktop::Start(const std::string& name) {
     fs::create_directories(m_folder / "config" / "Corvane");
     fs::create_directories(m_folder / "no-machine-settings");
     sound_set::WriteSoundSet(m_folder / "sounds",
-                             sound_set::RenderSoundSet(*timbres::Find("synth"), {}));
+                             sound_set::RenderSoundSet(*timbres::Find("synth"), {}),
+                             sound_set::FileFormat::Wav, "synth");
     std::ofstream(m_folder / "config" / "Corvane" / "Audelo.conf")
         << "[Settings]\nPath=\"" << (m_folder / "sounds").string() << "\"\n";
 

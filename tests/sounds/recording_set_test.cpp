@@ -26,32 +26,47 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ExpectedFile {
-    std::string name;
-    double nominal; // Hz
+    std::string stem; // within the set, without the extension: "do1", "octave5/do1"
+    double nominal;   // Hz
 };
 
-// The names and frequencies the trainer expects, derived here from the naming rules and the
-// program's tuning rather than taken from the tool.
-std::vector<ExpectedFile> ExpectedFiles() {
+constexpr int kCatalogueOctave = 4;
+
+// The names and frequencies the trainer expects in one octave of a set, derived here from the
+// naming rules and the program's tuning rather than taken from the tool: in the catalogue's
+// octave the 72 tones and the interval files at the top level; in any other the 72 tones an
+// octave apart for each octave away, in the subfolder "octaveN".
+std::vector<ExpectedFile> ExpectedFiles(int octave = kCatalogueOctave) {
     const char* const stems[] = {"do",  "do#", "re",   "re#", "mi",  "fa",
                                  "fa#", "sol", "sol#", "la",  "la#", "si"};
+    const std::string folder =
+        octave == kCatalogueOctave ? "" : "octave" + std::to_string(octave) + "/";
+    const double factor = std::pow(2.0, octave - kCatalogueOctave);
     std::vector<ExpectedFile> files;
     for (int group = 0; group < 12; ++group) {
         const double low = 261.63 * std::pow(2.0, group / 12.0);
         const double high = 261.63 * std::pow(2.0, (group + 1) / 12.0);
         for (int subStep = 1; subStep <= 6; ++subStep) {
-            files.push_back({std::string(stems[group]) + std::to_string(subStep) + ".wav",
-                             low + (subStep - 1) * (high - low) / 6.0});
+            files.push_back({folder + stems[group] + std::to_string(subStep),
+                             factor * (low + (subStep - 1) * (high - low) / 6.0)});
         }
+    }
+    if (octave != kCatalogueOctave) {
+        return files;
     }
     // An interval file sounds at the frequency in its name, "_" standing for the decimal point.
     for (std::string stem : {"415_30", "419_30", "423_30", "427_30", "431_30", "435_30", "440",
                              "444", "448", "452", "456", "460", "466_16"}) {
-        const std::string name = stem + ".wav";
+        const std::string name = stem;
         std::replace(stem.begin(), stem.end(), '_', '.');
         files.push_back({name, std::stod(stem)});
     }
     return files;
+}
+
+// The tone as the trainer reads it: "STEM.wav", or "STEM.flac" where that is all there is.
+tone_measure::Tone Read(const fs::path& set, const ExpectedFile& file) {
+    return tone_measure::ReadTone((set / (file.stem + ".wav")).string());
 }
 
 int RunTool(const std::string& arguments, const fs::path& output, const fs::path& errorOutput) {
@@ -93,12 +108,13 @@ double Fundamental(const std::vector<std::int16_t>& samples, double nominal) {
                                        set_measure::Onset(samples) + 44100 / 20, 44100);
 }
 
-// A measure of every file of a set, in catalogue order (the 72 by rising frequency, then the
-// interval files).
-template <typename Measure> std::vector<double> MeasureSet(const fs::path& set, Measure measure) {
+// A measure of every file of one octave of a set, in catalogue order (the 72 by rising
+// frequency, then in the catalogue's octave the interval files).
+template <typename Measure>
+std::vector<double> MeasureOctave(const fs::path& set, int octave, Measure measure) {
     std::vector<double> values;
-    for (const ExpectedFile& file : ExpectedFiles()) {
-        values.push_back(measure(tone_measure::ReadTone(set / file.name).samples, file));
+    for (const ExpectedFile& file : ExpectedFiles(octave)) {
+        values.push_back(measure(Read(set, file).samples, file));
     }
     return values;
 }
@@ -108,7 +124,8 @@ double Spread(const std::vector<double>& values) {
     return *high - *low;
 }
 
-// The sets the build made into <build>/sounds, one for each timbre the tool lists.
+// The sets the build made into <build>/sounds, one for each timbre the tool lists, and the
+// octaves each holds: the catalogue's and every "octaveN" folder in it.
 class RecordingSetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -124,36 +141,81 @@ protected:
     static fs::path SetFolder(const std::string& timbre) {
         return fs::path(AUDELO_SOUND_DIR) / timbre;
     }
+    static std::vector<int> Octaves(const std::string& timbre) {
+        std::vector<int> octaves{kCatalogueOctave};
+        for (int octave = 2; octave <= 6; ++octave) {
+            if (fs::is_directory(SetFolder(timbre) / ("octave" + std::to_string(octave)))) {
+                octaves.push_back(octave);
+            }
+        }
+        return octaves;
+    }
+    // Every file of every octave of the set, with its octave, for the checks made on each file.
+    struct OctaveFile {
+        int octave;
+        ExpectedFile file;
+    };
+    static std::vector<OctaveFile> EveryFile(const std::string& timbre) {
+        std::vector<OctaveFile> files;
+        for (const int octave : Octaves(timbre)) {
+            for (const ExpectedFile& file : ExpectedFiles(octave)) {
+                files.push_back({octave, file});
+            }
+        }
+        return files;
+    }
 
     static inline fs::path scratch_;
     static inline std::vector<std::string> timbres_;
 };
 
-TEST_F(RecordingSetTest, PianoIsTheFirstTimbreBesideOtherInstrumentsTheSynthToneAndTheSine) {
+TEST_F(RecordingSetTest, PianoIsTheFirstOfNineTimbresFromEightFamiliesAVoiceAmongThem) {
     ASSERT_FALSE(timbres_.empty());
     EXPECT_EQ(timbres_.front(), "piano");
-    for (const char* name : {"strings", "clarinet", "guitar", "synth", "sine"}) {
+    const std::set<std::string> known{
+        "keyboard", "plucked string", "bowed string", "woodwind", "brass",
+        "mallet",   "organ",          "voice",        "synth",    "sine"};
+    std::set<std::string> families;
+    for (const std::string& timbre : timbres_) {
+        const std::string text = ReadText(SetFolder(timbre) / "family.txt");
+        ASSERT_FALSE(text.empty()) << timbre;
+        EXPECT_EQ(text.back(), '\n') << timbre;
+        const std::string family = text.substr(0, text.find('\n'));
+        EXPECT_TRUE(known.contains(family)) << timbre << ": " << family;
+        families.insert(family);
+    }
+    EXPECT_GE(timbres_.size(), 8u);
+    EXPECT_GE(families.size(), 6u);
+    EXPECT_TRUE(families.contains("voice"));
+    for (const char* name : {"harp", "clarinet", "guitar", "voice", "synth", "sine"}) {
         EXPECT_NE(std::find(timbres_.begin(), timbres_.end(), name), timbres_.end()) << name;
     }
 }
 
-TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBit) {
-    std::set<std::string> expected;
-    for (const ExpectedFile& file : ExpectedFiles()) {
-        expected.insert(file.name);
-    }
-    ASSERT_EQ(expected.size(), 85u);
+// The catalogue's octave at the top level, each further octave in its folder with all its 72
+// files, FLAC files only and nothing else: a folder with fewer files would be no octave.
+TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBitFlac) {
     for (const std::string& timbre : timbres_) {
         const fs::path set = SetFolder(timbre);
         ASSERT_TRUE(fs::is_directory(set)) << set;
+        std::set<std::string> expected{"family.txt"};
         std::set<std::string> present;
-        for (const auto& entry : fs::directory_iterator(set)) {
-            present.insert(entry.path().filename().string());
+        for (const int octave : Octaves(timbre)) {
+            for (const ExpectedFile& file : ExpectedFiles(octave)) {
+                expected.insert(file.stem + ".flac");
+            }
+            if (octave != kCatalogueOctave) {
+                expected.insert("octave" + std::to_string(octave));
+            }
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(set)) {
+            present.insert(fs::relative(entry.path(), set).string());
         }
         EXPECT_EQ(present, expected) << set;
-        for (const std::string& name : expected) {
-            SCOPED_TRACE(set / name);
-            const tone_measure::Tone tone = tone_measure::ReadTone(set / name);
+        EXPECT_EQ(expected.size() - 1, 85u + 73u * (Octaves(timbre).size() - 1)) << set;
+        for (const auto& [octave, file] : EveryFile(timbre)) {
+            SCOPED_TRACE(set / file.stem);
+            const tone_measure::Tone tone = Read(set, file);
             EXPECT_EQ(tone.samplesPerSec, 44100u);
             EXPECT_EQ(tone.bitsPerSample, 16u);
             EXPECT_EQ(tone.channels, 1u);
@@ -174,17 +236,17 @@ TEST_F(RecordingSetTest,
     const std::set<std::string> synthesized{"synth", "sine"};
     for (const std::string& timbre : timbres_) {
         double worst = 0.0;
-        for (const ExpectedFile& file : ExpectedFiles()) {
-            SCOPED_TRACE(SetFolder(timbre) / file.name);
-            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
+        for (const auto& [octave, file] : EveryFile(timbre)) {
+            SCOPED_TRACE(SetFolder(timbre) / file.stem);
+            const tone_measure::Tone tone = Read(SetFolder(timbre), file);
             const double error = Fundamental(tone.samples, file.nominal) - file.nominal;
             const double twoCents = file.nominal * (std::exp2(2.0 / 1200.0) - 1.0);
             EXPECT_LE(std::abs(error), synthesized.contains(timbre) ? 0.05 : twoCents);
-            worst = std::max(worst, std::abs(error));
+            worst = std::max(worst, 1200.0 * std::abs(std::log2(1.0 + error / file.nominal)));
         }
-        RecordProperty(timbre + "_worst_pitch_error_hz", std::to_string(worst));
+        RecordProperty(timbre + "_worst_one_second_cents", std::to_string(worst));
         std::cout << timbre << ": worst fundamental error over the first second " << worst
-                  << " Hz\n";
+                  << " cents\n";
     }
 }
 
@@ -193,9 +255,9 @@ TEST_F(RecordingSetTest,
 TEST_F(RecordingSetTest, EveryWindowOfEveryFileHoldsWithinTwoCentsOfItsFrequency) {
     for (const std::string& timbre : timbres_) {
         double worst = 0.0;
-        for (const ExpectedFile& file : ExpectedFiles()) {
-            SCOPED_TRACE(SetFolder(timbre) / file.name);
-            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
+        for (const auto& [octave, file] : EveryFile(timbre)) {
+            SCOPED_TRACE(SetFolder(timbre) / file.stem);
+            const tone_measure::Tone tone = Read(SetFolder(timbre), file);
             const std::vector<double> cents = set_measure::WindowCents(tone.samples, file.nominal);
             ASSERT_GE(cents.size(), 8u) << "the note is held for less than a second";
             for (const double c : cents) {
@@ -213,12 +275,12 @@ TEST_F(RecordingSetTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
     const struct {
         const char* name;
         double hertz;
-    } figures[] = {{"do1.wav", 261.63}, {"do2.wav", 264.22}, {"do3.wav", 266.81},
-                   {"do4.wav", 269.40}, {"do5.wav", 271.99}, {"do6.wav", 274.58},
-                   {"do#1.wav", 277.18}};
+    } figures[] = {{"do1", 261.63},  {"do2", 264.22},          {"do3", 266.81},
+                   {"do4", 269.40},  {"do5", 271.99},          {"do6", 274.58},
+                   {"do#1", 277.18}, {"octave2/do1", 65.4075}, {"octave6/do#1", 1108.72}};
     for (const auto& figure : figures) {
         SCOPED_TRACE(figure.name);
-        const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder("piano") / figure.name);
+        const tone_measure::Tone tone = Read(SetFolder("piano"), {figure.name, figure.hertz});
         EXPECT_NEAR(Fundamental(tone.samples, figure.hertz), figure.hertz, 0.05);
     }
 }
@@ -226,10 +288,9 @@ TEST_F(RecordingSetTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
 TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
     const std::size_t fiveMs = 44100 / 200;
     for (const std::string& timbre : timbres_) {
-        for (const ExpectedFile& file : ExpectedFiles()) {
-            SCOPED_TRACE(SetFolder(timbre) / file.name);
-            const std::vector<std::int16_t> s =
-                tone_measure::ReadTone(SetFolder(timbre) / file.name).samples;
+        for (const auto& [octave, file] : EveryFile(timbre)) {
+            SCOPED_TRACE(SetFolder(timbre) / file.stem);
+            const std::vector<std::int16_t> s = Read(SetFolder(timbre), file).samples;
             ASSERT_GT(s.size(), 4 * fiveMs);
             // The silence before and after the file meets its first and last samples.
             EXPECT_LE(std::abs(s.front()), 32);
@@ -250,21 +311,26 @@ TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
 }
 
 // Loudness must give no cue to the pitch: neither the loudness of the whole note nor that of its
-// loudest 400 ms, which is what a listener hears of a short note.
-TEST_F(RecordingSetTest, EveryFileOfASetIsWithinOneDecibelOfTheOthersInLoudness) {
+// loudest 400 ms, which is what a listener hears of a short note. Each octave is one loudness.
+TEST_F(RecordingSetTest, EveryFileOfAnOctaveIsWithinOneDecibelOfTheOthersInLoudness) {
     for (const std::string& timbre : timbres_) {
-        const auto integrated = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
-            return set_measure::IntegratedLufs(samples);
-        });
-        const auto momentary = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
-            return set_measure::LoudestMomentaryLufs(samples);
-        });
-        EXPECT_LE(Spread(integrated), 1.0) << timbre << " integrated";
-        EXPECT_LE(Spread(momentary), 1.0) << timbre << " loudest 400 ms";
-        RecordProperty(timbre + "_integrated_spread_db", std::to_string(Spread(integrated)));
-        RecordProperty(timbre + "_momentary_spread_db", std::to_string(Spread(momentary)));
-        std::cout << timbre << ": integrated loudness spread " << Spread(integrated)
-                  << " dB, loudest 400 ms spread " << Spread(momentary) << " dB\n";
+        for (const int octave : Octaves(timbre)) {
+            const std::string name = timbre + "_octave" + std::to_string(octave);
+            const auto integrated =
+                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
+                    return set_measure::IntegratedLufs(samples);
+                });
+            const auto momentary =
+                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
+                    return set_measure::LoudestMomentaryLufs(samples);
+                });
+            EXPECT_LE(Spread(integrated), 1.0) << name << " integrated";
+            EXPECT_LE(Spread(momentary), 1.0) << name << " loudest 400 ms";
+            RecordProperty(name + "_integrated_spread_db", std::to_string(Spread(integrated)));
+            RecordProperty(name + "_momentary_spread_db", std::to_string(Spread(momentary)));
+            std::cout << name << ": integrated loudness spread " << Spread(integrated)
+                      << " dB, loudest 400 ms spread " << Spread(momentary) << " dB\n";
+        }
     }
 }
 
@@ -273,34 +339,39 @@ TEST_F(RecordingSetTest, EveryFileOfASetIsWithinOneDecibelOfTheOthersInLoudness)
 TEST_F(RecordingSetTest, NeighbouringTonesStepByLessThanADecibelAndATenthInBrightness) {
     constexpr std::size_t kCatalogue = 72;
     for (const std::string& timbre : timbres_) {
-        const auto momentary = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
-            return set_measure::LoudestMomentaryLufs(samples);
-        });
-        const auto centroid = MeasureSet(SetFolder(timbre), [](const auto& samples, const auto&) {
-            return set_measure::SpectralCentroid(samples);
-        });
-        double loudnessStep = 0.0;
-        double brightnessStep = 0.0;
-        for (std::size_t i = 1; i < kCatalogue; ++i) {
-            SCOPED_TRACE(timbre + " " + ExpectedFiles()[i].name);
-            loudnessStep = std::max(loudnessStep, std::abs(momentary[i] - momentary[i - 1]));
-            brightnessStep =
-                std::max(brightnessStep, std::abs(centroid[i] / centroid[i - 1] - 1.0));
-            EXPECT_LT(std::abs(momentary[i] - momentary[i - 1]), 1.0);
-            EXPECT_LT(std::abs(centroid[i] / centroid[i - 1] - 1.0), 0.1);
+        for (const int octave : Octaves(timbre)) {
+            const std::string name = timbre + "_octave" + std::to_string(octave);
+            const auto momentary =
+                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
+                    return set_measure::LoudestMomentaryLufs(samples);
+                });
+            const auto centroid =
+                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
+                    return set_measure::SpectralCentroid(samples);
+                });
+            double loudnessStep = 0.0;
+            double brightnessStep = 0.0;
+            for (std::size_t i = 1; i < kCatalogue; ++i) {
+                SCOPED_TRACE(name + " " + ExpectedFiles(octave)[i].stem);
+                loudnessStep = std::max(loudnessStep, std::abs(momentary[i] - momentary[i - 1]));
+                brightnessStep =
+                    std::max(brightnessStep, std::abs(centroid[i] / centroid[i - 1] - 1.0));
+                EXPECT_LT(std::abs(momentary[i] - momentary[i - 1]), 1.0);
+                EXPECT_LT(std::abs(centroid[i] / centroid[i - 1] - 1.0), 0.1);
+            }
+            RecordProperty(name + "_loudness_step_db", std::to_string(loudnessStep));
+            RecordProperty(name + "_centroid_step", std::to_string(brightnessStep));
+            std::cout << name << ": largest step between neighbours " << loudnessStep << " dB, "
+                      << 100.0 * brightnessStep << " % of the spectral centroid\n";
         }
-        RecordProperty(timbre + "_loudness_step_db", std::to_string(loudnessStep));
-        RecordProperty(timbre + "_centroid_step", std::to_string(brightnessStep));
-        std::cout << timbre << ": largest step between neighbours " << loudnessStep << " dB, "
-                  << 100.0 * brightnessStep << " % of the spectral centroid\n";
     }
 }
 
 TEST_F(RecordingSetTest, SynthToneCarriesUpperPartialsAndSineNone) {
-    for (const ExpectedFile& file : ExpectedFiles()) {
-        SCOPED_TRACE(file.name);
+    for (const auto& [octave, file] : EveryFile("sine")) {
+        SCOPED_TRACE(file.stem);
         const auto secondPartialRatio = [&](const std::string& timbre) {
-            const tone_measure::Tone tone = tone_measure::ReadTone(SetFolder(timbre) / file.name);
+            const tone_measure::Tone tone = Read(SetFolder(timbre), file);
             return tone_measure::WindowedMagnitude(tone.samples, 2 * file.nominal, 44100) /
                    tone_measure::WindowedMagnitude(tone.samples, file.nominal, 44100);
         };
@@ -309,13 +380,28 @@ TEST_F(RecordingSetTest, SynthToneCarriesUpperPartialsAndSineNone) {
     }
 }
 
-TEST_F(RecordingSetTest, MakingTheSetAgainGivesTheSameBytes) {
+// The same bytes from the same tool and SoundFont, in every octave; and the tool's WAV form holds
+// the very samples of its FLAC form.
+TEST_F(RecordingSetTest, MakingTheSetAgainGivesTheSameBytesAndAsWavTheSameSamples) {
     const fs::path again = scratch_ / "piano";
-    ASSERT_EQ(RunTool("--timbre piano " + again.string(), scratch_ / "out", scratch_ / "err"), 0)
+    ASSERT_EQ(RunTool("--timbre piano --format flac " + again.string(), scratch_ / "out",
+                      scratch_ / "err"),
+              0)
         << ReadText(scratch_ / "err");
-    for (const ExpectedFile& file : ExpectedFiles()) {
-        EXPECT_TRUE(ReadBytes(again / file.name) == ReadBytes(SetFolder("piano") / file.name))
-            << file.name;
+    for (const auto& [octave, file] : EveryFile("piano")) {
+        EXPECT_TRUE(ReadBytes(again / (file.stem + ".flac")) ==
+                    ReadBytes(SetFolder("piano") / (file.stem + ".flac")))
+            << file.stem;
+    }
+    EXPECT_EQ(ReadText(again / "family.txt"), "keyboard\n");
+
+    const fs::path wave = scratch_ / "sine";
+    ASSERT_EQ(RunTool("--timbre sine " + wave.string(), scratch_ / "out", scratch_ / "err"), 0)
+        << ReadText(scratch_ / "err");
+    for (const auto& [octave, file] : EveryFile("sine")) {
+        ASSERT_TRUE(fs::exists(wave / (file.stem + ".wav"))) << file.stem;
+        EXPECT_FALSE(fs::exists(wave / (file.stem + ".flac"))) << file.stem;
+        EXPECT_TRUE(Read(wave, file).samples == Read(SetFolder("sine"), file).samples) << file.stem;
     }
 }
 
@@ -355,6 +441,8 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
         {"--list-timbres " + (folder / "out").string(), 2, "", "Try 'audelo-make-sounds --help'"},
         {"--help", 0, "--timbre", ""},
         {"--version", 0, "audelo-make-sounds", ""},
+        {"--format ogg " + (folder / "out").string(), 2, "", "unknown format 'ogg'"},
+        {"--format", 2, "", "Try 'audelo-make-sounds --help'"},
         {"--timbre sine " + (folder / "plain-file" / "sounds").string(), 1, "",
          "audelo-make-sounds:"},
         {"--soundfont", 2, "", "Try 'audelo-make-sounds --help'"},
@@ -383,20 +471,24 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
 }
 
 // A write that fails half way (here the file size limit, with its signal ignored so that the
-// write returns EFBIG) removes the folders the run created, and says why.
+// write returns EFBIG) removes the folders the run created, and says why, in either form.
 TEST(MakeSoundsToolTest, AFailedWriteLeavesNoFolderItCreatedBehind) {
-    const fs::path folder = MakeTempFolder();
-    const std::string command = "trap '' XFSZ; ulimit -f 64; " + std::string(AUDELO_MAKE_SOUNDS) +
-                                " --timbre sine " + (folder / "new" / "sine").string() + " 2>" +
-                                (folder / "err").string();
-    const int status = std::system(("sh -c \"" + command + "\"").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string errors = ReadText(folder / "err");
-    EXPECT_NE(errors.find("audelo-make-sounds: could not write all of"), std::string::npos)
-        << errors;
-    EXPECT_FALSE(fs::exists(folder / "new"));
-    fs::remove_all(folder);
+    for (const char* format : {"wav", "flac"}) {
+        SCOPED_TRACE(format);
+        const fs::path folder = MakeTempFolder();
+        const std::string command = "trap '' XFSZ; ulimit -f 64; " +
+                                    std::string(AUDELO_MAKE_SOUNDS) + " --format " + format +
+                                    " --timbre sine " + (folder / "new" / "sine").string() + " 2>" +
+                                    (folder / "err").string();
+        const int status = std::system(("sh -c \"" + command + "\"").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string errors = ReadText(folder / "err");
+        EXPECT_NE(errors.find("audelo-make-sounds: could not write all of"), std::string::npos)
+            << errors;
+        EXPECT_FALSE(fs::exists(folder / "new"));
+        fs::remove_all(folder);
+    }
 }
 
 } // namespace

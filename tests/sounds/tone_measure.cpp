@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "wave/wave_reader.h"
+#include "window/recording_file.h"
 
 namespace tone_measure {
 
 Tone ReadTone(const std::string& path) {
-    CWaveReader reader(path);
+    CRecordingFile reader(path);
     Tone tone;
     reader.GetFormat(tone.samplesPerSec, tone.bitsPerSample, tone.channels);
     std::vector<std::uint8_t> bytes;

@@ -16,8 +16,9 @@ struct Tone {
     std::vector<std::int16_t> samples; // 16-bit samples as stored
 };
 
-// Reads a WAV file through the engine's reader; the samples are taken as 16-bit little-endian.
-// Throws what the reader throws for a bad file.
+// Reads a recording as the trainer opens it ("STEM.wav", or "STEM.flac" where that is all there
+// is); the samples are taken as 16-bit little-endian. Throws what the reader throws for a bad
+// file.
 Tone ReadTone(const std::string& path);
 
 // Magnitude of the Hann-windowed DTFT of `samples` (taken from `first`, `count` long) at

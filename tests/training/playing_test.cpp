@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/flac_writing.h"
 #include "tests/training/sound_fixture.h"
 
 #include <QDir>
@@ -175,6 +176,45 @@ TEST_F(Playing, FilesInOtherEncodingsAreRefusedWithTheWaveFileError) {
     }
     EXPECT_TRUE(output->Written().empty());
     EXPECT_EQ(output->GetCounts().opens, 0);
+}
+
+// A recording stored as FLAC plays its samples in its format; a broken one is refused as a
+// broken WAV file is: the wave-file error, then the file and why.
+TEST_F(Playing, FlacRecordingsPlayAndABrokenOneIsToldAsABrokenWaveFileIs) {
+    QFile::remove(waveDir.filePath(QStringLiteral("re1.wav")));
+    QFile::remove(waveDir.filePath(QStringLiteral("re2.wav")));
+    WriteFlac(waveDir.filePath(QStringLiteral("re1.flac")).toStdString(),
+              std::vector<int>(kOneBuffer, ValueOf("re1.wav") - 128), 8, 1, 8000);
+    const std::vector<std::pair<const char*, QByteArray>> broken = {
+        {"re2.flac", QByteArray("fLaC and nothing a decoder can use")},
+        {"re3.wav", QByteArray("RIFF and nothing a reader can use")},
+    };
+    for (const auto& [name, bytes] : broken) {
+        QFile file(waveDir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    OpenWindow();
+    Click(1009);
+    ClickFrequency(12);
+    ASSERT_TRUE(WaitForBuffers(1));
+    EXPECT_EQ(Played(), std::vector<int>{ValueOf("re1.wav")});
+    const SoundFormat format = output->LastFormat();
+    EXPECT_EQ(format.samplesPerSec, 8000u);
+    EXPECT_EQ(format.bitsPerSample, 8);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_TRUE(boxes.empty());
+    for (const auto& [tone, name] : {std::pair{13, "re2.flac"}, std::pair{14, "re3.wav"}}) {
+        boxes.clear();
+        ClickFrequency(tone);
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_EQ(LineOf(boxes[0], 0), kWaveFileError);
+        EXPECT_TRUE(LineOf(boxes[0], 1)
+                        .startsWith(waveDir.filePath(QString::fromLatin1(name)) +
+                                    QStringLiteral(": not a")))
+            << LineOf(boxes[0], 1).toStdString();
+    }
+    EXPECT_EQ(output->GetCounts().opens, 1);
 }
 
 // With no sound output, or one that refuses the file's format, the first play says which in a

@@ -4,12 +4,14 @@
 #include "core/progress/trial_log.h"
 #include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"
+#include "tests/support/flac_writing.h"
 #include "tests/support/pulse_server.h"
 #include "tests/training/trainer_window.h"
 #include "wave/wave_writer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -49,6 +51,15 @@ void WriteWave(const QString& path, const std::vector<std::uint8_t>& samples) {
     const auto length = static_cast<std::uint32_t>(samples.size());
     writer.Write(samples.data(), length);
     writer.Close();
+}
+
+// The same 16-bit stereo samples stored as FLAC.
+void WriteFlacOf(const QString& path, const std::vector<std::uint8_t>& samples) {
+    std::vector<int> values;
+    for (std::size_t at = 0; at + 1 < samples.size(); at += 2) {
+        values.push_back(static_cast<std::int16_t>(samples[at] | samples[at + 1] << 8));
+    }
+    WriteFlac(path.toStdString(), values, 16, 2, 44100);
 }
 
 struct NamedSound {
@@ -116,31 +127,44 @@ protected:
 // output has fallen silent. Silence that a loaded machine lets in between the parts of a sound
 // (the output starved for a moment) is no fault of the sequence: the sounding frames are
 // compared.
+// The target is stored as a WAV file, or as FLAC as the shipped sets are: either way the same
+// samples reach the output bit for bit.
 TEST_F(RealSound, WrongGuessSoundsTheChoiceThenTheTarget) {
     const std::vector<std::uint8_t> target = Pattern(1);
     const std::vector<std::uint8_t> chosen = Pattern(2);
-    WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
-    WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), chosen);
-    std::vector<std::uint8_t> expected = target;
-    expected.insert(expected.end(), chosen.begin(), chosen.end());
-    expected.insert(expected.end(), target.begin(), target.end());
+    for (const bool flac : {false, true}) {
+        SCOPED_TRACE(flac ? "target as FLAC" : "target as WAV");
+        QFile::remove(waveDir.filePath(QStringLiteral("do1.wav")));
+        if (flac) {
+            WriteFlacOf(waveDir.filePath(QStringLiteral("do1.flac")), target);
+        } else {
+            WriteWave(waveDir.filePath(QStringLiteral("do1.wav")), target);
+        }
+        WriteWave(waveDir.filePath(QStringLiteral("do2.wav")), chosen);
+        std::vector<std::uint8_t> expected = target;
+        expected.insert(expected.end(), chosen.begin(), chosen.end());
+        expected.insert(expected.end(), target.begin(), target.end());
 
-    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
-    ASSERT_TRUE(recording.Start());
-    OpenRealWindow(recording.Sound(), target.size() + chosen.size());
-    Tick(0);
-    drawnValue = 0;
-    Click(1007);
-    EXPECT_TRUE(recording.Sound().WaitForSound(target.size()));
-    ClickFrequency(1);
-    ASSERT_TRUE(WaitForPauseEnds());
-    EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
-    EXPECT_TRUE(recording.Sound().WaitForSilence());
-    const std::vector<std::uint8_t> recorded = recording.Finish();
+        CMonitorRecording recording(
+            waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+        ASSERT_TRUE(recording.Start());
+        waits.clear();
+        OpenRealWindow(recording.Sound(), target.size() + chosen.size());
+        Tick(0);
+        drawnValue = 0;
+        Click(1007);
+        EXPECT_TRUE(recording.Sound().WaitForSound(target.size()));
+        ClickFrequency(1);
+        ASSERT_TRUE(WaitForPauseEnds());
+        EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
+        EXPECT_TRUE(recording.Sound().WaitForSilence());
+        const std::vector<std::uint8_t> recorded = recording.Finish();
+        window.reset();
 
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(SoundingFrames(recorded) == expected)
-        << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(SoundingFrames(recorded) == expected)
+            << "heard: " << Describe(recorded, {{"target", &target}, {"chosen", &chosen}});
+    }
 }
 
 // The reaction time runs from when the question's tone reaches the output, and after a wrong

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// audelo-make-sounds [--timbre NAME] [--soundfont FILE] [--list-timbres] OUTDIR: writes the
-// recording set the trainer plays into OUTDIR.
+// audelo-make-sounds [--timbre NAME] [--soundfont FILE] [--format FORM] [--list-timbres] OUTDIR:
+// writes the recording set the trainer plays into OUTDIR.
 
 #include <exception>
 #include <filesystem>
@@ -80,9 +80,10 @@ int main(int argc, char* argv[]) {
     try {
         created = FirstMissing(command.folder);
         fs::create_directories(command.folder);
-        sound_set::WriteSoundSet(command.folder, files);
-    } catch (const WaveErrors::FileOperation&) {
-        return failWriting("cannot create the WAV files in " + command.folder.string());
+        sound_set::WriteSoundSet(command.folder, files, command.format, command.timbre->family);
+    } catch (const WaveErrors::FileOperation& error) {
+        return failWriting("cannot create the files of the set in " + command.folder.string() +
+                           " (" + error.Cause() + ")");
     } catch (const std::exception& error) {
         return failWriting(error.what());
     }

@@ -7,6 +7,7 @@
 #include <getopt.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,13 +20,16 @@ std::string HelpText() {
     }
     return "Usage: audelo-make-sounds [OPTION]... OUTDIR\n"
            "Write the recording set the trainer plays into OUTDIR (created if missing): the 72\n"
-           "catalogue tones do1.wav .. si6.wav and the 13 interval tones, as 16-bit mono WAV\n"
-           "files at 44100 Hz.\n"
+           "catalogue tones do1 .. si6 from Do at 261.63 Hz and the 13 interval tones, and the\n"
+           "72 tones of each further octave from 2 to 6 that the timbre plays in tune in the\n"
+           "subfolders octave2 .. octave6, as 16-bit mono files at 44100 Hz; and family.txt,\n"
+           "naming the instrument family.\n"
            "\n"
            "      --timbre NAME   the sound of the tones (default: " +
            std::string(timbres::kDefaultTimbre) +
            ")\n"
            "      --list-timbres  list the timbres, one a line, and exit\n"
+           "      --format FORM   wav or flac (default: wav)\n"
            "      --soundfont FILE  the General MIDI SoundFont of the sampled timbres (default:\n"
            "                        the first of these that exists)\n" +
            searched +
@@ -49,6 +53,7 @@ enum : int {
     kTimbreOption = tool_cli::kFirstLongOption,
     kListTimbresOption,
     kSoundFontOption,
+    kFormatOption,
     kHelpOption,
     kVersionOption,
 };
@@ -57,6 +62,7 @@ const option kOptions[] = {
     {"timbre", required_argument, nullptr, kTimbreOption},
     {"list-timbres", no_argument, nullptr, kListTimbresOption},
     {"soundfont", required_argument, nullptr, kSoundFontOption},
+    {"format", required_argument, nullptr, kFormatOption},
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {},
@@ -65,7 +71,8 @@ const option kOptions[] = {
 } // namespace
 
 std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* argv[]) {
-    MakeSoundsCommand command{{}, timbres::Find(timbres::kDefaultTimbre), std::nullopt};
+    MakeSoundsCommand command{
+        {}, timbres::Find(timbres::kDefaultTimbre), std::nullopt, sound_set::FileFormat::Wav};
     bool list = false;
     optind = 0;
     opterr = 0;
@@ -86,6 +93,16 @@ std::variant<MakeSoundsCommand, int> ParseMakeSoundsCommandLine(int argc, char* 
                 return tool_cli::UsageError(kProgram, "--soundfont needs a file name");
             }
             command.soundFont = optarg;
+            break;
+        case kFormatOption:
+            if (std::string_view(optarg) == "wav") {
+                command.format = sound_set::FileFormat::Wav;
+            } else if (std::string_view(optarg) == "flac") {
+                command.format = sound_set::FileFormat::Flac;
+            } else {
+                return tool_cli::UsageError(kProgram, std::string("unknown format '") + optarg +
+                                                          "' (wav or flac)");
+            }
             break;
         case kHelpOption:
             return tool_cli::ShowHelp(HelpText());

@@ -28,7 +28,7 @@ double BinMagnitude(const std::vector<double>& windowed, long bin) {
 
 // The peak of the Hann-windowed stretch `length` samples long from `first`.
 double PeakNear(const std::vector<double>& samples, std::size_t first, std::size_t length,
-                double sampleRate, double nominal) {
+                double sampleRate, double nominal, double searchHz) {
     std::vector<double> windowed(length);
     for (std::size_t n = 0; n < length; ++n) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) /
@@ -41,8 +41,8 @@ double PeakNear(const std::vector<double>& samples, std::size_t first, std::size
     // pass every 8 bins lands inside the peak's main lobe (13 Hz wide for 300 ms), the fine pass
     // finds its top.
     const double binHz = sampleRate / static_cast<double>(kPaddedLength);
-    const auto lowBin = static_cast<long>(std::floor((nominal - 5.0) / binHz));
-    const auto highBin = static_cast<long>(std::ceil((nominal + 5.0) / binHz));
+    const auto lowBin = static_cast<long>(std::floor((nominal - searchHz) / binHz));
+    const auto highBin = static_cast<long>(std::ceil((nominal + searchHz) / binHz));
     constexpr long kCoarseStep = 8;
     long coarsePeak = lowBin;
     double coarseMagnitude = -1.0;
@@ -85,7 +85,7 @@ std::size_t Onset(const std::vector<double>& samples) {
 }
 
 std::vector<double> HeldFundamentals(const std::vector<double>& samples, double sampleRate,
-                                     double nominal, std::size_t release) {
+                                     double nominal, std::size_t release, double searchHz) {
     const auto seconds = [&](double s) {
         return static_cast<std::size_t>(std::lround(s * sampleRate));
     };
@@ -94,7 +94,7 @@ std::vector<double> HeldFundamentals(const std::vector<double>& samples, double 
     std::vector<double> fundamentals;
     for (std::size_t first = Onset(samples) + seconds(kHeldFirstSeconds); first + length <= release;
          first += seconds(kHeldStepSeconds)) {
-        fundamentals.push_back(PeakNear(samples, first, length, sampleRate, nominal));
+        fundamentals.push_back(PeakNear(samples, first, length, sampleRate, nominal, searchHz));
     }
     return fundamentals;
 }

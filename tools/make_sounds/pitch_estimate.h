@@ -20,9 +20,13 @@ inline constexpr double kHeldFirstSeconds = 0.1;
 // The first sample whose magnitude reaches kOnsetFraction of the largest; 0 for silence.
 std::size_t Onset(const std::vector<double>& samples);
 
+// How far from nominal the fundamental is searched in the catalogue's octave; an octave up, twice
+// as far, so that the search spans the same cents.
+inline constexpr double kCatalogueSearchHz = 5.0;
+
 // The estimated fundamental in Hz of every window through the held note that ends by sample
-// `release`, searched within 5 Hz of `nominal`; none when the note is too short.
+// `release`, searched within `searchHz` of `nominal`; none when the note is too short.
 std::vector<double> HeldFundamentals(const std::vector<double>& samples, double sampleRate,
-                                     double nominal, std::size_t release);
+                                     double nominal, std::size_t release, double searchHz);
 
 } // namespace pitch_estimate

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 
 #include "core/tone_vocabulary.h"
+#include "tools/make_sounds/flac_writer.h"
 #include "tools/make_sounds/loudness.h"
 #include "tools/make_sounds/pitch_estimate.h"
 #include "tools/make_sounds/resample.h"
@@ -54,7 +56,7 @@ double RaisedCosine(std::size_t n, std::size_t length) {
 }
 
 std::vector<double> RenderNote(const timbres::Timbre& timbre, CSampledInstrument* instrument,
-                               double frequency) {
+                               double frequency, int key) {
     if (instrument == nullptr) {
         const std::vector<std::int16_t> tone = tone_synth::SynthesiseTone(
             frequency, timbre.source == timbres::Source::Sine ? tone_synth::Timbre::Sine
@@ -64,8 +66,7 @@ std::vector<double> RenderNote(const timbres::Timbre& timbre, CSampledInstrument
                        [](std::int16_t s) { return s / 32767.0; });
         return samples;
     }
-    return instrument->Play(frequency, timbre.key, kLeadSamples, kHoldSamples,
-                            tone_synth::kToneSamples);
+    return instrument->Play(frequency, key, kLeadSamples, kHoldSamples, tone_synth::kToneSamples);
 }
 
 void FadeEdges(std::vector<double>& samples) {
@@ -82,13 +83,17 @@ void FadeEdges(std::vector<double>& samples) {
 // refused. The stretch, not the synthesiser, does the fine tuning: FluidSynth sets a voice's
 // pitch in whole cents, steps of 0.15 to 0.3 Hz here.
 std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument* instrument,
-                              const SoundFile& file) {
-    const std::vector<double> rendered = RenderNote(timbre, instrument, file.frequency);
+                              const SoundFile& file, int octave) {
+    const std::vector<double> rendered =
+        RenderNote(timbre, instrument, file.frequency, timbres::KeyOf(timbre, octave));
+    // The fundamental is searched within the same cents of nominal in every octave.
+    const double searchHz =
+        pitch_estimate::kCatalogueSearchHz * std::exp2(octave - timbres::kCatalogueOctave);
     std::vector<double> samples = rendered;
     double ratio = 1.0;
     for (int pass = 0; pass < kMaxTuningPasses; ++pass) {
-        const std::vector<double> held =
-            pitch_estimate::HeldFundamentals(samples, kSampleRate, file.frequency, kReleaseSample);
+        const std::vector<double> held = pitch_estimate::HeldFundamentals(
+            samples, kSampleRate, file.frequency, kReleaseSample, searchHz);
         if (held.empty()) {
             throw std::runtime_error("note too short to measure its pitch");
         }
@@ -98,7 +103,7 @@ std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument*
         const double centre = (lowCents + highCents) / 2.0;
         if (std::abs(centre) <= kCentringCents) {
             if (highCents - centre > kMaxHeldCents) {
-                throw std::runtime_error(std::string(timbre.name) + " " + file.fileName +
+                throw std::runtime_error(std::string(timbre.name) + " " + file.stem +
                                          " does not hold its pitch: it moves by " +
                                          std::to_string(highCents - lowCents) + " cents");
             }
@@ -110,8 +115,8 @@ std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument*
         ratio *= std::exp2(-centre / 1200.0);
         samples = resample::Stretch(rendered, ratio);
     }
-    throw std::runtime_error(std::string(timbre.name) + " " + file.fileName +
-                             " cannot be tuned to " + std::to_string(file.frequency) + " Hz");
+    throw std::runtime_error(std::string(timbre.name) + " " + file.stem + " cannot be tuned to " +
+                             std::to_string(file.frequency) + " Hz");
 }
 
 std::vector<std::int16_t> ToSixteenBit(const std::vector<double>& note, double gain) {
@@ -158,18 +163,39 @@ std::vector<std::int16_t> AtLoudness(const std::vector<double>& note, double luf
     return samples;
 }
 
+void WriteWave(const std::filesystem::path& path, const std::vector<std::int16_t>& samples) {
+    CWaveWriter writer(path.string(), kSampleRate, kBitsPerSample, kChannels);
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    writer.Write(reinterpret_cast<const std::uint8_t*>(samples.data()), bytes);
+    writer.Close();
+    // A short file would only be noticed as a tone cut off in training.
+    if (writer.WriteFault() != CWaveWriter::Fault::None) {
+        throw std::runtime_error("could not write all of " + path.string() + ": " +
+                                 std::strerror(writer.WriteError()));
+    }
+}
+
 } // namespace
 
-std::vector<SoundFile> AllSoundFiles() {
+std::vector<SoundFile> OctaveFiles(int octave) {
+    const bool catalogue = octave == timbres::kCatalogueOctave;
+    const std::string folder = catalogue ? "" : OctaveFolder(octave) + "/";
+    const double factor = std::exp2(octave - timbres::kCatalogueOctave);
     std::vector<SoundFile> files;
     for (int index = 0; index < kToneCount; ++index) {
-        files.push_back(
-            {CatalogueFileName(index), CatalogueFrequency(ToneGroupOf(index), SubStepOf(index))});
+        files.push_back({folder + ToneStem(Tone::OfIndex(index)),
+                         factor * CatalogueFrequency(ToneGroupOf(index), SubStepOf(index))});
     }
-    for (const IntervalFile& file : kIntervalFiles) {
-        files.push_back({std::string(file.fileName), file.frequency});
+    if (catalogue) {
+        for (const IntervalFile& file : kIntervalFiles) {
+            files.push_back({std::filesystem::path(file.fileName).stem().string(), file.frequency});
+        }
     }
     return files;
+}
+
+std::string OctaveFolder(int octave) {
+    return "octave" + std::to_string(octave);
 }
 
 std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
@@ -179,31 +205,44 @@ std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
         instrument =
             std::make_unique<CSampledInstrument>(soundFont, timbre.program, timbre.velocity);
     }
-    const std::vector<SoundFile> files = AllSoundFiles();
-    std::vector<std::vector<double>> notes;
-    for (const SoundFile& file : files) {
-        notes.push_back(TunedNote(timbre, instrument.get(), file));
-    }
-    const double lufs = SetLoudness(notes);
     std::vector<RenderedFile> rendered;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        rendered.push_back({files[i].fileName, AtLoudness(notes[i], lufs)});
+    for (const int octave : timbres::Octaves(timbre)) {
+        const std::vector<SoundFile> files = OctaveFiles(octave);
+        std::vector<std::vector<double>> notes;
+        for (const SoundFile& file : files) {
+            notes.push_back(TunedNote(timbre, instrument.get(), file, octave));
+        }
+        const double lufs = SetLoudness(notes);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            rendered.push_back({files[i].stem, AtLoudness(notes[i], lufs)});
+        }
     }
     return rendered;
 }
 
-void WriteSoundSet(const std::filesystem::path& folder, const std::vector<RenderedFile>& files) {
+std::string_view Extension(FileFormat format) {
+    return format == FileFormat::Wav ? ".wav" : ".flac";
+}
+
+void WriteSoundSet(const std::filesystem::path& folder, const std::vector<RenderedFile>& files,
+                   FileFormat format, std::string_view family) {
+    const FileFormat other = format == FileFormat::Wav ? FileFormat::Flac : FileFormat::Wav;
     for (const RenderedFile& file : files) {
-        const std::filesystem::path path = folder / file.fileName;
-        CWaveWriter writer(path.string(), kSampleRate, kBitsPerSample, kChannels);
-        const auto bytes = static_cast<std::uint32_t>(file.samples.size() * sizeof(std::int16_t));
-        writer.Write(reinterpret_cast<const std::uint8_t*>(file.samples.data()), bytes);
-        writer.Close();
-        // A short file would only be noticed as a tone cut off in training.
-        if (writer.WriteFault() != CWaveWriter::Fault::None) {
-            throw std::runtime_error("could not write all of " + path.string() + ": " +
-                                     std::strerror(writer.WriteError()));
+        const std::filesystem::path path = folder / (file.stem + std::string(Extension(format)));
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::remove(folder / (file.stem + std::string(Extension(other))));
+        if (format == FileFormat::Flac) {
+            flac_writer::Write(path, file.samples, kSampleRate);
+        } else {
+            WriteWave(path, file.samples);
         }
+    }
+    const std::filesystem::path familyFile = folder / "family.txt";
+    std::ofstream text(familyFile, std::ios::binary | std::ios::trunc);
+    text << family << '\n';
+    text.close();
+    if (!text) {
+        throw std::runtime_error("could not write all of " + familyFile.string());
     }
 }
 
