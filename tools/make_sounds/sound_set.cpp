@@ -36,7 +36,6 @@ static_assert(std::endian::native == std::endian::little);
 // starts and ends at exactly zero with no step.
 constexpr std::size_t kLeadSamples = kSampleRate / 100;
 constexpr std::size_t kHoldSamples = kSampleRate * 12 / 10 - kLeadSamples;
-constexpr std::size_t kFadeInSamples = kSampleRate / 500;
 constexpr std::size_t kFadeOutSamples = kSampleRate / 4;
 constexpr std::size_t kReleaseSample = kLeadSamples + kHoldSamples;
 constexpr double kLoudnessToleranceDb = 0.1;
@@ -69,9 +68,9 @@ std::vector<double> RenderNote(const timbres::Timbre& timbre, CSampledInstrument
     return instrument->Play(frequency, key, kLeadSamples, kHoldSamples, tone_synth::kToneSamples);
 }
 
-void FadeEdges(std::vector<double>& samples) {
-    for (std::size_t n = 0; n < kFadeInSamples; ++n) {
-        samples[kLeadSamples + n] *= RaisedCosine(n, kFadeInSamples);
+void FadeEdges(std::vector<double>& samples, std::size_t fadeInSamples) {
+    for (std::size_t n = 0; n < fadeInSamples; ++n) {
+        samples[kLeadSamples + n] *= RaisedCosine(n, fadeInSamples);
     }
     for (std::size_t n = 0; n <= kFadeOutSamples; ++n) {
         samples[samples.size() - 1 - n] *= RaisedCosine(n, kFadeOutSamples);
@@ -108,7 +107,7 @@ std::vector<double> TunedNote(const timbres::Timbre& timbre, CSampledInstrument*
                                          std::to_string(highCents - lowCents) + " cents");
             }
             if (instrument != nullptr) {
-                FadeEdges(samples);
+                FadeEdges(samples, static_cast<std::size_t>(timbre.fadeInMs) * kSampleRate / 1000);
             }
             return samples;
         }
@@ -200,13 +199,16 @@ std::string OctaveFolder(int octave) {
 
 std::vector<RenderedFile> RenderSoundSet(const timbres::Timbre& timbre,
                                          const std::string& soundFont) {
-    std::unique_ptr<CSampledInstrument> instrument;
-    if (timbre.source == timbres::Source::SoundFont) {
-        instrument =
-            std::make_unique<CSampledInstrument>(soundFont, timbre.program, timbre.velocity);
-    }
     std::vector<RenderedFile> rendered;
     for (const int octave : timbres::Octaves(timbre)) {
+        // A synthesiser of its own for each octave: one that has played other octaves renders
+        // differently (what a reset leaves of earlier voices), and each octave must come out
+        // the same however many the timbre plays.
+        std::unique_ptr<CSampledInstrument> instrument;
+        if (timbre.source == timbres::Source::SoundFont) {
+            instrument =
+                std::make_unique<CSampledInstrument>(soundFont, timbre.program, timbre.velocity);
+        }
         const std::vector<SoundFile> files = OctaveFiles(octave);
         std::vector<std::vector<double>> notes;
         for (const SoundFile& file : files) {

@@ -15,16 +15,18 @@ constexpr std::array<int, kOctaveCount> kEveryOctave{};
 // flute, piccolo, recorder, ocarina, oboe, bassoon, trumpet, French horn, choir and church organ
 // move by 4 to 90 cents in the octaves tried (ensemble layers and vibrato recorded into the
 // samples) and are not offered. Where an octave is off below, every zone tried there moved by
-// more than 3.6 cents: the piano's upper strings beat in octave 5, the harp's lowest and
-// highest zones and the guitar's low one wobble, the voice's lower zone has vibrato.
+// more than 3.6 cents, or failed another check: the piano's upper strings beat in octave 5, the
+// harp's lowest and highest zones and the guitar's low one wobble, the voice's lower zone has
+// vibrato, the harp's octave 3 plucks start steeper than they sound after (a click to the
+// checks), and the marimba's notes from octave 5 up die away within the held second.
 constexpr std::array kTimbres{
     Timbre{"piano", "keyboard", Source::SoundFont, 0, {42, 54, 68, kOff, 92}, 96},
-    Timbre{"harp", "plucked string", Source::SoundFont, 46, {kOff, 59, 71, 78, kOff}, 96},
+    Timbre{"harp", "plucked string", Source::SoundFont, 46, {kOff, kOff, 71, 78, kOff}, 96},
     Timbre{"clarinet", "woodwind", Source::SoundFont, 71, {kOff, 54, 66, 78, 90}, 96},
     Timbre{"guitar", "plucked string", Source::SoundFont, 24, {kOff, 54, 70, 78, kOff}, 96},
     Timbre{"voice", "voice", Source::SoundFont, 53, {kOff, kOff, 66, 78, kOff}, 96}, // Voice Oohs
     Timbre{"tuba", "brass", Source::SoundFont, 58, {42, 54, 66, kOff, kOff}, 96},
-    Timbre{"marimba", "mallet", Source::SoundFont, 12, {42, 54, 66, 78, kOff}, 96},
+    Timbre{"marimba", "mallet", Source::SoundFont, 12, {42, 54, 66, kOff, kOff}, 96, 10},
     Timbre{"synth", "synth", Source::Synth, 0, kEveryOctave},
     Timbre{"sine", "sine", Source::Sine, 0, kEveryOctave},
 };

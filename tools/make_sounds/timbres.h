@@ -35,6 +35,9 @@ struct Timbre {
     // the instrument does not play in tune; synthesized timbres play every octave on no key.
     std::array<int, kOctaveCount> keys{};
     int velocity = 0;
+    // The raised-cosine fade that starts a sampled note at zero: longer for a struck bar, whose
+    // sample starts at full swing.
+    int fadeInMs = 2;
 };
 
 inline constexpr std::string_view kDefaultTimbre = "piano";
