@@ -471,12 +471,17 @@ TEST(MakeSoundsToolTest, AnswersItsCommandLine) {
 }
 
 // A write that fails half way (here the file size limit, with its signal ignored so that the
-// write returns EFBIG) removes the folders the run created, and says why, in either form.
+// write returns EFBIG) removes the folders the run created, and says why, in either form. The
+// limit (in KiB) lies below one file's size: a sine's FLAC file is a sixth of its WAV file.
 TEST(MakeSoundsToolTest, AFailedWriteLeavesNoFolderItCreatedBehind) {
-    for (const char* format : {"wav", "flac"}) {
+    const struct {
+        const char* format;
+        const char* limit;
+    } cases[] = {{"wav", "64"}, {"flac", "4"}};
+    for (const auto& [format, limit] : cases) {
         SCOPED_TRACE(format);
         const fs::path folder = MakeTempFolder();
-        const std::string command = "trap '' XFSZ; ulimit -f 64; " +
+        const std::string command = "trap '' XFSZ; ulimit -f " + std::string(limit) + "; " +
                                     std::string(AUDELO_MAKE_SOUNDS) + " --format " + format +
                                     " --timbre sine " + (folder / "new" / "sine").string() + " 2>" +
                                     (folder / "err").string();
