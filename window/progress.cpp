@@ -121,6 +121,11 @@ void CAurisDlg::OnProgressWindow() {
     if (m_session.CourseOn()) {
         options.course = CourseLevelText();
     }
+    const RegisterChoice registers = Registers();
+    options.heldOut.octave = registers.heldOutOctave;
+    if (!registers.heldOutSet.empty()) {
+        options.heldOut.set = registers.heldOutSet;
+    }
     CProgressDlg window(*log.value(), std::move(options), this);
     window.exec();
     // An import may have brought course answers.
