@@ -75,6 +75,10 @@ void CRegistersMenu::Name() {
 
 void CRegistersMenu::Fill() {
     m_menu->clear();
+    // The hold-out submenus are children of the menu, which clear() leaves in place.
+    for (QMenu* submenu : m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        delete submenu;
+    }
     QAction* catalogue =
         m_menu->addAction(QCoreApplication::translate("CAurisDlg", "The catalogue's octave only"));
     catalogue->setCheckable(true);
