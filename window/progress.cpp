@@ -57,7 +57,8 @@ std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepR
     const std::optional<std::filesystem::path> folder = question.Folder();
     const std::string set = folder ? folder->filename().string() : question.Text();
     return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
-                             row.reactionMs, row.mode, row.answerWindowMs);
+                             row.reactionMs, row.mode, row.answerWindowMs,
+                             m_soundSets->QuestionOctave(), m_soundSets->QuestionFamily());
 }
 
 // A failing log is told once, by the first row that failed; the rows after it fail quietly.
