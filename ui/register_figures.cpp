@@ -146,16 +146,15 @@ void FillTransferChart(QChart& chart, const progress::RegisterStatistics& statis
         lines.push_back(
             AccuracyLine(CProgressDlg::tr("All tests"), days, &TransferDay::trainedOctaves));
     }
-    // The held-out lines are dashed, each beside its trained line's colour.
+    // The held-out lines are dashed, in the colour the chart gave them.
     for (std::size_t index = 0; index < lines.size(); ++index) {
         QLineSeries* line = lines[index];
+        chart.addSeries(line);
         if (index % 2 == 1) {
             QPen pen = line->pen();
             pen.setStyle(Qt::DashLine);
-            pen.setWidth(2);
             line->setPen(pen);
         }
-        chart.addSeries(line);
     }
     chart.legend()->setVisible(true);
     auto* x = new QDateTimeAxis;
