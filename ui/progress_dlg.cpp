@@ -5,6 +5,7 @@
 #include "core/progress/trial_writer.h"
 #include "ui/axis_ticks.h"
 #include "ui/confusion_map.h"
+#include "ui/register_figures.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -128,6 +129,9 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_period->addItem(tr("All time"), int(Period::AllTime));
     m_period->setCurrentIndex(m_period->count() - 1);
     m_set = new QComboBox;
+    m_octave = new QComboBox;
+    FillOctaveChoice(*m_octave);
+    m_timbre = new QComboBox;
     m_export = new QPushButton(tr("Export..."));
     m_import = new QPushButton(tr("Import..."));
     m_importProgress = new QProgressBar;
@@ -148,6 +152,14 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     bar->addSpacing(12);
     bar->addWidget(setLabel);
     bar->addWidget(m_set);
+    auto* octaveLabel = new QLabel(tr("&Octave:"));
+    octaveLabel->setBuddy(m_octave);
+    auto* timbreLabel = new QLabel(tr("&Timbre:"));
+    timbreLabel->setBuddy(m_timbre);
+    bar->addWidget(octaveLabel);
+    bar->addWidget(m_octave);
+    bar->addWidget(timbreLabel);
+    bar->addWidget(m_timbre);
     bar->addStretch();
     bar->addWidget(m_export);
     bar->addWidget(m_import);
@@ -188,6 +200,12 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_histogram = AddChart(grid, 0, 0, tr("Error of first answers in sub-steps (1/6 semitone)"));
     m_days = AddChart(grid, 0, 1, tr("Each day: right at first (%) and median reaction (s)"));
     m_tests = AddChart(grid, 0, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
+    m_registerTable = MakeRegisterTable();
+    grid->addWidget(m_registerTable, 1, 0);
+    m_transfer = AddChart(grid, 1, 1,
+                          tr("Test yourself each day: right at first (%), held out (dashed) "
+                             "beside trained"));
+    grid->setColumnStretch(0, 1);
 
     auto* layout = new QVBoxLayout(this);
     if (!m_options.course.isEmpty()) {
@@ -204,7 +222,7 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     statusBar->addWidget(m_importProgress);
     statusBar->addWidget(m_cancelImport);
     layout->addLayout(statusBar);
-    resize(1120, 760);
+    resize(1120, 960);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_export, &QPushButton::clicked, this, &CProgressDlg::OnExport);
@@ -217,6 +235,8 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     Refresh();
     connect(m_period, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
     connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
+    connect(m_octave, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
+    connect(m_timbre, &QComboBox::currentIndexChanged, this, &CProgressDlg::Refresh);
     // Over all time: not the period's, which is mostly shorter than the time between tests.
     FillAssessments();
     connect(m_set, &QComboBox::currentIndexChanged, this, &CProgressDlg::FillAssessments);
@@ -253,6 +273,11 @@ void CProgressDlg::FillSets() {
         ShowStatus(ProgressFailureText(sets.error()), true);
     }
     m_set->setCurrentIndex(std::max(0, m_set->findData(chosen)));
+    if (auto timbres = m_log.Timbres()) {
+        FillTimbreChoice(*m_timbre, timbres.value());
+    } else {
+        ShowStatus(ProgressFailureText(timbres.error()), true);
+    }
 }
 
 progress::Filter CProgressDlg::CurrentFilter() const {
@@ -260,8 +285,25 @@ progress::Filter CProgressDlg::CurrentFilter() const {
     if (m_set->currentIndex() > 0) {
         set = m_set->currentData().toString().toStdString();
     }
-    return progress::MakeFilter(static_cast<Period>(m_period->currentData().toInt()),
-                                m_options.now(), m_options.session.value_or(0), std::move(set));
+    progress::Filter filter =
+        progress::MakeFilter(static_cast<Period>(m_period->currentData().toInt()), m_options.now(),
+                             m_options.session.value_or(0), std::move(set));
+    filter.octave = ChosenOctave(*m_octave);
+    filter.timbre = ChosenTimbre(*m_timbre);
+    return filter;
+}
+
+void CProgressDlg::FillRegisters() {
+    auto registers = m_log.ComputeRegisters(CurrentFilter(), m_options.heldOut);
+    if (!registers) {
+        m_registerStatistics = {};
+        ShowStatus(ProgressFailureText(registers.error()), true);
+    } else {
+        m_registerStatistics = std::move(registers.value());
+    }
+    FillRegisterTable(*m_registerTable, m_registerStatistics);
+    FillTransferChart(*m_transfer, m_registerStatistics, m_options.heldOut,
+                      progress::LocalDay(m_options.now()));
 }
 
 bool CProgressDlg::Refresh() {
@@ -281,6 +323,9 @@ bool CProgressDlg::Refresh() {
     m_confusion->SetCounts(m_statistics.confusion);
     FillHistogram();
     FillDays();
+    if (statistics) {
+        FillRegisters();
+    }
     return statistics.ok();
 }
 

@@ -24,10 +24,11 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
-// The progress window: for a chosen period and optionally one recording set, the figures of
-// each tone group, the confusion heat map, the histogram of errors in sub-steps and the daily
-// first-answer accuracy and median reaction time, the results of "Test yourself" over time, with
-// export and import of the log as CSV.
+// The progress window: for a chosen period and optionally one recording set, octave and timbre,
+// the figures of each tone group, the confusion heat map, the histogram of errors in sub-steps
+// and the daily first-answer accuracy and median reaction time, the accuracy by octave and by
+// timbre, the results of "Test yourself" over time and on what is held out of training beside
+// the rest, with export and import of the log as CSV.
 // Everything is computed by the log's aggregate queries each time the choice changes. An import
 // runs on a thread and a connection of its own, with a progress bar and Cancel, while the window
 // goes on answering; closing the window cancels it.
@@ -44,6 +45,8 @@ public:
         // Asks for a CSV file to write or read; empty when the user cancels. A file dialog by
         // default.
         std::function<QString(QWidget*, FileChoice)> chooseFile;
+        // The octave and set kept out of training, for the transfer figure.
+        progress::HeldOut heldOut;
     };
 
     CProgressDlg(progress::TrialLog& log, Options options, QWidget* parent = nullptr);
@@ -52,6 +55,7 @@ public:
     progress::Filter CurrentFilter() const;
     const progress::Statistics& ShownStatistics() const { return m_statistics; }
     const std::vector<KeptAssessment>& ShownAssessments() const { return m_assessments; }
+    const progress::RegisterStatistics& ShownRegisters() const { return m_registerStatistics; }
 
     // Queries the log again for the current choice and fills every part; false (with the
     // cause shown in the window) when the log could not be read.
@@ -61,6 +65,7 @@ public:
 
 private:
     void FillSets();
+    void FillRegisters();
     void FillTable();
     void FillHistogram();
     void FillDays();
@@ -79,6 +84,11 @@ private:
 
     QComboBox* m_period;
     QComboBox* m_set;
+    QComboBox* m_octave;
+    QComboBox* m_timbre;
+    progress::RegisterStatistics m_registerStatistics;
+    QTableWidget* m_registerTable;
+    QChart* m_transfer;
     QTableWidget* m_table;
     CConfusionMap* m_confusion;
     QChart* m_histogram;

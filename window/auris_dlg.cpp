@@ -154,6 +154,7 @@ bool CAurisDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AddAnswerTimeMenu();
     AddSoundMenu();
+    AddRegistersMenu();
     AddProgressMenu();
     AddLoudnessMenu();
     AddMidiMenu();

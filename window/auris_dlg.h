@@ -8,6 +8,7 @@
 #include "core/progress_recorder.h"
 #include "core/quiz_environment.h"
 #include "core/quiz_session.h"
+#include "core/registers.h"
 #include "core/session/training_session.h"
 #include "platform/dialog/dialog.h"
 #include "window/catalogue.h"
@@ -40,6 +41,7 @@ class CCourseReader;
 class CLoudnessEntry;
 class CMidiAnswers;
 class CProgressMenuEntries;
+class CRegistersMenu;
 class CSoundSetMenu;
 class QAction;
 class QActionGroup;
@@ -138,6 +140,7 @@ private:
     void AddCourseMenu();
     void AddSoundMenu();
     void AddMidiMenu();
+    void AddRegistersMenu();
     // A choice that holds until the trainer closes: the user is told where it could not be kept.
     void TellChoiceNotSaved();
     void TellNotSaved(MessageId message);
@@ -196,6 +199,15 @@ private:
     void OnAllFrequencies();
     void OnCycle();
     void RunCycleTurn();
+
+    // Registers (registers.cpp)
+    // The octaves chosen and what is held out; the default when the window has no menu.
+    RegisterChoice Registers() const;
+    // The question's set and octave, drawn for training or for "Test yourself".
+    void DrawQuestionRegister();
+    // Once octaves are chosen, the status line names the octave a question's tone was played
+    // in, and the tone a wrong guess played in it ("C#/Db 3").
+    void NameOctavePlayed(const session::PlayTone& play);
 
     // Playing (playing.cpp)
     // From the question's set.
@@ -282,6 +294,10 @@ private:
     // The recording sets: the one being played, the mix and the question's, and the Sound menu
     // that chooses among them; a child of the window.
     CSoundSetMenu* m_soundSets = nullptr;
+    // The octaves the questions are drawn from and what is held out; a child of the window.
+    CRegistersMenu* m_registers = nullptr;
+    // What the status line last had added to it by NameOctavePlayed.
+    QString m_octaveNamed;
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

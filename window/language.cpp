@@ -13,6 +13,7 @@
 #include "window/loudness_entry.h"
 #include "window/midi_answers.h"
 #include "window/progress_menu_entries.h"
+#include "window/registers_menu.h"
 #include "window/sound_set_menu.h"
 
 #include <QCheckBox>
@@ -42,6 +43,9 @@ int CAurisDlg::ApplyLanguage(int language) {
         m_soundSets->SetTitle(TextRef(texts->soundMenu));
         if (m_answerTimeMenu != nullptr) {
             m_answerTimeMenu->Name();
+        }
+        if (m_registers != nullptr) {
+            m_registers->Name();
         }
         if (m_progressEntries != nullptr) {
             m_progressEntries->Name();

@@ -8,8 +8,9 @@
 
 void CAurisDlg::PlayTone(int toneIndex, bool asksQuestion) {
     m_targetSounding = false;
-    PlayPath(m_soundSets->QuestionSet().PathOf(CatalogueFileName(toneIndex)),
-             asksQuestion ? WaitForRows() : std::function<void()>());
+    PlayPath(
+        m_soundSets->QuestionSet().PathOf(OctaveFileName(m_soundSets->QuestionOctave(), toneIndex)),
+        asksQuestion ? WaitForRows() : std::function<void()>());
 }
 
 void CAurisDlg::PlayTestedTone(int toneIndex) {

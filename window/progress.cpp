@@ -57,7 +57,8 @@ std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepR
     const std::optional<std::filesystem::path> folder = question.Folder();
     const std::string set = folder ? folder->filename().string() : question.Text();
     return m_progress.Record(row.answer, set.empty() ? std::string("-") : set, answeredMs,
-                             row.reactionMs, row.mode, row.answerWindowMs);
+                             row.reactionMs, row.mode, row.answerWindowMs,
+                             m_soundSets->QuestionOctave(), m_soundSets->QuestionFamily());
 }
 
 // A failing log is told once, by the first row that failed; the rows after it fail quietly.
@@ -120,6 +121,11 @@ void CAurisDlg::OnProgressWindow() {
     }
     if (m_session.CourseOn()) {
         options.course = CourseLevelText();
+    }
+    const RegisterChoice registers = Registers();
+    options.heldOut.octave = registers.heldOutOctave;
+    if (!registers.heldOutSet.empty()) {
+        options.heldOut.set = registers.heldOutSet;
     }
     CProgressDlg window(*log.value(), std::move(options), this);
     window.exec();

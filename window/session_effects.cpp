@@ -31,10 +31,11 @@ void CAurisDlg::Carry(session::Effects effects) {
                     } else {
                         PlayTestedTone(what.tone);
                     }
+                    NameOctavePlayed(what);
                 } else if constexpr (std::is_same_v<Kind, session::PlayNoise>) {
                     PlaySelfTestNoise();
                 } else if constexpr (std::is_same_v<Kind, session::DrawQuestionSet>) {
-                    m_soundSets->BeginQuestion();
+                    DrawQuestionRegister();
                 } else if constexpr (std::is_same_v<Kind, session::StartReactionClock>) {
                     TargetPlayed();
                 } else if constexpr (std::is_same_v<Kind, session::HoldReactionClock>) {

@@ -29,7 +29,8 @@ constexpr std::size_t kMixSetsBufferSize = 32768;
 } // namespace
 
 CSoundSetMenu::CSoundSetMenu(QWidget& window, std::function<int(int)> draw, Handlers handlers)
-    : QObject(&window), m_window(window), m_handlers(std::move(handlers)), m_mix(std::move(draw)) {}
+    : QObject(&window), m_window(window), m_handlers(std::move(handlers)), m_mix(draw),
+      m_draw(std::move(draw)) {}
 
 void CSoundSetMenu::AddTo(QMenu& systemMenu) {
     m_menu = systemMenu.addMenu(QString());
@@ -61,9 +62,36 @@ void CSoundSetMenu::ReadMix() {
     }
 }
 
-void CSoundSetMenu::BeginQuestion() {
-    if (const std::optional<fs::path> set = m_mix.Draw()) {
-        m_questionSet.emplace(set->string());
+// With the catalogue's octave alone, no set's folders are looked into for octaves: the draw is
+// the mix's as it always was.
+void CSoundSetMenu::BeginQuestion(const RegisterChoice& choice, DrawFor purpose) {
+    const bool octavesChosen = choice.octaves != std::vector<int>{kCatalogueOctave} ||
+                               (choice.heldOutOctave && purpose == DrawFor::Assessment);
+    const auto withOctaves = [&](const fs::path& folder) {
+        return SetOctaves{folder,
+                          octavesChosen ? OctavesHeld(folder) : std::vector<int>{kCatalogueOctave}};
+    };
+    std::vector<SetOctaves> sets;
+    if (m_mix.On()) {
+        for (const fs::path& set : m_mix.Sets()) {
+            sets.push_back(withOctaves(set));
+        }
+    } else {
+        sets.push_back(withOctaves(fs::path(m_current.Text())));
+    }
+    std::optional<SetOctaves> heldOutSet;
+    const std::optional<fs::path> current = m_current.Folder();
+    if (purpose == DrawFor::Assessment && current && IsPlainFolderName(choice.heldOutSet)) {
+        const fs::path folder = current->parent_path() / choice.heldOutSet;
+        if (HoldsEveryRecording(folder)) {
+            heldOutSet = withOctaves(folder);
+        }
+    }
+    const QuestionRegister drawn = DrawRegister(sets, heldOutSet, choice, purpose, m_draw);
+    m_questionOctave = drawn.octave;
+    m_questionFamily = SetFamily(drawn.set);
+    if (m_mix.On() || heldOutSet || drawn.set != fs::path(m_current.Text())) {
+        m_questionSet.emplace(drawn.set.string());
     } else {
         m_questionSet.reset();
     }

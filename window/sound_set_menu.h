@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/registers.h"
 #include "core/set_mix.h"
 #include "core/sound_folder.h"
 
@@ -44,10 +45,16 @@ public:
     void ReadMix();
 
     const CSoundFolder& Current() const { return m_current; }
-    // Draws the question's set from the mix (or takes the set being played when there is none):
-    // every play of the question until the next one comes from it.
-    void BeginQuestion();
+    // Draws the question's set from the mix (or takes the set being played when there is none)
+    // and its octave from those chosen that the set holds, as DrawRegister does: every play of
+    // the question until the next one comes from them.
+    void BeginQuestion(const RegisterChoice& choice, DrawFor purpose);
     const CSoundFolder& QuestionSet() const;
+    int QuestionOctave() const { return m_questionOctave; }
+    // The instrument family the question's set names (SetFamily), for its rows.
+    const std::string& QuestionFamily() const { return m_questionFamily; }
+    // The sets the current one is among, its own included: where a set is held out from.
+    std::vector<std::filesystem::path> SetsBeside() const { return m_current.SetsBeside(); }
 
 private:
     void Fill();
@@ -62,6 +69,9 @@ private:
     Handlers m_handlers;
     CSoundFolder m_current;
     CSetMix m_mix;
+    std::function<int(int)> m_draw;
     std::optional<CSoundFolder> m_questionSet;
+    int m_questionOctave = kCatalogueOctave;
+    std::string m_questionFamily;
     QMenu* m_menu = nullptr; // in the system menu, owned by it
 };

@@ -44,6 +44,12 @@ std::string FilterSql(const Filter& filter) {
     if (filter.mode) {
         sql += " AND mode = :mode";
     }
+    if (filter.octave) {
+        sql += " AND octave = :octave";
+    }
+    if (filter.timbre) {
+        sql += " AND timbre = :timbre";
+    }
     return sql;
 }
 
@@ -54,6 +60,12 @@ void BindFilter(Statement& statement, const Filter& filter) {
     }
     if (filter.mode) {
         statement.Bind(":mode", TrialModeWord(*filter.mode));
+    }
+    if (filter.octave) {
+        statement.Bind(":octave", static_cast<std::int64_t>(*filter.octave));
+    }
+    if (filter.timbre) {
+        statement.Bind(":timbre", *filter.timbre);
     }
 }
 

@@ -14,13 +14,16 @@ namespace progress {
 
 enum class Period { Session, Today, Last7Days, Last30Days, AllTime };
 
-// Which rows a question is about: a period and, optionally, one recording set and one mode.
+// Which rows a question is about: a period and, optionally, one recording set, one mode, the
+// octave the target sounded in and the instrument family of its set ("" for none).
 struct Filter {
     Period period = Period::AllTime;
     std::int64_t session = 0; // for Period::Session
     std::int64_t today = 0;   // the local day of "now", for the periods counted in days
     std::optional<std::string> set;
     std::optional<TrialMode> mode = std::nullopt;
+    std::optional<int> octave = std::nullopt;
+    std::optional<std::string> timbre = std::nullopt;
 };
 
 // The filter for a period as seen at nowMs (UTC milliseconds).

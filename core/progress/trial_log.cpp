@@ -387,6 +387,19 @@ Result<std::vector<std::string>> TrialLog::Sets() {
     }
 }
 
+Result<std::vector<std::string>> TrialLog::Timbres() {
+    try {
+        std::vector<std::string> timbres;
+        Statement select(m_db, "SELECT DISTINCT timbre FROM trials ORDER BY timbre");
+        while (select.Step()) {
+            timbres.push_back(select.Text(0));
+        }
+        return timbres;
+    } catch (const SqliteFailure& failure) {
+        return Failure(failure.what());
+    }
+}
+
 Result<Statistics> TrialLog::Compute(const Filter& filter) {
     try {
         for (sqlite3*& reader : m_readers) {
@@ -395,6 +408,15 @@ Result<Statistics> TrialLog::Compute(const Filter& filter) {
             }
         }
         return QueryStatistics({m_db, m_readers[0], m_readers[1]}, filter);
+    } catch (const SqliteFailure& failure) {
+        return Failure(failure.what());
+    }
+}
+
+Result<RegisterStatistics> TrialLog::ComputeRegisters(const Filter& filter,
+                                                      const HeldOut& heldOut) {
+    try {
+        return QueryRegisters(m_db, filter, heldOut);
     } catch (const SqliteFailure& failure) {
         return Failure(failure.what());
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/progress/register_statistics.h"
 #include "core/progress/result.h"
 #include "core/progress/statistics.h"
 #include "core/progress/trial.h"
@@ -72,7 +73,12 @@ public:
     Result<std::int64_t> Count(const Filter& filter);
     // The recording sets that have rows, in order.
     Result<std::vector<std::string>> Sets();
+    // The instrument families that have rows ("" for sets that name none), in order.
+    Result<std::vector<std::string>> Timbres();
     Result<Statistics> Compute(const Filter& filter);
+    // The figures by octave and by timbre under the filter, and "Test yourself" on what is held
+    // out beside the rest, day by day.
+    Result<RegisterStatistics> ComputeRegisters(const Filter& filter, const HeldOut& heldOut);
     // The rows in the order they were written, which a clock set back does not change. The
     // visitor returns false to stop early.
     Status ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit);

@@ -249,6 +249,38 @@
         <source>No MIDI input</source>
         <translation>Nenhuma entrada MIDI</translation>
     </message>
+    <message>
+        <source>octave %1</source>
+        <translation>oitava %1</translation>
+    </message>
+    <message>
+        <source>Octave %1 (C%1 to B%1)</source>
+        <translation>Oitava %1 (Do%1 a Si%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Registers</source>
+        <translation>&amp;Registos</translation>
+    </message>
+    <message>
+        <source>The catalogue&apos;s octave only</source>
+        <translation>Só a oitava do catálogo</translation>
+    </message>
+    <message>
+        <source>Hold out an octave</source>
+        <translation>Deixar uma oitava de fora</translation>
+    </message>
+    <message>
+        <source>No octave held out</source>
+        <translation>Nenhuma oitava de fora</translation>
+    </message>
+    <message>
+        <source>Hold out a timbre</source>
+        <translation>Deixar um timbre de fora</translation>
+    </message>
+    <message>
+        <source>No timbre held out</source>
+        <translation>Nenhum timbre de fora</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -464,6 +496,66 @@
     <message>
         <source>Import cancelled: the %1 answers added from %2 before it stay in the log (%3 were there already); importing the file again adds the rest.</source>
         <translation>Importação cancelada: as %1 respostas adicionadas de %2 antes disso ficam no registo (%3 já lá estavam); importar o ficheiro de novo adiciona o resto.</translation>
+    </message>
+    <message>
+        <source>&amp;Octave:</source>
+        <translation>&amp;Oitava:</translation>
+    </message>
+    <message>
+        <source>&amp;Timbre:</source>
+        <translation>&amp;Timbre:</translation>
+    </message>
+    <message>
+        <source>Test yourself each day: right at first (%), held out (dashed) beside trained</source>
+        <translation>Teste-se, dia a dia: acerto à 1ª (%), o que ficou de fora (tracejado) ao lado do treinado</translation>
+    </message>
+    <message>
+        <source>(none named)</source>
+        <translation>(sem família)</translation>
+    </message>
+    <message>
+        <source>All octaves</source>
+        <translation>Todas as oitavas</translation>
+    </message>
+    <message>
+        <source>Octave %1</source>
+        <translation>Oitava %1</translation>
+    </message>
+    <message>
+        <source>All timbres</source>
+        <translation>Todos os timbres</translation>
+    </message>
+    <message>
+        <source>Octave or timbre</source>
+        <translation>Oitava ou timbre</translation>
+    </message>
+    <message>
+        <source>By octave</source>
+        <translation>Por oitava</translation>
+    </message>
+    <message>
+        <source>By timbre</source>
+        <translation>Por timbre</translation>
+    </message>
+    <message>
+        <source>Trained octaves</source>
+        <translation>Oitavas treinadas</translation>
+    </message>
+    <message>
+        <source>Held-out octave %1</source>
+        <translation>Oitava %1, de fora</translation>
+    </message>
+    <message>
+        <source>Trained sets</source>
+        <translation>Conjuntos treinados</translation>
+    </message>
+    <message>
+        <source>Held-out %1</source>
+        <translation>%1, de fora</translation>
+    </message>
+    <message>
+        <source>All tests</source>
+        <translation>Todos os testes</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 // The trainer window on the real sound path: PortAudio into a private PulseAudio server whose
 // null sink's monitor is recorded back, bit for bit.
 #include "core/progress/trial_log.h"
+#include "core/registers.h"
+#include "core/tone_vocabulary.h"
 #include "tests/engine/monitor_recording.h"
 #include "tests/engine/tone.h"
 #include "tests/support/flac_writing.h"
@@ -16,9 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -233,6 +237,112 @@ TEST_F(RealSound, ReactionTimeCountsFromTheToneHeard) {
         // Never from before the tone could be heard, and at most the monitor's delay after it.
         EXPECT_LE(early, 10);
         EXPECT_GE(early, -80);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The frequency of a 16-bit stereo tone's left channel, from its first to its last rising zero
+// crossing, each placed between its two samples.
+double LeftFrequency(const std::vector<std::uint8_t>& frames) {
+    std::vector<double> crossings;
+    std::int16_t previous = 0;
+    for (std::size_t frame = 0; frame * 4 + 4 <= frames.size(); ++frame) {
+        std::int16_t left = 0;
+        std::memcpy(&left, &frames[frame * 4], 2);
+        if (frame > 0 && previous < 0 && left >= 0) {
+            crossings.push_back(static_cast<double>(frame - 1) +
+                                static_cast<double>(-previous) / (left - previous));
+        }
+        previous = left;
+    }
+    if (crossings.size() < 2) {
+        return 0;
+    }
+    return 44100.0 * static_cast<double>(crossings.size() - 1) /
+           (crossings.back() - crossings.front());
+}
+
+double CentsApart(double frequency, double reference) {
+    return 1200.0 * std::log2(frequency / reference);
+}
+
+// With octave 3 chosen, the question sounds from the set's octave 3 at half the catalogue's
+// frequency, and a wrong guess's tone in that octave too; the right tone's button answers it,
+// and the rows carry the octave and the set's family.
+TEST_F(RealSound, AChosenOctaveSoundsAtItsPitchAndIsAnsweredByTheTone) {
+    constexpr std::size_t kFrames = 13230;
+    const QString octave3 = waveDir.filePath(QString::fromStdString(OctaveFolderName(3)));
+    ASSERT_TRUE(QDir().mkpath(octave3));
+    for (int index = 0; index < kToneCount; ++index) {
+        const Tone tone = Tone::OfIndex(index);
+        const double frequency = CatalogueFrequency(tone.group, tone.subStep);
+        WriteWave(waveDir.filePath(QString::fromStdString(CatalogueFileName(index))),
+                  StereoTone(kFrames, frequency));
+        WriteWave(waveDir.filePath(QString::fromStdString(OctaveFileName(3, index))),
+                  StereoTone(kFrames, frequency / 2));
+    }
+    {
+        QFile family(waveDir.filePath(QStringLiteral("family.txt")));
+        ASSERT_TRUE(family.open(QIODevice::WriteOnly));
+        family.write("sine\n");
+    }
+    WriteSettings("[Settings]\nPath=\"" + waveDir.path().toUtf8() + "\"\nOctaves=3\n");
+    QTemporaryDir data;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+
+    const int target = ToneIndex(0, 1);
+    const int wrong = ToneIndex(9, 1);
+    const std::vector<std::uint8_t> question =
+        SoundingFrames(StereoTone(kFrames, CatalogueFrequency(0, 1) / 2));
+    const std::vector<std::uint8_t> chosen =
+        SoundingFrames(StereoTone(kFrames, CatalogueFrequency(9, 1) / 2));
+    std::vector<std::uint8_t> expected = question;
+    expected.insert(expected.end(), chosen.begin(), chosen.end());
+    expected.insert(expected.end(), question.begin(), question.end());
+
+    CMonitorRecording recording(waveDir.filePath(QStringLiteral("recording.wav")).toStdString());
+    ASSERT_TRUE(recording.Start());
+    OpenRealWindow(recording.Sound(), question.size() + chosen.size());
+    Tick(0);
+    Tick(9);
+    drawnValue = 0;
+    Click(1007);
+    EXPECT_TRUE(recording.Sound().WaitForSound(question.size()));
+    EXPECT_EQ(Status(), QStringLiteral("Guess the frequency: (octave 3)"));
+    ClickFrequency(wrong);
+    ASSERT_TRUE(WaitForPauseEnds());
+    EXPECT_TRUE(recording.Sound().WaitForSound(expected.size()));
+    EXPECT_TRUE(recording.Sound().WaitForSilence());
+    ClickFrequency(target);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Right!"))) << Status().toStdString();
+    const std::vector<std::uint8_t> recorded = SoundingFrames(recording.Finish());
+    qputenv("XDG_DATA_HOME", savedDataHome);
+
+    ASSERT_EQ(recorded.size(), expected.size());
+    EXPECT_TRUE(recorded == expected);
+    const auto part = [&](std::size_t from, std::size_t bytes) {
+        return std::vector<std::uint8_t>(recorded.begin() + static_cast<long>(from),
+                                         recorded.begin() + static_cast<long>(from + bytes));
+    };
+    EXPECT_NEAR(CentsApart(LeftFrequency(part(0, question.size())), 130.815), 0, 1);
+    EXPECT_NEAR(CentsApart(LeftFrequency(part(question.size(), chosen.size())), 220.0), 0, 1);
+
+    window->SettleRows();
+    auto log = progress::TrialLog::Open(ProgressLogPathIn(data.path()), {.createIfMissing = false});
+    ASSERT_TRUE(log);
+    std::vector<progress::Trial> rows;
+    log.value()->ForEach({}, [&](const progress::Trial& trial) {
+        rows.push_back(trial);
+        return true;
+    });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].correct);
+    EXPECT_TRUE(rows[1].correct);
+    for (const progress::Trial& row : rows) {
+        EXPECT_EQ(row.target, Tone::OfIndex(target));
+        EXPECT_EQ(row.octave, 3);
+        EXPECT_EQ(row.timbre, "sine");
     }
     EXPECT_TRUE(boxes.empty());
 }

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -124,6 +126,13 @@ private:
         return row;
     }
 
+    // The set a row was played from, with its family, and the octave.
+    static void Played(progress::Trial& row, const std::string& set, int octave) {
+        row.set = set;
+        row.timbre = set == "piano" ? "keyboard" : set == "strings" ? "bowed string" : "sine";
+        row.octave = octave;
+    }
+
     bool Chance(double share) { return std::uniform_real_distribution<double>()(m_random) < share; }
     int Tone() { return std::uniform_int_distribution<int>(0, 71)(m_random); }
 
@@ -146,11 +155,12 @@ private:
                     answer = Chance(0.12) ? -1 : Nearby(target, kMisses[miss]);
                 }
                 progress::Trial row = Row(time, session, progress::TrialMode::Quiz, target, answer);
-                row.set = daysAgo % 2 == 0 ? "piano" : "sine";
+                Played(row, daysAgo % 2 == 0 ? "piano" : "sine", Chance(0.5) ? 3 : 4);
                 Check(m_log.Append(row));
                 if (answer != target) {
+                    const progress::Trial first = row;
                     row = Row(time + 5000, session, progress::TrialMode::Quiz, target, target);
-                    row.set = daysAgo % 2 == 0 ? "piano" : "sine";
+                    Played(row, first.set, first.octave);
                     row.attempt = 2;
                     Check(m_log.Append(row));
                 }
@@ -185,11 +195,17 @@ private:
             [this](int size) { return std::uniform_int_distribution<int>(0, size - 1)(m_random); });
         for (std::size_t question = 0; question < plan.size(); ++question) {
             const int target = plan[question];
-            const int answer = Chance(accuracy) ? target
-                               : Chance(0.7)    ? Nearby(target, Chance(0.5) ? 6 : -6)
-                                                : Nearby(target, 12);
+            // The held-out octave 5 and set "strings" come up as often as the rest, and carry
+            // over less of the skill.
+            const int octave = 3 + static_cast<int>(question % 3);
+            const bool heldOutSet = question % 4 == 3;
+            const double share = accuracy * (octave == 5 ? 0.75 : 1.0) * (heldOutSet ? 0.8 : 1.0);
+            const int answer = Chance(share) ? target
+                               : Chance(0.7) ? Nearby(target, Chance(0.5) ? 6 : -6)
+                                             : Nearby(target, 12);
             progress::Trial row = Row(start + static_cast<std::int64_t>(question) * 6000, session,
                                       progress::TrialMode::Assessment, target, answer);
+            Played(row, heldOutSet ? "strings" : "piano", octave);
             row.correct = AnswerCredit(target, answer) == 1.0;
             Check(m_log.Append(row));
         }
@@ -238,13 +254,17 @@ QAction* MenuEntry(QMenu* menu, const QString& caption) {
 }
 
 // Photographs the window that `entry` opens modally, then closes it.
-bool SaveModalOf(QAction* entry, const QDir& folder, const QString& name) {
+bool SaveModalOf(QAction* entry, const QDir& folder, const QString& name,
+                 const std::function<void(QWidget&)>& prepare = {}) {
     if (entry == nullptr) {
         return false;
     }
     bool saved = false;
     QTimer::singleShot(500, [&] {
         if (QWidget* window = QApplication::activeModalWidget()) {
+            if (prepare) {
+                prepare(*window);
+            }
             saved = Save(*window, folder, name);
             window->close();
         }
@@ -306,6 +326,16 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
             Save(*menu, folder, QStringLiteral("window-menu-") + code) && saved;
     menu->hide();
 
+    QAction* registersEntry = MenuEntry(menu, CAurisDlg::tr("&Registers"));
+    if (registersEntry == nullptr || registersEntry->menu() == nullptr) {
+        return false;
+    }
+    QMenu* registers = registersEntry->menu();
+    registers->popup(window->mapToGlobal(QPoint(40, 40)));
+    saved = QTest::qWaitForWindowExposed(registers) &&
+            Save(*registers, folder, QStringLiteral("registers-menu-") + code) && saved;
+    registers->hide();
+
     QAction* soundEntry = MenuEntry(menu, TextRef(TextsOfLanguage(language)->soundMenu));
     if (soundEntry == nullptr || soundEntry->menu() == nullptr) {
         return false;
@@ -357,6 +387,15 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
     saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
                         QStringLiteral("progress-") + code) &&
             saved;
+    // Narrowed to the octave held out: every figure counts its answers alone.
+    saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
+                        QStringLiteral("progress-registers-") + code,
+                        [](QWidget& progress) {
+                            if (QComboBox* octave = progress.findChildren<QComboBox*>().value(2)) {
+                                octave->setCurrentIndex(octave->count() - 2);
+                            }
+                        }) &&
+            saved;
     // Off again, as the setting it keeps would start the next language's window with
     // it.
     course->trigger();
@@ -387,7 +426,8 @@ int main(int argc, char** argv) {
     QDir(settings.path()).mkpath(QStringLiteral("Corvane"));
     QFile file(settings.filePath(QStringLiteral("Corvane/Audelo.conf")));
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write("[Settings]\nPath=\"" + sounds.filePath(kSetNames[0]).toUtf8() + "\"\n") < 0) {
+        file.write("[Settings]\nPath=\"" + sounds.filePath(kSetNames[0]).toUtf8() +
+                   "\"\nOctaves=\"3 4\"\nHoldOutOctave=5\nHoldOutSet=strings\n") < 0) {
         std::fprintf(stderr, "audelo_screenshots: cannot write the settings\n");
         return 1;
     }
