@@ -4,6 +4,8 @@
 #include "core/sound_folder.h"
 #include "core/tone_vocabulary.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <system_error>
 
@@ -14,6 +16,8 @@ namespace {
 constexpr int kCatalogueOctave = 4;
 constexpr int kLowestOctave = 2;
 constexpr int kHighestOctave = 6;
+// A family name is one short word or two; a longer line is no family.
+constexpr std::size_t kLongestFamily = 40;
 
 bool Exists(const fs::path& file) {
     std::error_code error;
@@ -57,12 +61,16 @@ bool HoldsOctave(const fs::path& set, int octave) {
 }
 
 std::string FamilyOf(const fs::path& set) {
-    std::ifstream file(set / "family.txt");
+    std::ifstream file(set / "family.txt", std::ios::binary);
     std::string line;
-    std::getline(file, line);
-    const auto first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
+    if (!file || !std::getline(file, line)) {
         return {};
     }
-    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
+    line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
+    const bool plain = std::all_of(line.begin(), line.end(), [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || c == ' ' || c == '-';
+    });
+    return plain && line.size() <= kLongestFamily ? line : std::string();
 }

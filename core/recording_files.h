@@ -24,6 +24,7 @@ std::filesystem::path OctaveFolder(const std::filesystem::path& set, int octave)
 // each a file that can be opened for reading.
 bool HoldsOctave(const std::filesystem::path& set, int octave);
 
-// The first line of the set's family.txt without surrounding white space ("keyboard",
-// "plucked string", ...), or empty when it has none.
+// The instrument family the first line of the set's family.txt names ("keyboard",
+// "plucked string", ...), without surrounding blanks; empty when it has none, or when the line
+// is not a short name of small letters, spaces and hyphens (a log row carries it).
 std::string FamilyOf(const std::filesystem::path& set);

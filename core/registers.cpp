@@ -1,41 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/registers.h"
 
+#include "core/recording_files.h"
 #include "core/tone_vocabulary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A family name is one short word or two; a longer line is no family.
-constexpr std::size_t kLongestFamily = 40;
-
-bool Readable(const fs::path& file) {
-    std::error_code error;
-    return fs::is_regular_file(file, error) && std::ifstream(file, std::ios::binary).is_open();
-}
-
-// The stem's file in `folder`, as WAV or as FLAC.
-bool HoldsStem(const fs::path& folder, const std::string& stem) {
-    return Readable(folder / (stem + ".wav")) || Readable(folder / (stem + ".flac"));
-}
-
-bool HoldsOctave(const fs::path& set, int octave) {
-    const fs::path folder = set / OctaveFolderName(octave);
-    for (int index = 0; index < kToneCount; ++index) {
-        if (!HoldsStem(folder, ToneStem(Tone::OfIndex(index)))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A position in a pool of `size`: the draw is asked only when there is a choice, so that a
 // single set in its one octave draws exactly as the trainer did before octaves were chosen.
@@ -64,21 +40,6 @@ std::vector<int> OctavesHeld(const fs::path& set) {
         }
     }
     return held;
-}
-
-std::string SetFamily(const fs::path& set) {
-    std::ifstream file(set / "family.txt", std::ios::binary);
-    std::string line;
-    if (!file || !std::getline(file, line)) {
-        return {};
-    }
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
-    line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
-    const bool plain = std::all_of(line.begin(), line.end(), [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || c == ' ' || c == '-';
-    });
-    return plain && line.size() <= kLongestFamily ? line : std::string();
 }
 
 std::string JoinOctaves(const std::vector<int>& octaves) {

@@ -31,10 +31,6 @@ std::string OctaveFileName(int octave, int toneIndex);
 // no set, which HoldsEveryRecording tells).
 std::vector<int> OctavesHeld(const std::filesystem::path& set);
 
-// The instrument family a set names in its one-line family.txt ("keyboard", "voice", ...), in
-// lower case without surrounding blanks; empty when it has none or names none.
-std::string SetFamily(const std::filesystem::path& set);
-
 // The octaves the learner trains in, and the one octave and one set (by folder name) kept out
 // of training to see how much of the skill carries over to them.
 struct RegisterChoice {

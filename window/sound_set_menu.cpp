@@ -89,7 +89,7 @@ void CSoundSetMenu::BeginQuestion(const RegisterChoice& choice, DrawFor purpose)
     }
     const QuestionRegister drawn = DrawRegister(sets, heldOutSet, choice, purpose, m_draw);
     m_questionOctave = drawn.octave;
-    m_questionFamily = SetFamily(drawn.set);
+    m_questionFamily = FamilyOf(drawn.set);
     if (m_mix.On() || heldOutSet || drawn.set != fs::path(m_current.Text())) {
         m_questionSet.emplace(drawn.set.string());
     } else {

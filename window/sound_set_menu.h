@@ -51,7 +51,7 @@ public:
     void BeginQuestion(const RegisterChoice& choice, DrawFor purpose);
     const CSoundFolder& QuestionSet() const;
     int QuestionOctave() const { return m_questionOctave; }
-    // The instrument family the question's set names (SetFamily), for its rows.
+    // The instrument family the question's set names (FamilyOf), for its rows.
     const std::string& QuestionFamily() const { return m_questionFamily; }
     // The sets the current one is among, its own included: where a set is held out from.
     std::vector<std::filesystem::path> SetsBeside() const { return m_current.SetsBeside(); }

@@ -87,10 +87,10 @@ TEST(SetOctaves, TheFamilyIsTheFirstLineOfFamilyTxt) {
     };
     for (const Case& c : cases) {
         std::ofstream(set / "family.txt", std::ios::binary | std::ios::trunc) << c.text;
-        EXPECT_EQ(SetFamily(set), c.family) << c.text;
+        EXPECT_EQ(FamilyOf(set), c.family) << c.text;
     }
     fs::remove(set / "family.txt");
-    EXPECT_EQ(SetFamily(set), "");
+    EXPECT_EQ(FamilyOf(set), "");
 }
 
 TEST(SetOctaves, ChosenOctavesInTheSettings) {
