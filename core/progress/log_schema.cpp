@@ -56,12 +56,21 @@ constexpr char kByMode[] =
 constexpr char kAnswerWindow[] =
     "ALTER TABLE trials ADD COLUMN answer_window_ms INTEGER NOT NULL DEFAULT 0";
 
+// What was heard or sung beyond the tone: the octave (rows before it were all in the catalogue's),
+// the set's instrument family, and a sung answer's error in cents (NULL for every other row).
+constexpr char kOctaveTimbreCents[] = R"sql(
+ALTER TABLE trials ADD COLUMN octave INTEGER NOT NULL DEFAULT 4;
+ALTER TABLE trials ADD COLUMN timbre TEXT NOT NULL DEFAULT '';
+ALTER TABLE trials ADD COLUMN cents REAL;
+)sql";
+
 struct Step {
     std::int64_t version;
     const char* sql;
 };
 
-constexpr Step kSteps[] = {{1, kTables}, {2, kLateMisses}, {3, kByMode}, {4, kAnswerWindow}};
+constexpr Step kSteps[] = {
+    {1, kTables}, {2, kLateMisses}, {3, kByMode}, {4, kAnswerWindow}, {5, kOctaveTimbreCents}};
 
 static_assert(std::size(kSteps) == kSchemaVersion &&
               kSteps[std::size(kSteps) - 1].version == kSchemaVersion);

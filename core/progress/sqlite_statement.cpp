@@ -39,6 +39,14 @@ Statement& Statement::Bind(const char* name, std::string_view value) {
     return *this;
 }
 
+Statement& Statement::Bind(const char* name, std::optional<double> value) {
+    if (const int index = Index(name)) {
+        Check(m_db, value ? sqlite3_bind_double(m_statement, index, *value)
+                          : sqlite3_bind_null(m_statement, index));
+    }
+    return *this;
+}
+
 bool Statement::Step() {
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW) {

@@ -40,6 +40,7 @@ public:
     // can be bound to queries that use only part of it.
     Statement& Bind(const char* name, std::int64_t value);
     Statement& Bind(const char* name, std::string_view value);
+    Statement& Bind(const char* name, std::optional<double> value); // NULL for nothing
 
     // True while a row is there to read; false once the statement is done.
     bool Step();

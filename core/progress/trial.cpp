@@ -2,6 +2,7 @@
 #include "core/progress/trial.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace progress {
@@ -45,6 +46,22 @@ std::optional<std::string> TrialProblem(const Trial& trial) {
     if (trial.reactionMs > kLongestReactionMs) {
         return "the reaction time is longer than a day (" + std::to_string(kLongestReactionMs) +
                " ms)";
+    }
+    if (trial.octave < kLowestOctave || trial.octave > kHighestOctave) {
+        return "the octave is not between " + std::to_string(kLowestOctave) + " and " +
+               std::to_string(kHighestOctave);
+    }
+    if (trial.timbre.size() > kLongestTimbre) {
+        return "the timbre is longer than " + std::to_string(kLongestTimbre) + " bytes";
+    }
+    if (trial.cents) {
+        if (trial.mode != TrialMode::Sing) {
+            return "only a sung answer has cents";
+        }
+        // Written so that a NaN fails it too.
+        if (!(std::fabs(*trial.cents) <= kMostCents)) {
+            return "the cents are not between -600 and 600";
+        }
     }
     return std::nullopt;
 }

@@ -5,11 +5,15 @@
 #include "core/tone_vocabulary.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace progress {
+
+// The octave the catalogue's frequencies lie in.
+inline constexpr int kCatalogueOctave = 4;
 
 // One counted answer.
 struct Trial {
@@ -29,6 +33,14 @@ struct Trial {
     // The answer window the question was timed by; 0 for none (no answer time, a test, or a row
     // from before the log kept it: such a row is judged by its late flag alone).
     std::int64_t answerWindowMs = 0;
+    // The octave the target sounded in, numbered as scientific pitch names them (the
+    // catalogue's Do at 261.6 Hz is in octave 4); for a sung answer, the octave sung.
+    int octave = kCatalogueOctave;
+    // The instrument family the recording set names (its family.txt); empty when it names none.
+    std::string timbre{};
+    // A sung answer's signed error in cents from the named tone's nearest octave; none for an
+    // answer given by naming.
+    std::optional<double> cents{};
 
     bool operator==(const Trial&) const = default;
 };
@@ -46,6 +58,12 @@ inline constexpr std::int64_t kTimeEndMs =
 inline constexpr std::int64_t kMostSession = 1'000'000'000'000;
 inline constexpr int kMostAttempts = 1'000'000;
 inline constexpr std::int64_t kLongestReactionMs = 86'400'000;
+
+inline constexpr int kLowestOctave = 0;
+inline constexpr int kHighestOctave = 9;
+inline constexpr std::size_t kLongestTimbre = 64;
+// A sung tone's error from the named tone's nearest octave is at most half an octave.
+inline constexpr double kMostCents = 600.0;
 
 // Why a row cannot be kept, or nothing when it can.
 std::optional<std::string> TrialProblem(const Trial& trial);

@@ -23,11 +23,17 @@ namespace {
 // every millisecond) takes it.
 constexpr std::chrono::milliseconds kPieceGap{5};
 
-// Files of the earlier forms end before the answer window's column, or before the late one.
+// Files of the earlier forms end before the octave's column, before the answer window's, or
+// before the late one.
 constexpr std::size_t kLateColumn = 9;
 constexpr std::size_t kAnswerWindowColumn = 10;
+constexpr std::size_t kOctaveColumn = 11;
+constexpr std::size_t kTimbreColumn = 12;
+constexpr std::size_t kCentsColumn = 13;
+constexpr std::string_view kHeaderWithoutOctave =
+    std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).find(",octave"));
 constexpr std::string_view kHeaderWithoutWindow =
-    std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).rfind(','));
+    kHeaderWithoutOctave.substr(0, kHeaderWithoutOctave.rfind(','));
 constexpr std::string_view kHeaderWithoutLate =
     kHeaderWithoutWindow.substr(0, kHeaderWithoutWindow.rfind(','));
 
@@ -268,9 +274,24 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
             return "the answer window '" + fields[kAnswerWindowColumn] + "' is not a number";
         }
     }
+    int octave = kCatalogueOctave;
+    std::optional<double> cents;
+    if (columnCount > kOctaveColumn) {
+        const auto readOctave = ParseNumber<int>(fields[kOctaveColumn]);
+        if (!readOctave) {
+            return "the octave '" + fields[kOctaveColumn] + "' is not a number";
+        }
+        octave = *readOctave;
+        if (!fields[kCentsColumn].empty()) {
+            cents = ParseNumber<double>(fields[kCentsColumn]);
+            if (!cents) {
+                return "the cents '" + fields[kCentsColumn] + "' are not a number";
+            }
+        }
+    }
     const auto mode = TrialModeOfWord(fields[3]);
     if (!mode) {
-        return "the mode '" + fields[3] + "' is not quiz, course or test";
+        return "the mode '" + fields[3] + "' is not quiz, course, test or sing";
     }
     const auto target = ToneOfStem(fields[4]);
     if (!target) {
@@ -294,6 +315,11 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
     trial.reactionMs = *reaction;
     trial.late = hasLate && fields[kLateColumn] == "1";
     trial.answerWindowMs = *answerWindow;
+    trial.octave = octave;
+    if (columnCount > kTimbreColumn) {
+        trial.timbre = WithoutFormulaGuard(fields[kTimbreColumn]);
+    }
+    trial.cents = cents;
     if (auto problem = TrialProblem(trial)) {
         return std::move(*problem);
     }
@@ -356,7 +382,16 @@ std::string CsvRecord(const Trial& trial) {
     record += ',' + ToneStem(trial.target) + ',' + (trial.answer ? ToneStem(*trial.answer) : "") +
               ',' + std::to_string(trial.attempt) + ',' + (trial.correct ? '1' : '0') + ',' +
               std::to_string(trial.reactionMs) + ',' + (trial.late ? '1' : '0') + ',' +
-              std::to_string(trial.answerWindowMs) + "\r\n";
+              std::to_string(trial.answerWindowMs) + ',' + std::to_string(trial.octave) + ',';
+    AppendField(record, WithFormulaGuard(trial.timbre));
+    record += ',';
+    if (trial.cents) {
+        // The shortest form that reads back as the same number.
+        std::array<char, 32> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), *trial.cents).ptr;
+        record.append(text.data(), end);
+    }
+    record += "\r\n";
     return record;
 }
 
@@ -381,7 +416,8 @@ std::optional<CsvProblem> ReadTrials(ReadBytes read, const std::function<void(Tr
     for (const std::string& name : names) {
         joined += (joined.empty() ? "" : ",") + name;
     }
-    if (joined != kCsvHeader && joined != kHeaderWithoutWindow && joined != kHeaderWithoutLate) {
+    if (joined != kCsvHeader && joined != kHeaderWithoutOctave && joined != kHeaderWithoutWindow &&
+        joined != kHeaderWithoutLate) {
         return CsvProblem{1, std::string("the header is not ") + kCsvHeader};
     }
     const std::size_t columnCount = names.size();

@@ -15,19 +15,23 @@
 #include <vector>
 
 // The log's rows as CSV (RFC 4180, UTF-8, CRLF line ends, a header line):
-// time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms
+// time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms,
+// octave,timbre,cents
 // with the time in ISO 8601 UTC to the millisecond ("2026-12-16T13:28:18.123Z"), and correct and
 // late as 0 or 1. A late miss has an empty answer, late 1 and correct 0. answer_window_ms is the
-// answer window the question was timed by, 0 for none. Files of the earlier forms, without the
-// answer window or without it and the late column, are read too: their rows have no window, and
-// without the late column are all answered in time.
+// answer window the question was timed by, 0 for none. octave is the octave heard (or sung),
+// timbre the set's instrument family (empty for none), cents a sung answer's error (empty for
+// any other answer). Files of the earlier forms, without the last three columns, without them and
+// the answer window, or without those and the late column, are read too: their rows were heard in
+// the catalogue's octave with no timbre named, have no window, and without the late column are
+// all answered in time.
 // A set name that a spreadsheet would take for a formula (one that begins with = + - @, a tab or
 // a carriage return) is written with an apostrophe before it, as is one that begins with an
 // apostrophe; reading takes that one apostrophe off again, so the name comes back as it was.
 namespace progress {
 
 inline constexpr char kCsvHeader[] = "time,session,set,mode,target,answer,attempt,correct,"
-                                     "reaction_ms,late,answer_window_ms";
+                                     "reaction_ms,late,answer_window_ms,octave,timbre,cents";
 
 std::string FormatUtcTime(std::int64_t timeMs);
 std::optional<std::int64_t> ParseUtcTime(std::string_view text);

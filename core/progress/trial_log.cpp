@@ -22,9 +22,10 @@ namespace {
 constexpr char kInsertTrial[] = R"sql(
 INSERT INTO trials(time_ms, day, session, set_name, mode, target, answer, target_group,
                    target_tone, answer_tone, attempt, correct, reaction_ms, late,
-                   answer_window_ms)
+                   answer_window_ms, octave, timbre, cents)
 VALUES(:time, :day, :session, :set, :mode, :target, :answer, :target_group, :target_tone,
-       :answer_tone, :attempt, :correct, :reaction, :late, :answer_window)
+       :answer_tone, :attempt, :correct, :reaction, :late, :answer_window, :octave, :timbre,
+       :cents)
 ON CONFLICT DO NOTHING
 )sql";
 
@@ -183,7 +184,10 @@ void BindTrial(Statement& insert, const Trial& trial) {
         .Bind(":correct", trial.correct ? 1 : 0)
         .Bind(":reaction", trial.reactionMs)
         .Bind(":late", trial.late ? 1 : 0)
-        .Bind(":answer_window", trial.answerWindowMs);
+        .Bind(":answer_window", trial.answerWindowMs)
+        .Bind(":octave", trial.octave)
+        .Bind(":timbre", trial.timbre)
+        .Bind(":cents", trial.cents);
 }
 
 // The trial a row of ForEach's query holds. Rows are checked when they are written, but earlier
@@ -193,7 +197,7 @@ Trial TrialOfRow(Statement& select) {
     const std::string modeWord = select.Text(3);
     const std::optional<TrialMode> mode = TrialModeOfWord(modeWord);
     if (!mode) {
-        throw SqliteFailure("a row's mode '" + modeWord + "' is not quiz, course or test");
+        throw SqliteFailure("a row's mode '" + modeWord + "' is not quiz, course, test or sing");
     }
     const Tone target = Tone::OfIndex(static_cast<int>(select.Int(4)));
     const auto answerTone = static_cast<int>(select.Int(5));
@@ -214,7 +218,10 @@ Trial TrialOfRow(Statement& select) {
             select.Int(7) != 0,
             select.Int(8),
             select.Int(9) != 0,
-            select.Int(10)};
+            select.Int(10),
+            static_cast<int>(select.Int(12)),
+            select.Text(13),
+            select.Real(14)};
 }
 
 } // namespace
@@ -404,7 +411,7 @@ Status TrialLog::ForEachWithDay(const Filter& filter,
         // Rows are only ever added after the others, so their rowids are in the order written.
         Statement select(m_db, "SELECT time_ms, session, set_name, mode, target_tone, "
                                "answer_tone, attempt, correct, reaction_ms, late, "
-                               "answer_window_ms, day FROM trials WHERE " +
+                               "answer_window_ms, day, octave, timbre, cents FROM trials WHERE " +
                                    FilterSql(filter) + " ORDER BY rowid");
         BindFilter(select, filter);
         while (select.Step()) {

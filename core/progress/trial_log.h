@@ -17,7 +17,7 @@ struct sqlite3;
 
 namespace progress {
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 struct ImportCount {
     std::int64_t added = 0;

@@ -7,7 +7,8 @@ namespace progress {
 
 namespace {
 
-constexpr std::array kModes{TrialMode::Quiz, TrialMode::Course, TrialMode::Assessment};
+constexpr std::array kModes{TrialMode::Quiz, TrialMode::Course, TrialMode::Assessment,
+                            TrialMode::Sing};
 
 } // namespace
 
@@ -17,6 +18,8 @@ std::string_view TrialModeWord(TrialMode mode) {
         return "course";
     case TrialMode::Assessment:
         return "test";
+    case TrialMode::Sing:
+        return "sing";
     case TrialMode::Quiz:
         break;
     }

@@ -432,9 +432,10 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     const fs::path log = root / "data/Corvane/Audelo/progress.sqlite";
     const std::string header =
-        "time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms\r\n";
-    const std::string rows = "2026-12-16T10:00:00.000Z,1,piano,quiz,do2,,1,0,2000,1,2000\r\n"
-                             "2026-12-16T10:00:04.000Z,1,piano,quiz,do2,do2,2,1,700,0,2000\r\n";
+        "time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms,"
+        "octave,timbre,cents\r\n";
+    const std::string rows = "2026-12-16T10:00:00.000Z,1,piano,quiz,do2,,1,0,2000,1,2000,4,,\r\n"
+                             "2026-12-16T10:00:04.000Z,1,piano,quiz,do2,do2,2,1,700,0,2000,4,,\r\n";
 
     const Outcome help = Run(AUDELO_PROGRAM, {"--help"});
     EXPECT_NE(help.out.find("--export-progress <FILE>"), std::string::npos);
@@ -452,8 +453,8 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_NE(imported.out.find("2 answers added"), std::string::npos) << imported.out;
 
     std::ofstream(root / "work/bad.csv", std::ios::binary)
-        << header << "2026-12-16T11:00:00.000Z,2,piano,quiz,re1,re1,1,1,600,0,0\r\n"
-        << "2026-12-16T11:00:05.000Z,2,piano,quiz,re1,re1,1,maybe,600,0,0\r\n";
+        << header << "2026-12-16T11:00:00.000Z,2,piano,quiz,re1,re1,1,1,600,0,0,4,,\r\n"
+        << "2026-12-16T11:00:05.000Z,2,piano,quiz,re1,re1,1,maybe,600,0,0,4,,\r\n";
     const Outcome refused = Run(AUDELO_PROGRAM, {"--import-progress", "bad.csv"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "audelo: bad.csv: line 3: correct is 'maybe', not 0 or 1\n");
@@ -463,7 +464,8 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_EQ(ReadText(root / "work/out.csv"), header + rows);
 
     // Standard input as export takes standard output; a folder is named as one.
-    const std::string more = "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0,0\r\n";
+    const std::string more =
+        "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0,0,3,plucked string,\r\n";
     const Outcome piped = Run(AUDELO_PROGRAM, {"--import-progress", "-"}, {}, header + more);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_NE(piped.out.find("1 answers added"), std::string::npos) << piped.out;

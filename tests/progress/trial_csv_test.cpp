@@ -75,10 +75,10 @@ TEST_F(ProgressTest, ExportWritesTheHeaderAndQuotesWhatNeedsIt) {
         text.substr(0, text.find("2026-12-16T10:01:03")),
         std::string(kCsvHeader) +
             "\r\n"
-            "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0,0\r\n"
-            "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0,0\r\n"
-            "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0,0\r\n"
-            "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1,2000\r\n");
+            "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0,0,4,,\r\n"
+            "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0,0,4,,\r\n"
+            "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0,0,4,,\r\n"
+            "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1,2000,4,,\r\n");
 }
 
 TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) {
@@ -157,28 +157,96 @@ TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
     EXPECT_FALSE(trials[0].late);
 }
 
-// The answer window each row was timed by goes out and comes back with it; a file of the form
-// without it gives its rows none, and a window that is no number or negative is refused.
-TEST(TrialsCsvTest, TheAnswerWindowIsTheLastColumnAndOptional) {
+// The answer window, the octave, the timbre and a sung answer's cents go out and come back with
+// their row; a file of an earlier form gives its rows no window, the catalogue's octave, no timbre
+// and no cents; and a value that no row can hold is refused with its column.
+TEST(TrialsCsvTest, TheLaterColumnsAreOptionalAndComeBackAsTheyWere) {
     const std::string header = std::string(kCsvHeader) + "\r\n";
-    const std::string row = "2026-12-16T10:00:00.000Z,2,piano,course,do2,do2,1,1,700,0,";
-    const auto parsed = ParseTrialsCsv(header + row + "5000\r\n");
-    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed));
+    const std::string row = "2026-12-16T10:00:00.000Z,2,voice,sing,do2,do3,1,0,700,0,";
+    const auto parsed = ParseTrialsCsv(header + row + "5000,3,\"'=voice, sung\",-12.25\r\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed))
+        << std::get<CsvProblem>(parsed).reason;
     const Trial& trial = std::get<std::vector<Trial>>(parsed).at(0);
+    EXPECT_EQ(trial.mode, TrialMode::Sing);
     EXPECT_EQ(trial.answerWindowMs, 5000);
-    EXPECT_EQ(CsvRecord(trial), row + "5000\r\n");
+    EXPECT_EQ(trial.octave, 3);
+    EXPECT_EQ(trial.timbre, "=voice, sung");
+    EXPECT_EQ(trial.cents, -12.25);
+    EXPECT_EQ(CsvRecord(trial), row + "5000,3,\"'=voice, sung\",-12.25\r\n");
 
-    const auto older = ParseTrialsCsv(kHeaderLine + row.substr(0, row.size() - 1) + "\r\n");
-    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(older));
-    EXPECT_EQ(std::get<std::vector<Trial>>(older).at(0).answerWindowMs, 0);
-
-    for (const char* bad : {"-1", "soon", ""}) {
-        SCOPED_TRACE(bad);
-        const auto refused = ParseTrialsCsv(header + row + bad + "\r\n");
-        ASSERT_TRUE(std::holds_alternative<CsvProblem>(refused));
-        EXPECT_NE(std::get<CsvProblem>(refused).reason.find("answer window"), std::string::npos)
-            << std::get<CsvProblem>(refused).reason;
+    const std::string quiz = "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0";
+    for (const std::string& text :
+         {"time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms"
+          "\r\n" +
+              quiz + ",0\r\n",
+          std::string(kHeaderLine) + quiz + "\r\n"}) {
+        const auto older = ParseTrialsCsv(text);
+        ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(older));
+        const Trial& old = std::get<std::vector<Trial>>(older).at(0);
+        EXPECT_EQ(old.answerWindowMs, 0);
+        EXPECT_EQ(old.octave, kCatalogueOctave);
+        EXPECT_EQ(old.timbre, "");
+        EXPECT_EQ(old.cents, std::nullopt);
+        EXPECT_EQ(CsvRecord(old), quiz + ",0,4,,\r\n");
     }
+
+    const struct {
+        const char* later;
+        const char* reason;
+    } refused[] = {
+        {"-1,4,,", "the answer window is negative"},
+        {"soon,4,,", "the answer window 'soon'"},
+        {",4,,", "the answer window ''"},
+        {"0,high,,", "the octave 'high' is not a number"},
+        {"0,10,,", "the octave is not between 0 and 9"},
+        {"0,-1,,", "the octave is not between 0 and 9"},
+        {"0,4,,sharp", "the cents 'sharp' are not a number"},
+        {"0,4,,600.5", "the cents are not between -600 and 600"},
+        {"0,4,,nan", "the cents are not between -600 and 600"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.later);
+        const auto result = ParseTrialsCsv(header + row + c.later + "\r\n");
+        ASSERT_TRUE(std::holds_alternative<CsvProblem>(result));
+        EXPECT_NE(std::get<CsvProblem>(result).reason.find(c.reason), std::string::npos)
+            << std::get<CsvProblem>(result).reason;
+    }
+    const auto namingWithCents = ParseTrialsCsv(
+        header + "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0,0,4,,3\r\n");
+    ASSERT_TRUE(std::holds_alternative<CsvProblem>(namingWithCents));
+    EXPECT_EQ(std::get<CsvProblem>(namingWithCents).reason, "only a sung answer has cents");
+    const auto longTimbre = ParseTrialsCsv(header + row + "0,4," + std::string(65, 't') + ",\r\n");
+    ASSERT_TRUE(std::holds_alternative<CsvProblem>(longTimbre));
+    EXPECT_EQ(std::get<CsvProblem>(longTimbre).reason, "the timbre is longer than 64 bytes");
+}
+
+// The log keeps what a row carries beyond the tone, and a row of a sung answer without cents
+// (one sung too far off to name) reads back without them.
+TEST_F(ProgressTest, TheLogKeepsOctaveTimbreAndCents) {
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    Trial sung = AnswerInSet("voice", kNowMs);
+    sung.mode = TrialMode::Sing;
+    sung.octave = 2;
+    sung.timbre = "voice";
+    sung.cents = -3.0 / 7.0;
+    Trial heard = AnswerInSet("organ", kNowMs + 1);
+    heard.octave = 6;
+    heard.timbre = "organ";
+    Trial uncounted = sung;
+    uncounted.timeMs = kNowMs + 2;
+    uncounted.cents.reset();
+    const std::vector<Trial> rows{sung, heard, uncounted};
+    ASSERT_TRUE(log->Import(rows));
+    std::vector<Trial> read;
+    ASSERT_TRUE(log->ForEach(Filter{}, [&](const Trial& trial) {
+        read.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(read, rows);
+    const auto parsed = ParseTrialsCsv(Exported(*log));
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed));
+    EXPECT_EQ(std::get<std::vector<Trial>>(parsed), rows);
 }
 
 TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
@@ -213,7 +281,7 @@ TEST_F(ProgressTest, AMalformedFileIsRefusedWholeWithItsLineAndReason) {
          "the recording set is empty"},
         {"unknown mode",
          kHeaderLine + std::string("2026-12-16T10:00:00.000Z,2,piano,drill,do2,do2,1,1,7,0\r\n"), 2,
-         "the mode 'drill' is not quiz, course or test"},
+         "the mode 'drill' is not quiz, course, test or sing"},
         {"unknown tone", kHeaderLine + row + "mi#2,do2,1,1,7,0\r\n", 2,
          "the target 'mi#2' is not a tone"},
         {"sub-step 7", kHeaderLine + row + "do2,do7,1,1,7,0\r\n", 2,

@@ -111,7 +111,8 @@ TEST_F(ProgressTest, RowsKeepTheLogsWordsAndStems) {
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO trials SELECT time_ms + 10, day, session, set_name, "
                            "'drill', target, answer, target_group, target_tone, answer_tone, "
-                           "attempt, correct, reaction_ms, late, answer_window_ms FROM trials "
+                           "attempt, correct, reaction_ms, late, answer_window_ms, octave, timbre, "
+                           "cents FROM trials "
                            "LIMIT 1",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
