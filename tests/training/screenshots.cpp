@@ -18,6 +18,8 @@
 #include "wave/wave_writer.h"
 #include "window/auris_dlg.h"
 #include "window/catalogue.h"
+#include "window/control_ids.h"
+#include "window/course_start_dlg.h"
 #include "window/mix_sets_dlg.h"
 #include "window/progress_location.h"
 #include "window/texts.h"
@@ -294,11 +296,13 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
     if (!QTest::qWaitForWindowExposed(window.get())) {
         return false;
     }
+    // The first status line, before any tone is ticked.
+    bool saved = Save(*window, folder, QStringLiteral("first-start-") + code);
     for (int group : {0, 4, 7}) {
         qobject_cast<QCheckBox*>(window->GetDlgItem(kToneGroups[group].checkBoxId))
             ->setChecked(true);
     }
-    bool saved = Save(*window, folder, QStringLiteral("main-window-") + code);
+    saved = Save(*window, folder, QStringLiteral("main-window-") + code) && saved;
 
     QMenu* menu = window->GetSystemMenu();
     menu->popup(window->mapToGlobal(QPoint(40, 40)));
@@ -347,12 +351,34 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
             Save(result, folder, QStringLiteral("self-test-result-") + code) && saved;
     result.close();
 
-    // The course's level on the status line, and in the Progress window.
+    // A miss: both tones named with their distance, and the score (Si 6 is never asked here).
+    window->RouteCommand(kIdStartButton, ControlEvent::Clicked);
+    window->RouteCommand(kFrequencyButtons[kToneCount - 1].id, ControlEvent::Clicked);
+    saved = Save(*window, folder, QStringLiteral("feedback-") + code) && saved;
+
+    // The course's level on the status line, and in the Progress window; its first tone asked
+    // in a window of its own.
     QAction* course = MenuEntry(menu, CAurisDlg::tr("Course"));
     if (course == nullptr) {
         return false;
     }
     course->trigger();
+    CCourseStartDlg* asked = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dlg = qobject_cast<CCourseStartDlg*>(widget); dlg && dlg->isVisible()) {
+                    asked = dlg;
+                }
+            }
+            return asked != nullptr;
+        },
+        5000);
+    saved = asked != nullptr && QTest::qWaitForWindowExposed(asked) &&
+            Save(*asked, folder, QStringLiteral("course-start-") + code) && saved;
+    if (asked != nullptr) {
+        asked->reject();
+    }
     saved = Save(*window, folder, QStringLiteral("main-window-course-") + code) && saved;
     saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
                         QStringLiteral("progress-") + code) &&
