@@ -364,7 +364,7 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
     }
     course->trigger();
     CCourseStartDlg* asked = nullptr;
-    QTest::qWaitFor(
+    const bool opened = QTest::qWaitFor(
         [&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* dlg = qobject_cast<CCourseStartDlg*>(widget); dlg && dlg->isVisible()) {
@@ -374,7 +374,7 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
             return asked != nullptr;
         },
         5000);
-    saved = asked != nullptr && QTest::qWaitForWindowExposed(asked) &&
+    saved = opened && QTest::qWaitForWindowExposed(asked) &&
             Save(*asked, folder, QStringLiteral("course-start-") + code) && saved;
     if (asked != nullptr) {
         asked->reject();
