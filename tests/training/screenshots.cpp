@@ -19,7 +19,6 @@
 #include "window/auris_dlg.h"
 #include "window/catalogue.h"
 #include "window/control_ids.h"
-#include "window/course_start_dlg.h"
 #include "window/mix_sets_dlg.h"
 #include "window/progress_location.h"
 #include "window/texts.h"
@@ -356,29 +355,14 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
     window->RouteCommand(kFrequencyButtons[kToneCount - 1].id, ControlEvent::Clicked);
     saved = Save(*window, folder, QStringLiteral("feedback-") + code) && saved;
 
-    // The course's level on the status line, and in the Progress window; its first tone asked
-    // in a window of its own.
+    // The course's level on the status line, and in the Progress window.
     QAction* course = MenuEntry(menu, CAurisDlg::tr("Course"));
     if (course == nullptr) {
         return false;
     }
     course->trigger();
-    CCourseStartDlg* asked = nullptr;
-    const bool opened = QTest::qWaitFor(
-        [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* dlg = qobject_cast<CCourseStartDlg*>(widget); dlg && dlg->isVisible()) {
-                    asked = dlg;
-                }
-            }
-            return asked != nullptr;
-        },
-        5000);
-    saved = opened && QTest::qWaitForWindowExposed(asked) &&
-            Save(*asked, folder, QStringLiteral("course-start-") + code) && saved;
-    if (asked != nullptr) {
-        asked->reject();
-    }
+    // The made-up log already holds course answers, so the course asks no first tone here: the
+    // window's own test shows that window (CourseWindow in course_window_test.cpp).
     saved = Save(*window, folder, QStringLiteral("main-window-course-") + code) && saved;
     saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
                         QStringLiteral("progress-") + code) &&
