@@ -89,6 +89,11 @@ endif()
 if(TARGET audelo)
     install(FILES res/linux/audelo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES res/audelo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    # Drawn from the SVG by scripts/make-icons.sh, for desktops and docks that take no SVG.
+    foreach(size 16 32 48 64 128 256)
+        install(FILES res/icons/${size}x${size}/audelo.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
     install(FILES res/linux/example.corvane.audelo.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

@@ -59,13 +59,12 @@ GuessDecision CQuizSession::Guess(int toneIndex) {
     if (m_answered) {
         return {};
     }
-    ++m_totalCount;
     const bool correct = toneIndex == m_target;
     const CountedAnswer answer{m_target, toneIndex, ++m_attempts, correct};
+    Count(answer);
     GuessDecision decision;
     if (correct) {
         m_answered = true;
-        ++m_rightCount;
         decision = {Kind::Right};
     } else {
         decision = {Kind::Wrong, toneIndex, m_lastPlayed, kWrongGuessPause};
@@ -87,8 +86,8 @@ std::optional<int> CQuizSession::MissLate() {
     if (!AwaitingAnswer()) {
         return std::nullopt;
     }
-    ++m_totalCount;
     const CountedAnswer miss{m_target, -1, ++m_attempts, false, true};
+    Count(miss);
     if (m_observer) {
         m_observer(miss);
     }
@@ -120,4 +119,13 @@ void CQuizSession::SetRange(int limit) {
 void CQuizSession::CloseQuestionAndTestMode() {
     m_awaitingGuess = false;
     m_testMode = false;
+}
+
+void CQuizSession::Count(const CountedAnswer& answer) {
+    ++m_totalCount;
+    m_rightCount += answer.correct ? 1 : 0;
+    if (answer.attempt == 1) {
+        ++m_questionCount;
+        m_firstRightCount += answer.correct ? 1 : 0;
+    }
 }

@@ -95,12 +95,18 @@ public:
     int Range() const { return m_range; }
     int RightCount() const { return m_rightCount; }
     int TotalCount() const { return m_totalCount; }
+    // Questions with a counted answer, and those whose first answer was right: the score a
+    // learner reads, as the progress log counts it. The rest of the answers were retries.
+    int QuestionCount() const { return m_questionCount; }
+    int FirstRightCount() const { return m_firstRightCount; }
     // Counted answers to the open question so far.
     int Attempts() const { return m_attempts; }
     bool TestMode() const { return m_testMode; }
     int Target() const { return m_target; }
 
 private:
+    void Count(const CountedAnswer& answer);
+
     PoolDraw m_draw;
     std::function<void(const CountedAnswer&)> m_observer;
     std::function<void(int)> m_replayObserver;
@@ -110,6 +116,8 @@ private:
     int m_range = kSubStepCount;
     int m_rightCount = 0;
     int m_totalCount = 0;
+    int m_questionCount = 0;
+    int m_firstRightCount = 0;
     int m_attempts = 0;
     int m_target = 0;
     // The pool the open question was drawn from.

@@ -8,7 +8,7 @@
 namespace {
 
 // Template order, which is also the tab order.
-constexpr std::array<DialogControl, 118> kControls{{
+constexpr std::array<DialogControl, 119> kControls{{
     {1, ControlKind::DefaultPushButton, u"Sair", 608, 293, 50, 16, StyleTabStop},
     {1000, ControlKind::OwnerDrawButton, u"1", 7, 159, 9, 118, StyleTabStop},
     {1001, ControlKind::OwnerDrawButton, u"2", 16, 159, 9, 118, StyleTabStop},
@@ -28,7 +28,7 @@ constexpr std::array<DialogControl, 118> kControls{{
     {1015, ControlKind::PushButton, u"Todas", 252, 295, 34, 14,
      StyleTabStop | StyleHidden | StyleDisabled},
     {1003, ControlKind::OwnerDrawButton, u"4", 34, 159, 9, 118, StyleTabStop},
-    {1016, ControlKind::Edit, u"", 573, 18, 67, 14,
+    {1016, ControlKind::Edit, u"", 560, 18, 93, 14,
      StyleTabStop | StyleBorder | StyleCentered | StyleReadOnly | StyleNumber},
     {1017, ControlKind::Edit, u"", 194, 279, 58, 14,
      StyleTabStop | StyleBorder | StyleCentered | StyleReadOnly | StyleNumber | StyleHidden},
@@ -101,20 +101,20 @@ constexpr std::array<DialogControl, 118> kControls{{
     {1089, ControlKind::OwnerDrawButton, u"4", 250, 159, 9, 118, StyleTabStop},
     {1090, ControlKind::OwnerDrawButton, u"5", 259, 159, 9, 118, StyleTabStop},
     {1091, ControlKind::OwnerDrawButton, u"6", 268, 159, 9, 118, StyleTabStop},
-    {1040, ControlKind::CheckBox, u"Do", 309, 26, 24, 10, StyleTabStop},
-    {1041, ControlKind::CheckBox, u"Do#/Reb", 309, 15, 43, 10, StyleTabStop},
-    {1042, ControlKind::CheckBox, u"Re#/Mib", 353, 15, 42, 10, StyleTabStop},
-    {1043, ControlKind::CheckBox, u"Fa#/Solb", 396, 15, 43, 10, StyleTabStop},
+    {1040, ControlKind::CheckBox, u"Dó", 309, 26, 24, 10, StyleTabStop},
+    {1041, ControlKind::CheckBox, u"Dó#/Réb", 309, 15, 43, 10, StyleTabStop},
+    {1042, ControlKind::CheckBox, u"Ré#/Mib", 353, 15, 42, 10, StyleTabStop},
+    {1043, ControlKind::CheckBox, u"Fá#/Solb", 396, 15, 43, 10, StyleTabStop},
     {1092, ControlKind::CheckBox, u"Mi", 396, 26, 24, 10, StyleTabStop},
-    {1093, ControlKind::CheckBox, u"Re", 353, 26, 24, 10, StyleTabStop},
+    {1093, ControlKind::CheckBox, u"Ré", 353, 26, 24, 10, StyleTabStop},
     // One unit wider than the other sharps' boxes needed, so that "G#/Ab" shows whole in
     // DejaVu Sans 8 pt, the dialog font on Debian's desktop.
-    {1094, ControlKind::CheckBox, u"Sol#/Lab", 440, 15, 43, 10, StyleTabStop},
-    {1095, ControlKind::CheckBox, u"La#/Sib", 484, 15, 40, 10, StyleTabStop},
-    {1096, ControlKind::CheckBox, u"Fa", 440, 26, 24, 10, StyleTabStop},
+    {1094, ControlKind::CheckBox, u"Sol#/Láb", 440, 15, 43, 10, StyleTabStop},
+    {1095, ControlKind::CheckBox, u"Lá#/Sib", 484, 15, 40, 10, StyleTabStop},
+    {1096, ControlKind::CheckBox, u"Fá", 440, 26, 24, 10, StyleTabStop},
     {1097, ControlKind::CheckBox, u"Sol", 484, 26, 24, 10, StyleTabStop},
     {1098, ControlKind::CheckBox, u"Si", 525, 15, 22, 10, StyleTabStop},
-    {1099, ControlKind::CheckBox, u"La", 525, 26, 22, 10, StyleTabStop},
+    {1099, ControlKind::CheckBox, u"Lá", 525, 26, 22, 10, StyleTabStop},
     {1031, ControlKind::PushButton, u"Ciclo", 7, 60, 50, 14,
      StyleTabStop | StyleHidden | StyleDisabled},
     {1100, ControlKind::Edit, u"", 7, 145, 54, 14,
@@ -146,14 +146,17 @@ constexpr std::array<DialogControl, 118> kControls{{
     {1113, ControlKind::DefaultPushButton, u"Sobre...", 552, 293, 50, 16, StyleTabStop},
     {1114, ControlKind::DefaultPushButton, DIALOG_TEXT("MainWindow", "Help..."), 498, 293, 50, 16,
      StyleTabStop},
+    // The window menu's way in for whoever does not look for a context menu.
+    {1115, ControlKind::PushButton, DIALOG_TEXT("MainWindow", "&Menu"), 444, 293, 50, 16,
+     StyleTabStop},
     {kNoControlId, ControlKind::GroupBox, DIALOG_TEXT("MainWindow", "Tone Selection"), 307, 5, 244,
      36, StyleNone},
     {kNoControlId, ControlKind::GroupBox, DIALOG_TEXT("MainWindow", "Frequency Options"), 117, 5,
      187, 36, StyleNone},
     {kNoControlId, ControlKind::GroupBox, DIALOG_TEXT("MainWindow", "Program Options"), 7, 5, 107,
      36, StyleNone},
-    {kNoControlId, ControlKind::GroupBox, DIALOG_TEXT("MainWindow", "Score (Rights/Total)"), 555, 5,
-     103, 36, StyleNone},
+    {kNoControlId, ControlKind::GroupBox, DIALOG_TEXT("MainWindow", "Right at first (retries)"),
+     555, 5, 103, 36, StyleNone},
 }};
 
 } // namespace

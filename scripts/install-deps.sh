@@ -22,6 +22,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     clang libclang-rt-14-dev llvm clang-format
     jackd2 pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
     dpkg-dev file lintian appstream desktop-file-utils debootstrap
+    librsvg2-bin
   )
 fi
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -74,20 +75,25 @@ CSelfTestResultDlg::CSelfTestResultDlg(const AssessmentResult& result,
     const std::optional<double> accuracy = result.Accuracy();
     auto* figures = new QFormLayout;
     figures->addRow(tr("Tone accuracy:"),
-                    new QLabel(accuracy ? tr("%1 %").arg(*accuracy * 100, 0, 'f', 0) : Dash()));
+                    new QLabel(accuracy
+                                   ? tr("%1 %").arg(QLocale().toString(*accuracy * 100, 'f', 0))
+                                   : Dash()));
     m_score = new QLabel(ScoreText());
     m_score->setObjectName(QStringLiteral("score"));
     figures->addRow(tr("Score (an exact tone 1, a neighbour semitone 0.75):"), m_score);
-    figures->addRow(tr("Mean error:"),
-                    new QLabel(result.meanErrorSemitones && result.meanErrorCents
-                                   ? tr("%1 semitones (%2 cents)")
-                                         .arg(*result.meanErrorSemitones, 0, 'f', 2)
-                                         .arg(*result.meanErrorCents, 0, 'f', 0)
-                                   : Dash()));
-    figures->addRow(tr("Median reaction time:"),
-                    new QLabel(result.medianReactionMs
-                                   ? tr("%1 s").arg(*result.medianReactionMs / 1000, 0, 'f', 2)
-                                   : Dash()));
+    figures->addRow(
+        tr("Mean error:"),
+        new QLabel(
+            result.meanErrorSemitones && result.meanErrorCents
+                ? tr("%1 semitones between the tones named, %2 cents between the frequencies")
+                      .arg(QLocale().toString(*result.meanErrorSemitones, 'f', 2))
+                      .arg(QLocale().toString(*result.meanErrorCents, 'f', 0))
+                : Dash()));
+    figures->addRow(
+        tr("Median reaction time:"),
+        new QLabel(result.medianReactionMs
+                       ? tr("%1 s").arg(QLocale().toString(*result.medianReactionMs / 1000, 'f', 2))
+                       : Dash()));
 
     QStringList tones;
     auto* right = new QBarSet(tr("Right (%)"));
@@ -122,5 +128,5 @@ CSelfTestResultDlg::CSelfTestResultDlg(const AssessmentResult& result,
 }
 
 QString CSelfTestResultDlg::ScoreText() const {
-    return tr("%1 of %2").arg(m_result.score, 0, 'f', 2).arg(m_result.questions);
+    return tr("%1 of %2").arg(QLocale().toString(m_result.score, 'f', 2)).arg(m_result.questions);
 }

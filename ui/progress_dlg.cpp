@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -335,18 +336,19 @@ void CProgressDlg::FillTable() {
         m_table->item(row, ColumnAnswers)->setText(QString::number(group.answers));
         const auto accuracy = group.Accuracy();
         m_table->item(row, ColumnAccuracy)
-            ->setText(accuracy ? tr("%1 %").arg(*accuracy * 100, 0, 'f', 0) : Dash());
+            ->setText(accuracy ? tr("%1 %").arg(QLocale().toString(*accuracy * 100, 'f', 0))
+                               : Dash());
         m_table->item(row, ColumnReaction)
-            ->setText(group.medianReactionMs
-                          ? tr("%1 s").arg(*group.medianReactionMs / 1000, 0, 'f', 2)
-                          : Dash());
+            ->setText(group.medianReactionMs ? tr("%1 s").arg(QLocale().toString(
+                                                   *group.medianReactionMs / 1000, 'f', 2))
+                                             : Dash());
         QString error = Dash();
         if (group.meanErrorCents) {
             const double cents = *group.meanErrorCents;
             error = (cents > 0.05    ? tr("%1 cents sharp")
                      : cents < -0.05 ? tr("%1 cents flat")
                                      : tr("%1 cents"))
-                        .arg(std::abs(cents), 0, 'f', 1);
+                        .arg(QLocale().toString(std::abs(cents), 'f', 1));
         }
         m_table->item(row, ColumnError)->setText(error);
         m_table->item(row, ColumnLate)->setText(QString::number(group.lateMisses));

@@ -2,10 +2,12 @@
 #include "window/answer_time_menu.h"
 
 #include "platform/settings/settings_store.h"
+#include "window/texts.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMenu>
 
 #include <array>
@@ -74,11 +76,24 @@ CAnswerTimeMenu::CAnswerTimeMenu(QMenu& systemMenu, Handlers handlers, QObject* 
     }
 }
 
-void CAnswerTimeMenu::Name() {
+void CAnswerTimeMenu::Name(int language) {
+    m_language = language;
     m_menu->setTitle(QCoreApplication::translate("CAurisDlg", "Answer time"));
     const QList<QAction*> entries = m_menu->actions();
     for (std::size_t index = 0; index < kAnswerTimes.size(); ++index) {
         entries[static_cast<qsizetype>(index)]->setText(
             QCoreApplication::translate("CAurisDlg", kAnswerTimes[index].caption));
     }
+    if (m_courseWindow) {
+        entries.front()->setText(
+            QCoreApplication::translate("CAurisDlg", "Off (the course: %1 s)")
+                .arg(
+                    LocaleOfLanguage(m_language)
+                        .toString(std::chrono::duration<double>(*m_courseWindow).count(), 'g', 3)));
+    }
+}
+
+void CAnswerTimeMenu::ShowCourseWindow(std::optional<std::chrono::milliseconds> window) {
+    m_courseWindow = window;
+    Name(m_language);
 }

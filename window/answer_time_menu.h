@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -23,10 +24,15 @@ public:
     // The setting's window when the trainer started.
     std::chrono::milliseconds Initial() const { return m_initial; }
     // Names the menu and its entries in the interface's language.
-    void Name();
+    void Name(int language);
+    // The window the course judges by when the answer time is Off, while the course is on (none
+    // when it is off): shown beside "Off", which the course does not leave without a window.
+    void ShowCourseWindow(std::optional<std::chrono::milliseconds> window);
 
 private:
     Handlers m_handlers;
     std::chrono::milliseconds m_initial{0};
+    std::optional<std::chrono::milliseconds> m_courseWindow;
+    int m_language = 1;
     QMenu* m_menu; // in the system menu, owned by it
 };

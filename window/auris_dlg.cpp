@@ -161,14 +161,16 @@ bool CAurisDlg::OnInitDialog() {
     AddCourseMenu();
     AddSelfTestMenu();
     AddAboutToSystemMenu();
+    AddMenuButton();
+    MarkRangeButtons();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();
     ApplyLanguage(m_language);
     ReadWaveFolder();
     m_soundSets->ReadMix();
     FillIntervalList();
-    ShowScore(m_session.Quiz().RightCount(), m_session.Quiz().TotalCount());
-    SetStatus(MsgPressStartButton);
+    ShowScore();
+    SayPressStart();
     ShowIntervalTones();
     ColourFrequencyButtons();
     ResumeCourse();

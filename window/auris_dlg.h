@@ -17,6 +17,7 @@
 #include "window/texts.h"
 
 #include <QIcon>
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -108,10 +109,17 @@ private:
     void OnAboutButton();
     void OnHelpButton();
 
+    // The way in (first_steps.cpp)
+    void AddMenuButton();
+    void SayPressStart();
+    QString FirstStepText() const;
+
     // Texts (language.cpp)
     void OnLanguage();
     int StartLanguage() const;
     QString Message(MessageId id) const;
+    // Numbers as the window's language writes them.
+    QLocale WindowLocale() const;
     void SetStatus(MessageId id);
     void SetStatus(std::u16string_view text);
     void NameControls(int language);
@@ -121,7 +129,9 @@ private:
     void OnFrequencyButton(int toneIndex);
     void OnTest();
     void OnRange(int limit);
-    void ShowScore(int right, int total);
+    void MarkRangeButtons();
+    void ShowRange();
+    void ShowScore();
     TickedGroups Ticked() const;
     void OnReplay();
 
@@ -178,6 +188,11 @@ private:
     void ShowCourse();
     void LeaveCourse();
     QString CourseLevelText() const;
+    // Tone by tone, how the level's questions stand and what each lacks to pass
+    // (course_standing.cpp).
+    QString CourseStandingText() const;
+    // In the status line's tip while the course is on and read; no tip otherwise.
+    void ShowCourseStanding();
     QString CourseQuestionText(const session::Say& say) const;
     QString CoursePassedText() const;
     QString CourseReadingText() const;

@@ -15,3 +15,4 @@ inline constexpr int kIdCycleButton = 1031;
 inline constexpr int kIdLanguageButton = 1105;
 inline constexpr int kIdAboutButton = 1113;
 inline constexpr int kIdHelpButton = 1114;
+inline constexpr int kIdMenuButton = 1115;

@@ -6,6 +6,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/settings/settings_store.h"
 #include "ui/progress_dlg.h"
+#include "window/answer_time_menu.h"
 #include "window/control_ids.h"
 #include "window/course_menu_entries.h"
 #include "window/course_reader.h"
@@ -51,9 +52,8 @@ void CAurisDlg::ChooseCourseStart(int group) {
     }
 }
 
-// A course with no answers yet asks which tone to start from: the choices open by themselves,
-// beside the window's corner, the current start ticked. Once the window menu that turned the
-// course on has closed.
+// A course with no answers yet asks which tone to start from, in a window of its own with the
+// current start chosen. Once the window menu that turned the course on has closed.
 void CAurisDlg::AskCourseStart() {
     if (m_courseEntries == nullptr || m_session.Course().HasRows()) {
         return;
@@ -62,7 +62,7 @@ void CAurisDlg::AskCourseStart() {
         this,
         [this] {
             if (m_session.CourseOn() && !m_session.Course().HasRows()) {
-                m_courseEntries->AskStart(mapToGlobal(QPoint(0, 0)));
+                m_courseEntries->AskStart(this);
             }
         },
         Qt::QueuedConnection);
@@ -150,10 +150,14 @@ void CAurisDlg::ShowCourse() {
     if (m_courseEntries != nullptr) {
         m_courseEntries->ShowStart(course.StartGroup(), !reading && !course.HasRows());
     }
+    if (m_answerTimeMenu != nullptr) {
+        m_answerTimeMenu->ShowCourseWindow(course::kDefaultAnswerWindow);
+    }
     if (reading) {
         m_statusEdit->setText(CourseReadingText());
         return;
     }
+    ShowCourseStanding();
     const QString next = course.HasRows()
                              ? tr("Press \"Start\".")
                              : tr("Press \"Start\", or choose the first tone under \"%1\".")
@@ -176,7 +180,11 @@ void CAurisDlg::LeaveCourse() {
     if (m_courseEntries != nullptr) {
         m_courseEntries->SetStartChoosable(true);
     }
+    if (m_answerTimeMenu != nullptr) {
+        m_answerTimeMenu->ShowCourseWindow(std::nullopt);
+    }
     Carry(m_session.LeaveCourse());
+    ShowCourseStanding();
 }
 
 // "Course level 3 of 48: La, Sol#, La#": the groups in the order they joined, and from level

@@ -4,6 +4,7 @@
 #include "core/tone_vocabulary.h"
 #include "platform/settings/settings_store.h"
 #include "window/catalogue.h"
+#include "window/course_start_dlg.h"
 #include "window/texts.h"
 
 #include <QAction>
@@ -85,11 +86,20 @@ void CCourseMenuEntries::SetStartChoosable(bool choosable) {
     m_start->setEnabled(choosable);
 }
 
-void CCourseMenuEntries::AskStart(const QPoint& at) {
-    m_start->popup(at);
+// A choice made there is the menu entry's: kept as the setting and told as one.
+void CCourseMenuEntries::AskStart(QWidget* parent) {
+    const QList<QAction*> entries = m_start->actions();
+    const auto current = std::find_if(entries.begin(), entries.end(),
+                                      [](const QAction* entry) { return entry->isChecked(); });
+    auto* asked = new CCourseStartDlg(
+        m_language, current == entries.end() ? m_startGroup : int(current - entries.begin()),
+        [this](int group) { m_start->actions()[group]->trigger(); }, parent);
+    asked->setAttribute(Qt::WA_DeleteOnClose);
+    asked->open();
 }
 
 void CCourseMenuEntries::Name(int language) {
+    m_language = language;
     m_on->setText(QCoreApplication::translate("CAurisDlg", "Course"));
     m_start->setTitle(QCoreApplication::translate("CAurisDlg", "Course starts from"));
     const QList<QAction*> entries = m_start->actions();

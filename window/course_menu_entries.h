@@ -29,13 +29,14 @@ public:
     // answer: after it, the log says where it started).
     void ShowStart(int group, bool choosable);
     void SetStartChoosable(bool choosable);
-    // Opens the choice of start by itself, at `at` in global coordinates.
-    void AskStart(const QPoint& at);
+    // Asks for the start in a window of its own over `parent`, without waiting for the answer.
+    void AskStart(QWidget* parent);
     void Name(int language);
 
 private:
     Handlers m_handlers;
     int m_startGroup = 9;
+    int m_language = 1;
     QAction* m_on;  // in the system menu, owned by it
     QMenu* m_start; // likewise
 };

@@ -42,7 +42,7 @@ int CAurisDlg::ApplyLanguage(int language) {
         m_aboutButton->setText(TextRef(texts->about));
         m_soundSets->SetTitle(TextRef(texts->soundMenu));
         if (m_answerTimeMenu != nullptr) {
-            m_answerTimeMenu->Name();
+            m_answerTimeMenu->Name(language);
         }
         if (m_registers != nullptr) {
             m_registers->Name();
@@ -77,7 +77,7 @@ int CAurisDlg::ApplyLanguage(int language) {
 // C#/Db"); the status line and the score box, which have no caption, are named too.
 void CAurisDlg::NameControls(int language) {
     m_statusEdit->setAccessibleName(tr("Status"));
-    m_scoreEdit->setAccessibleName(tr("Score (Rights/Total)"));
+    m_scoreEdit->setAccessibleName(tr("Score: right at the first answer (retries)"));
     for (int group = 0; group < kToneGroupCount; ++group) {
         m_toneLabels[group]->setAccessibleName(
             tr("Tone group %1").arg(TextRef(ToneName(language, group))));
@@ -115,6 +115,11 @@ void CAurisDlg::OnLanguage() {
         ApplyLanguage(LangPortuguese);
         m_language = LangPortuguese;
     }
+    ShowCourseStanding();
+}
+
+QLocale CAurisDlg::WindowLocale() const {
+    return LocaleOfLanguage(m_language);
 }
 
 QString CAurisDlg::Message(MessageId id) const {

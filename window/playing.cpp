@@ -6,6 +6,8 @@
 #include "window/recording_file.h"
 #include "window/sound_set_menu.h"
 
+#include <QLineEdit>
+
 void CAurisDlg::PlayTone(int toneIndex, bool asksQuestion) {
     m_targetSounding = false;
     PlayPath(
@@ -38,11 +40,18 @@ void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) 
 }
 
 // An output that cannot open or start is told with the cause the sound layer gave, in a box
-// the first time; the quiz goes on either way.
+// the first time. A question whose tone could not be heard is not counted: it closes, and an
+// answer to it counts nothing.
 void CAurisDlg::OnPlayReport(const PlayReport& report) {
     m_lastPlayWell = report.opened;
     if (!report.opened) {
+        const bool questionOpen = m_session.Quiz().AwaitingAnswer();
+        Carry(m_session.ToneNotHeard());
         ShowSoundFailure(report.failure);
+        if (questionOpen) {
+            m_statusEdit->setText(tr("No sound: this question is not counted. Press \"Start\" "
+                                     "once the sound works."));
+        }
     }
 }
 
@@ -62,6 +71,12 @@ void CAurisDlg::ShowSoundFailure(const SoundFailure& failure) {
         Message(failure.result == SoundResult::BadFormat ? MsgFormatRefused : MsgNoSoundOutput);
     if (!failure.detail.empty()) {
         text += u'\n' + QString::fromStdString(failure.detail);
+    }
+    if (failure.result != SoundResult::BadFormat) {
+        text += u'\n' + tr("Check that a sound server (PulseAudio or PipeWire) runs for this "
+                           "user, that an output device is there and not muted, and that "
+                           "ALSA's plugin for the server is installed (libasound2-plugins). "
+                           "Until a tone can be heard, no question is counted.");
     }
     ShowMessageBox(this, text);
 }

@@ -81,6 +81,9 @@ void CAurisDlg::OnRowsWritten() {
         if (m_session.CourseOn() && m_courseEntries != nullptr) {
             m_courseEntries->SetStartChoosable(!CourseBeingRead() && !m_session.Course().HasRows());
         }
+        if (row.row.mode == progress::TrialMode::Course) {
+            ShowCourseStanding();
+        }
     }
 }
 
@@ -120,7 +123,7 @@ void CAurisDlg::OnProgressWindow() {
         options.toneNames[group] = TextRef(ToneName(m_language, group));
     }
     if (m_session.CourseOn()) {
-        options.course = CourseLevelText();
+        options.course = CourseLevelText() + u' ' + CourseStandingText();
     }
     const RegisterChoice registers = Registers();
     options.heldOut.octave = registers.heldOutOctave;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/auris_dlg.h"
 
+#include "window/feedback_text.h"
 #include "window/sound_set_menu.h"
 #include "window/texts.h"
 
@@ -52,7 +53,7 @@ void CAurisDlg::Carry(session::Effects effects) {
                         notWritten.push_back(what);
                     }
                 } else if constexpr (std::is_same_v<Kind, session::ShowScore>) {
-                    ShowScore(what.right, what.total);
+                    ShowScore();
                 } else if constexpr (std::is_same_v<Kind, session::ShowCourse>) {
                     ShowCourse();
                 } else if constexpr (std::is_same_v<Kind, session::AssessmentRunning>) {
@@ -108,7 +109,7 @@ void CAurisDlg::Say(const session::Say& say) {
         SetStatus(MsgPressStartFirst);
         return;
     case Line::PressStartButton:
-        SetStatus(MsgPressStartButton);
+        SayPressStart();
         return;
     case Line::TestMode:
         SetStatus(MsgTestMode);
@@ -117,13 +118,13 @@ void CAurisDlg::Say(const session::Say& say) {
         SetStatus(MsgRight);
         return;
     case Line::WrongChosen:
-        SetStatus(MsgWrongChosen);
+        m_statusEdit->setText(WrongAnswerText(m_language, say.first, say.second));
         return;
     case Line::WrongThenNew:
-        SetStatus(MsgWrongThenNew);
+        m_statusEdit->setText(SameQuestionAgainText());
         return;
     case Line::TooLate:
-        SetStatus(MsgTooLate);
+        m_statusEdit->setText(TooLateText(say.first, WindowLocale()));
         return;
     case Line::Range:
         SetStatus(RangeMessage(say.first));

@@ -82,6 +82,13 @@ const LanguageTexts* TextsOfLanguage(int language) {
     }
 }
 
+QLocale LocaleOfLanguage(int language) {
+    QLocale locale = language == LangPortuguese ? QLocale(QLocale::Portuguese, QLocale::Portugal)
+                                                : QLocale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 std::u16string_view ToneName(int language, int group) {
     const ToneGroup& tone = kToneGroups[group];
     return language == LangPortuguese ? tone.portugueseName : tone.englishName;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -60,6 +61,9 @@ const LanguageTexts* TextsOfLanguage(int language);
 
 // The tone group's name in that language (the tone catalogue holds both).
 std::u16string_view ToneName(int language, int group);
+
+// Numbers as language 0 or 1 writes them ("1,5" or "1.5"), with no group separator.
+QLocale LocaleOfLanguage(int language);
 
 // A QString over a constant text of the program, sharing its storage instead of copying it.
 inline QString TextRef(std::u16string_view text) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace course {
 
@@ -82,6 +83,25 @@ void CCourse::EnterLevel(int number) {
     for (std::deque<Judged>& judged : m_judged) {
         judged.clear();
     }
+}
+
+std::vector<GroupStanding> CCourse::Standing() const {
+    std::vector<GroupStanding> standing;
+    for (int group = 0; group < kToneGroupCount; ++group) {
+        if (!m_level.groups[group]) {
+            continue;
+        }
+        const std::deque<Judged>& judged = m_judged[group];
+        std::set<std::int64_t> days;
+        int right = 0;
+        for (const Judged& question : judged) {
+            days.insert(question.day);
+            right += question.right ? 1 : 0;
+        }
+        standing.push_back(
+            {group, static_cast<int>(judged.size()), right, static_cast<int>(days.size())});
+    }
+    return standing;
 }
 
 int CCourse::AnsweredInRound() const {

@@ -29,6 +29,17 @@ inline constexpr int kRoundLength = 24;
 inline constexpr double kErrorWeight = 3.0;
 inline constexpr double kConfusionWeight = 2.0;
 
+// Where the current level stands for one tone group of its pool: of the group's latest judged
+// questions (at most kJudgedQuestions), how many were right, and on how many different days
+// they fell.
+struct GroupStanding {
+    int group;
+    int judged;
+    int right;
+    int days;
+    bool operator==(const GroupStanding&) const = default;
+};
+
 // What one row did to the course.
 struct Step {
     bool counted = false; // a first answer, so a question of the course
@@ -61,6 +72,9 @@ public:
     // how many of them right within the answer window.
     int AnsweredInRound() const;
     int RightInRound() const { return m_rightInRound; }
+
+    // Each group of the level's pool, Do to Si, as its questions so far stand.
+    std::vector<GroupStanding> Standing() const;
 
     // The draw's weight of each tone of the level's pool, in the pool's order.
     std::vector<double> Weights() const;

@@ -29,9 +29,9 @@ enum class Line {
     PressStartButton,
     TestMode,
     Right,
-    WrongChosen,
+    WrongChosen, // first: the tone chosen; second: the question's tone
     WrongThenNew,
-    TooLate,
+    TooLate,                   // first: the answer window that ran out, in milliseconds
     Range,                     // first: the range's upper sub-step
     AnswerCourseQuestionFirst, // Start while the course's question waits for its first answer
     CourseQuestion,            // first: the question's number in its round; feedback: the kind

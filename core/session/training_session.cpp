@@ -197,7 +197,7 @@ Effects CTrainingSession::Answer(int tone, std::int64_t reactionMs) {
         break;
     case Kind::Wrong:
         Stop(Timer::AnswerWindow);
-        Emit(Say{Line::WrongChosen});
+        Emit(Say{Line::WrongChosen, tone, m_quiz.Target()});
         Emit(PlayTone{decision.play});
         m_replayTone = decision.then;
         Begin(Timer::WrongGuessPause, decision.pause);
@@ -326,7 +326,7 @@ void CTrainingSession::MissLate() {
         return;
     }
     if (const std::optional<int> target = m_quiz.MissLate()) {
-        Emit(Say{Line::TooLate});
+        Emit(Say{Line::TooLate, static_cast<int>(m_runningAnswerTime.count())});
         ScoreShown();
         Emit(PlayTone{*target});
         Emit(StartReactionClock{});
@@ -364,6 +364,15 @@ Effects CTrainingSession::RowSettled(const KeepRow& row, bool kept, std::int64_t
         m_awaitingSilentRow = false;
         AfterSilentAnswer();
     }
+    return Take();
+}
+
+Effects CTrainingSession::ToneNotHeard() {
+    if (m_assessment || !m_quiz.AwaitingAnswer()) {
+        return Take();
+    }
+    StopQuestionTimers();
+    m_quiz.CloseQuestion();
     return Take();
 }
 

@@ -56,6 +56,9 @@ public:
     // The log has written a KeepRow, or failed or declined to (kept false); `timeMs` is the
     // row's time. Only kept rows move the course.
     Effects RowSettled(const KeepRow& row, bool kept, std::int64_t timeMs);
+    // The question's tone could not be heard (no sound output): the question closes uncounted,
+    // nothing more timed for it; its answers already counted stay.
+    Effects ToneNotHeard();
 
     // The course takes the questions over, as the log's rows make it.
     Effects EnterCourse(course::CCourse course);

@@ -28,6 +28,9 @@ foreach(program IN LISTS PROGRAMS)
 endforeach()
 foreach(path usr/share/applications/audelo.desktop
              usr/share/icons/hicolor/scalable/apps/audelo.svg
+             usr/share/icons/hicolor/16x16/apps/audelo.png
+             usr/share/icons/hicolor/48x48/apps/audelo.png
+             usr/share/icons/hicolor/256x256/apps/audelo.png
              usr/share/metainfo/example.corvane.audelo.metainfo.xml
              usr/share/doc/audelo/copyright
              usr/share/doc/audelo/changelog.gz

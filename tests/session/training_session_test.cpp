@@ -117,10 +117,10 @@ TEST(TrainingSessionQuiz,
     ASSERT_FALSE(wrong.empty());
     EXPECT_EQ(wrong.front(),
               Effect(KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640, 3000}));
-    EXPECT_EQ(wrong,
-              (Effects{KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640, 3000},
-                       StopTimer{Timer::AnswerWindow}, Say{Line::WrongChosen}, PlayTone{target + 1},
-                       StartTimer{Timer::WrongGuessPause, 1500ms}, ShowScore{0, 1}}));
+    EXPECT_EQ(wrong, (Effects{KeepRow{{target, target + 1, 1, false}, TrialMode::Quiz, 640, 3000},
+                              StopTimer{Timer::AnswerWindow},
+                              Say{Line::WrongChosen, target + 1, target}, PlayTone{target + 1},
+                              StartTimer{Timer::WrongGuessPause, 1500ms}, ShowScore{0, 1}}));
     EXPECT_EQ(trainer.Fire(Timer::WrongGuessPause),
               (Effects{Say{Line::WrongThenNew}, PlayTone{target}, StartReactionClock{},
                        StartTimer{Timer::AnswerWindow, 3s}}));
@@ -138,8 +138,8 @@ TEST(TrainingSessionQuiz, AnAnswerWindowThatRunsOutIsALateMissKeptWithTheWindowA
     const int target = trainer.Target();
     EXPECT_EQ(trainer.Fire(Timer::AnswerWindow),
               (Effects{KeepRow{{target, -1, 1, false, true}, TrialMode::Quiz, 1500, 1500},
-                       Say{Line::TooLate}, ShowScore{0, 1}, PlayTone{target}, StartReactionClock{},
-                       StartTimer{Timer::AnswerWindow, 1500ms}}));
+                       Say{Line::TooLate, 1500}, ShowScore{0, 1}, PlayTone{target},
+                       StartReactionClock{}, StartTimer{Timer::AnswerWindow, 1500ms}}));
 }
 
 TEST(TrainingSessionQuiz, TestModePlaysTheButtonsToneFromTheSetBeingPlayedAndCountsNothing) {
@@ -390,7 +390,7 @@ const ModeFault kModeFaults[] = {
      },
      [](Trainer& t) { return t.Fire(Timer::AnswerWindow, true); },
      {Say{Line::PressStartButton}},
-     {Say{Line::TooLate}, PlayTone{54}},
+     {Say{Line::TooLate, 2000}, PlayTone{54}},
      [](const Trainer& t) { return t.rows.empty() && !t.session.Quiz().AwaitingAnswer(); }},
     {"CourseMovedByAnAnswerTheLogDidNotKeep",
      [](Trainer& t) {

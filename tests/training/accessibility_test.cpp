@@ -36,13 +36,13 @@ QRect TextArea(const QLineEdit& box) {
 TEST_F(Accessibility, StatusScoreAndToneBoxesHaveNames) {
     OpenWindow();
     EXPECT_EQ(Item<QLineEdit>(1008)->accessibleName(), QStringLiteral("Status"));
-    EXPECT_EQ(Item<QLineEdit>(1016)->accessibleName(), QStringLiteral("Score (Rights/Total)"));
+    EXPECT_EQ(Item<QLineEdit>(1016)->accessibleName(), QStringLiteral("Score: right at the first answer (retries)"));
     EXPECT_EQ(Item<QLineEdit>(kToneGroups[1].labelBoxId)->accessibleName(),
               QStringLiteral("Tone group C#/Db"));
     window->ApplyLanguage(LangPortuguese);
     EXPECT_EQ(Item<QLineEdit>(1008)->accessibleName(), QStringLiteral("Estado"));
     EXPECT_EQ(Item<QLineEdit>(kToneGroups[8].labelBoxId)->accessibleName(),
-              QStringLiteral("Grupo de tons Sol#/Lab"));
+              QStringLiteral("Grupo de tons Sol#/Láb"));
 }
 
 // No tone caption is cut off or runs into its neighbour, in either language, measured with the

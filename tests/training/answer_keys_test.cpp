@@ -76,7 +76,7 @@ TEST_F(AnswerKeys, KeysAnswerAsClicksDo) {
          {4},
          2,
          {{Step::Start, -1, 1}, {Step::Answer, 24, 3}, {Step::Answer, 26, 3}},
-         {{27, 25, 27}, kRight, QStringLiteral("1 / 2")}},
+         {{27, 25, 27}, kRight, QStringLiteral("0 / 1 (1 / 1)")}},
         {"Test mode plays what is chosen",
          {},
          0,

@@ -13,7 +13,8 @@ namespace {
 using std::chrono::milliseconds;
 
 const QString kTooLate =
-    QStringLiteral("Too late! Counted as wrong; listen again to the frequency...");
+    QStringLiteral("Too late: no answer within the answer time of 1.5 s. Counted as wrong; the "
+                   "same question plays again...");
 const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new frequency...");
 
 class AnswerTime : public SoundTest {
@@ -73,7 +74,7 @@ TEST_F(AnswerTime, ALateQuestionCountsAMissAndStaysOpen) {
     EXPECT_EQ(answerWindows, (std::vector<milliseconds>{milliseconds(1500), milliseconds(1500)}));
     ClickFrequency(33);
     EXPECT_EQ(Status(), kRight);
-    EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
+    EXPECT_EQ(Score(), QStringLiteral("0 / 1 (1 / 1)"));
     EXPECT_TRUE(boxes.empty()) << "the progress log takes the miss without failing";
 
     // The log has the miss as the first attempt, with no tone answered and the window as its

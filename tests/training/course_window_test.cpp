@@ -8,6 +8,7 @@
 #include "core/progress/trial_log.h"
 #include "ui/progress_dlg.h"
 #include "window/control_ids.h"
+#include "window/course_start_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -118,15 +121,16 @@ protected:
         ASSERT_TRUE(WaitForCourse());
     }
 
-    // The choice of the start tone that turning the course on opens by itself; nullptr (a
-    // failure) when none opens.
-    QMenu* AskedStart() {
-        QMenu* asked = nullptr;
+    // The window asking for the start tone that turning the course on opens by itself; nullptr
+    // (a failure) when none opens.
+    CCourseStartDlg* AskedStart() {
+        CCourseStartDlg* asked = nullptr;
         const bool opened = QTest::qWaitFor(
             [&] {
-                for (QAction* action : window->GetSystemMenu()->actions()) {
-                    if (action->menu() != nullptr && action->menu()->isVisible()) {
-                        asked = action->menu();
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* dlg = qobject_cast<CCourseStartDlg*>(widget);
+                        dlg != nullptr && dlg->isVisible()) {
+                        asked = dlg;
                     }
                 }
                 return asked != nullptr;
@@ -137,10 +141,10 @@ protected:
     }
     // Closes it with Escape, the start left as it was.
     void DismissAskedStart() {
-        QMenu* asked = AskedStart();
-        ASSERT_NE(asked, nullptr);
+        QPointer<CCourseStartDlg> asked = AskedStart();
+        ASSERT_FALSE(asked.isNull());
         QTest::keyClick(asked, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.isNull() || !asked->isVisible(); }, 5000));
     }
 
     QCheckBox* Box(int group) const { return Item<QCheckBox>(kToneGroups[group].checkBoxId); }
@@ -178,9 +182,10 @@ TEST_F(CourseWindow, TurningItOnTakesThePoolAndOffGivesTheTicksBack) {
     ClickMenuEntry(QStringLiteral("Course"));
     ASSERT_TRUE(MenuEntry(QStringLiteral("Course"))->isChecked());
     // No course answers yet: it asks where to start, La ticked.
-    QMenu* asked = AskedStart();
+    CCourseStartDlg* asked = AskedStart();
     ASSERT_NE(asked, nullptr);
-    EXPECT_TRUE(asked->actions()[kLa]->isChecked());
+    EXPECT_EQ(asked->Tones()->currentRow(), kLa);
+    EXPECT_FALSE(asked->windowTitle().isEmpty());
     DismissAskedStart();
     QFile settings(settingsDir.filePath(QStringLiteral("Corvane/Audelo.conf")));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
@@ -374,18 +379,60 @@ TEST_F(CourseWindow, PassingALevelIsShownAndItsNewToneHeard) {
         dialog->reject();
     });
     MenuEntry(QStringLiteral("&Progress..."))->trigger();
-    EXPECT_EQ(shown, QStringLiteral("Course level 2 of 48: A, G#/Ab."));
+    EXPECT_EQ(shown, QStringLiteral("Course level 2 of 48: A, G#/Ab. To pass, each tone needs 22 "
+                                    "right of its last 24 questions, on at least 2 days, each "
+                                    "answered within 2 s. Now: G#/Ab: no questions yet; A: no "
+                                    "questions yet."));
+}
+
+// Where the level stands, tone by tone, with what is missing and the window it judges by: in
+// the status line's tip, in both languages; "Off" in the Answer time menu names the course's
+// window while the course is on.
+TEST_F(CourseWindow, TheStandingSaysWhatIsMissingToPass) {
+    AddRows(20, kLa1, kLa1, 1);
+    AddRows(1, kLa1, kLa2, 1);
+    WriteRows();
+    WriteSettingsWithCourse();
+    OpenWindow();
+    const QString rule = QStringLiteral("To pass, each tone needs 22 right of its last 24 "
+                                        "questions, on at least 2 days, each answered within 2 s.");
+    EXPECT_EQ(window->GetDlgItem(kIdStatusLine)->toolTip(),
+              rule + QStringLiteral(" Now: A: 20 of 21 right on 1 day, still 3 more questions, "
+                                    "another day."));
+    QMenu* answerTime = MenuEntry(QStringLiteral("Answer time"))->menu();
+    EXPECT_EQ(answerTime->actions().front()->text(), QStringLiteral("Off (the course: 2 s)"));
+
+    Click(kIdStartButton);
+    ASSERT_TRUE(WaitForBuffers(1));
+    ClickFrequency(kLa1);
+    SettleRows();
+    ASSERT_TRUE(window->RouteCommand(kIdLanguageButton, ControlEvent::Clicked));
+    EXPECT_TRUE(window->GetDlgItem(kIdStatusLine)
+                    ->toolTip()
+                    .endsWith(QStringLiteral("Lá: 21 de 22 certas em 2 dias, faltam ainda mais 2 "
+                                             "perguntas.")))
+        << window->GetDlgItem(kIdStatusLine)->toolTip().toStdString();
+    EXPECT_EQ(MenuEntry(QStringLiteral("Tempo de resposta"))->menu()->actions().front()->text(),
+              QStringLiteral("Desligado (o curso: 2 s)"));
+
+    ClickMenuEntry(QStringLiteral("Curso"));
+    EXPECT_TRUE(window->GetDlgItem(kIdStatusLine)->toolTip().isEmpty());
+    EXPECT_EQ(MenuEntry(QStringLiteral("Tempo de resposta"))->menu()->actions().front()->text(),
+              QStringLiteral("Desligado"));
 }
 
 // Before the course's first answer the start can move; that answer fixes it, in the log.
 TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     OpenWindow();
     ClickMenuEntry(QStringLiteral("Course"));
-    QMenu* starts = AskedStart();
+    CCourseStartDlg* starts = AskedStart();
     ASSERT_NE(starts, nullptr);
-    QAction* c = starts->actions().front();
-    ASSERT_EQ(c->text(), QStringLiteral("C"));
-    QTest::mouseClick(starts, Qt::LeftButton, {}, starts->actionGeometry(c).center());
+    QListWidget* tones = starts->Tones();
+    ASSERT_EQ(tones->item(0)->text(), QStringLiteral("C"));
+    QTest::mouseClick(tones->viewport(), Qt::LeftButton, {},
+                      tones->visualItemRect(tones->item(0)).center());
+    QTest::keyClick(tones, Qt::Key_Return);
+    QAction* c = MenuEntry(QStringLiteral("Course starts from"))->menu()->actions().front();
     EXPECT_TRUE(c->isChecked());
     EXPECT_EQ(TickedGroups(), std::vector<int>{0});
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Course level 1 of 48: C.")))
@@ -399,7 +446,7 @@ TEST_F(CourseWindow, TheStartToneIsChosenBeforeTheFirstAnswer) {
     EXPECT_EQ(Played(), std::vector<int>{1});
     ClickFrequency(0);
     SettleRows();
-    EXPECT_FALSE(starts->isEnabled());
+    EXPECT_FALSE(MenuEntry(QStringLiteral("Course starts from"))->menu()->isEnabled());
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(ToneStem(Rows()[0].target), "do1");
 }
@@ -545,7 +592,7 @@ TEST_F(CourseWindow, SpeaksBothLanguages) {
     ClickMenuEntry(QStringLiteral("Curso"));
     DismissAskedStart();
     EXPECT_TRUE(
-        Status().startsWith(QStringLiteral("Nível 1 de 48 do curso: La. Prima \"Começar\"")))
+        Status().startsWith(QStringLiteral("Nível 1 de 48 do curso: Lá. Prima \"Começar\"")))
         << Status().toStdString();
     // The Language button is hidden: the switch goes through the routing table.
     ASSERT_TRUE(window->RouteCommand(kIdLanguageButton, ControlEvent::Clicked));

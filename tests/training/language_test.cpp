@@ -37,13 +37,13 @@ constexpr Caption kCaptions[] = {
     {1113, "About...", "Sobre..."},
     {1114, "Help...", "Ajuda..."},
     {1010, "1 - 2", "1 - 2"},
-    {1041, "C#/Db", "Do#/Reb"},
-    {1043, "F#/Gb", "Fa#/Solb"},
+    {1041, "C#/Db", "Dó#/Réb"},
+    {1043, "F#/Gb", "Fá#/Solb"},
     {1098, "B", "Si"},
 };
 
 constexpr Caption kToneLabels[] = {
-    {1100, "C", "Do"}, {1102, "C#/Db", "Do#/Reb"}, {1110, "G#/Ab", "Sol#/Lab"}, {1101, "B", "Si"}};
+    {1100, "C", "Dó"}, {1102, "C#/Db", "Dó#/Réb"}, {1110, "G#/Ab", "Sol#/Láb"}, {1101, "B", "Si"}};
 
 void ExpectCaptions(CAurisDlg& window, bool portuguese) {
     for (const Caption& c : kCaptions) {
@@ -69,7 +69,7 @@ TEST_F(Language, SwitchChangesCaptionsAndLaterMessagesOnly) {
     ExpectCaptions(*window, true);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Audelo v1.0"));
     EXPECT_EQ(Status(), testModeText) << "the shown text stays until the next message";
-    EXPECT_EQ(window->GetDlgItem(1000)->accessibleName(), QStringLiteral("Do, 1"));
+    EXPECT_EQ(window->GetDlgItem(1000)->accessibleName(), QStringLiteral("Dó, 1"));
 
     Click(1009);
     EXPECT_EQ(Status(), QStringLiteral("Prima o botão \"Começar\""));
@@ -94,10 +94,11 @@ TEST_F(Language, PortugueseMessagesKeepTheirAccentsAndQuotes) {
     EXPECT_EQ(Status(), QStringLiteral("Adivinhe a frequência:"));
     ClickFrequency(1);
     ASSERT_TRUE(WaitForPauseEnds());
-    EXPECT_EQ(statusDuringWaits, std::vector<QString>{"Errado! Ouça primeiro o que escolheu,"});
-    EXPECT_EQ(
-        Status(),
-        QStringLiteral("Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência..."));
+    EXPECT_EQ(statusDuringWaits,
+              std::vector<QString>{"Errado! Escolheu Dó 2; o tom pedido é Dó 1, 1 subdivisão "
+                                   "abaixo. Ouça a sua escolha e depois a mesma pergunta outra "
+                                   "vez..."});
+    EXPECT_EQ(Status(), QStringLiteral("A mesma pergunta outra vez: ouça e responda..."));
     ClickFrequency(0);
     EXPECT_EQ(Status(),
               QStringLiteral("Certo! Prima \"Começar\" para ouvir a próxima frequência..."));
@@ -163,8 +164,14 @@ TEST_F(Language, StartsInTheLanguageAskedFor) {
         languageChoice = c.choice;
         OpenWindow();
         ExpectCaptions(*window, c.portuguese);
-        EXPECT_EQ(Status(), c.portuguese ? QStringLiteral("Prima o botão \"Começar\"")
-                                         : QStringLiteral("Press \"Start\" button"));
+        EXPECT_EQ(Status(), c.portuguese ? QStringLiteral("Primeiro marque um ou mais tons em "
+                                                          "\"Escolha de tons\", ou ligue "
+                                                          "\"Curso\" em \"Menu\"; depois prima "
+                                                          "\"Começar\".")
+                                         : QStringLiteral("First tick one or more tones under "
+                                                          "\"Tone Selection\", or turn on "
+                                                          "\"Course\" under \"Menu\"; then "
+                                                          "press \"Start\"."));
         EXPECT_TRUE(window->GetDlgItem(1105)->isHidden());
         EXPECT_TRUE(boxes.empty());
         window.reset();
@@ -218,6 +225,7 @@ Texts VisibleTexts(QWidget& window, QMenu* menu) {
 bool IsLanguageNeutral(const QString& text) {
     static const QStringList kNeutral{"Audelo v1.0",
                                       "OK",
+                                      "&Menu", // the same word in Portuguese
                                       "1",
                                       "2",
                                       "3",

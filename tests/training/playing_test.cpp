@@ -218,42 +218,62 @@ TEST_F(Playing, FlacRecordingsPlayAndABrokenOneIsToldAsABrokenWaveFileIs) {
 }
 
 // With no sound output, or one that refuses the file's format, the first play says which in a
-// box, in the window's language, with the device's own words under it; the plays after it say
-// it in the status line only, and the quiz goes on as if the sound had been heard.
-TEST_F(Playing, AnOutputThatCannotOpenIsToldInABoxOnceThenInTheStatusLine) {
+// box, in the window's language, with the device's own words under it and, for a missing
+// output, what to check. A question whose tone could not be heard is not counted: an answer to
+// it counts nothing and leaves no row in the log, and the next Start says so again.
+TEST_F(Playing, AQuestionWhoseToneCouldNotBeHeardIsToldAndNotCounted) {
     struct Case {
         SoundResult failure;
         bool portuguese;
         const char* text;
-        const char* status;
+        bool whatToCheck;
+        const char* notCounted;
     };
+    const char* english = "No sound: this question is not counted. Press \"Start\" once the "
+                          "sound works.";
+    const char* portuguese = "Sem som: esta pergunta não conta. Prima \"Começar\" quando o som "
+                             "funcionar.";
     for (const Case& c :
-         {Case{SoundResult::NoDevice, false, "No sound output: the sound cannot be played!",
-               "Still no sound: the sound output cannot play"},
-          Case{SoundResult::BadFormat, false, "The sound output refuses this file's format!",
-               "Still no sound: the sound output cannot play"},
+         {Case{SoundResult::NoDevice, false, "No sound output: the sound cannot be played!", true,
+               english},
+          Case{SoundResult::BadFormat, false, "The sound output refuses this file's format!", false,
+               english},
           Case{SoundResult::DeviceFailure, true, "Não há saída de som: o som não pode ser tocado!",
-               "Continua sem som: a saída de som não pode tocar"},
+               true, portuguese},
           Case{SoundResult::BadFormat, true, "A saída de som recusa o formato deste ficheiro!",
-               "Continua sem som: a saída de som não pode tocar"}}) {
+               false, portuguese}}) {
+        SCOPED_TRACE(c.text);
+        const PrivateDataFolder data;
+        ASSERT_TRUE(data.IsValid());
         output->FailOpen(c.failure);
         boxes.clear();
-        waits.clear();
         OpenWindow();
         if (c.portuguese) {
             window->RouteCommand(1105, ControlEvent::Clicked);
         }
         Tick(5);
         Click(1007);
+        const QString notCounted = QString::fromUtf8(c.notCounted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == notCounted; }, 20000));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(LineOf(boxes[0], 0), QString::fromUtf8(c.text));
+        EXPECT_EQ(LineOf(boxes[0], 1), QStringLiteral("the test device refuses to open"));
+        EXPECT_EQ(LineOf(boxes[0], 2).contains(QStringLiteral("PulseAudio")), c.whatToCheck)
+            << LineOf(boxes[0], 2).toStdString();
+
         ClickFrequency(31);
-        ASSERT_TRUE(WaitForPauseEnds());
-        const QString status = QString::fromUtf8(c.status);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == status; }, 20000)) << c.text;
-        const QString text =
-            QString::fromUtf8(c.text) + QStringLiteral("\nthe test device refuses to open");
-        EXPECT_EQ(boxes, std::vector<QString>{text})
-            << c.text << ": the start only, not the wrong guess nor the target again";
-        EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
+        EXPECT_NE(Status(), notCounted) << "the answer was taken as one";
+        EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
+        window->SettleRows();
+        if (QFile::exists(QString::fromStdString(data.LogPath()))) {
+            EXPECT_TRUE(LoggedRows(data.LogPath()).empty());
+        }
+
+        Click(1007);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == notCounted; }, 20000));
+        EXPECT_EQ(boxes.size(), 1u) << "the failure is told in a box once";
+        ClickFrequency(31);
+        EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
         EXPECT_TRUE(output->Written().empty());
         window.reset();
     }
@@ -323,7 +343,9 @@ TEST_F(Playing, WindowRepaintsDuringThePauseAfterAWrongGuessAndEscapeEndsTheRun)
 
     ClickFrequency(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.count > 0; }, 1000));
-    EXPECT_EQ(Status(), QStringLiteral("Wrong! Listen carefully to the chosen frequency,"));
+    EXPECT_TRUE(Status().startsWith(
+        QStringLiteral("Wrong! You chose C 4; the tone asked is C 1, 3 sub-steps lower.")))
+        << Status().toStdString();
     ASSERT_TRUE(WaitForBuffers(2));
     ASSERT_TRUE(waits.empty()) << "the machine was too slow to see the pause";
     QTest::keyClick(statusLine, Qt::Key_Escape);
@@ -344,7 +366,9 @@ TEST_F(Playing, AStreamThatCannotStartIsToldWithItsCause) {
     QTest::qWait(300);
     EXPECT_EQ(boxes,
               std::vector<QString>{QStringLiteral("No sound output: the sound cannot be played!\n"
-                                                  "the test device refuses to start")});
+                                                  "the test device refuses to start\n") +
+                                   LineOf(boxes.front(), 2)});
+    EXPECT_TRUE(LineOf(boxes.front(), 2).startsWith(QStringLiteral("Check that a sound server")));
     EXPECT_TRUE(output->Played().empty());
 }
 

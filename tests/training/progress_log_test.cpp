@@ -110,7 +110,7 @@ TEST_F(ProgressLog, ClickedAnswersLandAsRowsButTestModeDoesNot) {
     ClickFrequency(5); // tested, not an answer
     StartOnDo1();
     ClickFrequency(0);
-    EXPECT_EQ(Score(), QStringLiteral("2 / 3"));
+    EXPECT_EQ(Score(), QStringLiteral("1 / 2 (1 / 1)"));
     EXPECT_TRUE(LogBoxes().empty());
 
     const std::vector<progress::Trial> rows = Rows();

@@ -11,9 +11,10 @@ const QString kChooseTone = QStringLiteral("Choose at least one tone first!");
 const QString kPressStartFirst = QStringLiteral("Press \"Start\" first!");
 const QString kPressStart = QStringLiteral("Press \"Start\" button");
 const QString kRight = QStringLiteral("Right! Press \"Start\" to hear a new frequency...");
-const QString kWrongChosen = QStringLiteral("Wrong! Listen carefully to the chosen frequency,");
-const QString kWrongThenNew = QStringLiteral(
-    "Wrong! Listen carefully to the chosen frequency, and then to the new frequency...");
+const QString kWrongChosen = QStringLiteral("Wrong! You chose C 6; the tone asked is C 4, 2 "
+                                            "sub-steps lower. Listen to your choice, then to the "
+                                            "same question again...");
+const QString kWrongThenNew = QStringLiteral("The same question again: listen and answer...");
 const QString kTestMode = QStringLiteral("Test mode: Choose a frequency");
 
 class Quiz : public TrainerWindowTest {
@@ -117,7 +118,7 @@ TEST_F(Quiz, WrongThenRightGuess) {
     EXPECT_EQ(Score(), QStringLiteral("0 / 1"));
     ClickFrequency(3);
     EXPECT_EQ(Status(), kRight);
-    EXPECT_EQ(Score(), QStringLiteral("1 / 2"));
+    EXPECT_EQ(Score(), QStringLiteral("0 / 1 (1 / 1)")) << "the retry apart";
 }
 
 TEST_F(Quiz, AnsweredQuestionIgnoresButtonsUntilStart) {

@@ -397,7 +397,9 @@ TEST_F(RealSound, AFrozenServerLeavesTheWindowAnsweringAndClosing) {
         ClickFrequency(1);
         QTest::qWait(500); // the play thread is by now held by the server
         Click(1009);
-        EXPECT_EQ(Status(), QStringLiteral("Press \"Start\" button"));
+        EXPECT_EQ(Status(), QStringLiteral("First tick one or more tones under \"Tone Selection\", "
+                                           "or turn on \"Course\" under \"Menu\"; then press "
+                                           "\"Start\"."));
         EXPECT_LT(Clock::now() - clicked, kAnswerLimit) << "the window waited on the server";
 
         const auto closing = Clock::now();

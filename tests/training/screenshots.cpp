@@ -18,6 +18,7 @@
 #include "wave/wave_writer.h"
 #include "window/auris_dlg.h"
 #include "window/catalogue.h"
+#include "window/control_ids.h"
 #include "window/mix_sets_dlg.h"
 #include "window/progress_location.h"
 #include "window/texts.h"
@@ -314,11 +315,13 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
     if (!QTest::qWaitForWindowExposed(window.get())) {
         return false;
     }
+    // The first status line, before any tone is ticked.
+    bool saved = Save(*window, folder, QStringLiteral("first-start-") + code);
     for (int group : {0, 4, 7}) {
         qobject_cast<QCheckBox*>(window->GetDlgItem(kToneGroups[group].checkBoxId))
             ->setChecked(true);
     }
-    bool saved = Save(*window, folder, QStringLiteral("main-window-") + code);
+    saved = Save(*window, folder, QStringLiteral("main-window-") + code) && saved;
 
     QMenu* menu = window->GetSystemMenu();
     menu->popup(window->mapToGlobal(QPoint(40, 40)));
@@ -377,12 +380,19 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
             Save(result, folder, QStringLiteral("self-test-result-") + code) && saved;
     result.close();
 
+    // A miss: both tones named with their distance, and the score (Si 6 is never asked here).
+    window->RouteCommand(kIdStartButton, ControlEvent::Clicked);
+    window->RouteCommand(kFrequencyButtons[kToneCount - 1].id, ControlEvent::Clicked);
+    saved = Save(*window, folder, QStringLiteral("feedback-") + code) && saved;
+
     // The course's level on the status line, and in the Progress window.
     QAction* course = MenuEntry(menu, CAurisDlg::tr("Course"));
     if (course == nullptr) {
         return false;
     }
     course->trigger();
+    // The made-up log already holds course answers, so the course asks no first tone here: the
+    // window's own test shows that window (CourseWindow in course_window_test.cpp).
     saved = Save(*window, folder, QStringLiteral("main-window-course-") + code) && saved;
     saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
                         QStringLiteral("progress-") + code) &&

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunCase{"English", LangEnglish, Log::Kept, "Test yourself",
                               "Test yourself: result", "21.00 of 36", "&Progress..."},
                       RunCase{"Portuguese", LangPortuguese, Log::Kept, "Teste-se",
-                              "Teste-se: resultado", "21.00 de 36", "&Progresso..."},
+                              "Teste-se: resultado", "21,00 de 36", "&Progresso..."},
                       RunCase{"NotKept", LangEnglish, Log::Off, "Test yourself",
                               "Test yourself: result", "21.00 of 36", "&Progress..."},
                       RunCase{"BrokenLog", LangEnglish, Log::Broken, "Test yourself",

@@ -24,7 +24,9 @@
 
 namespace {
 
-const QString kPressStart = QStringLiteral("Press \"Start\" button");
+const QString kPressStart = QStringLiteral(
+    "First tick one or more tones under \"Tone Selection\", or turn on \"Course\" under "
+    "\"Menu\"; then press \"Start\".");
 const QString kWaveFileError = QStringLiteral("Error opening wave files!");
 
 using StartUp = TrainerWindowTest;
@@ -44,6 +46,7 @@ TEST_F(StartUp, EnglishTextsScoreStatusAndExitFocused) {
                                                            {1113, "About..."},
                                                            {1105, "Language"},
                                                            {1114, "Help..."},
+                                                           {1115, "&Menu"},
                                                            {1010, "1 - 2"},
                                                            {1015, "Todas"},
                                                            {1031, "Ciclo"}}) {
@@ -62,7 +65,7 @@ TEST_F(StartUp, EnglishTextsScoreStatusAndExitFocused) {
     }
     groupBoxTitles.sort();
     EXPECT_EQ(groupBoxTitles, (QStringList{"Frequency Options", "Program Options",
-                                           "Score (Rights/Total)", "Tone Selection"}));
+                                           "Right at first (retries)", "Tone Selection"}));
 
     EXPECT_EQ(Status(), kPressStart);
     EXPECT_EQ(Score(), QStringLiteral("0 / 0"));
@@ -212,8 +215,10 @@ TEST_F(StartUp, AboutAndHelpOpenTheirDialogs) {
     ASSERT_NE(systemMenu, nullptr);
     const QList<QAction*> entries = systemMenu->actions();
     ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.back()->data().toUInt(), kScClose) << "Close comes last";
     EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
-    QAction* about = entries.back();
+    EXPECT_TRUE(entries[entries.size() - 4]->isSeparator());
+    QAction* about = entries[entries.size() - 3];
     EXPECT_EQ(about->text(), QStringLiteral("&About Audelo..."));
     EXPECT_EQ(about->data().toUInt(), 16u);
 

@@ -201,8 +201,9 @@ TEST_F(HelpWindow, ShowsTheHelpPageFromTheResourcesOverTheWholeWindow) {
         EXPECT_EQ(found.charFormat().foreground().color().rgb(), QColor(Qt::red).rgb());
         EXPECT_EQ(found.charFormat().fontWeight(), QFont::Bold);
     }
+    // In the page's margin, where no text reaches whatever the help says.
     const QImage view = browser->viewport()->grab().toImage();
-    EXPECT_EQ(view.pixelColor(view.width() - 30, view.height() - 3).rgb(),
+    EXPECT_EQ(view.pixelColor(view.width() - 2, view.height() - 3).rgb(),
               QColor(0xEE, 0xEC, 0xE1).rgb());
 }
 
