@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/sound_set_menu.h"
 
+#include "core/recording_files.h"
 #include "platform/settings/settings_store.h"
 #include "window/mix_sets_dlg.h"
 #include "window/sound_set_list.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quiz_environment.h"
+#include "core/recording_files.h"
 #include "core/registers.h"
 #include "core/tone_vocabulary.h"
 
