@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libqt6svg6 libx11-dev portaudio19-dev libasound2-dev
   libasound2-plugins
   qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
-  libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev librtmidi-dev
+  libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev librtmidi-dev libaubio-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
