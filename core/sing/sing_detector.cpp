@@ -10,8 +10,6 @@ namespace {
 
 // A hop louder than this is sound; a quiet room stays well below it.
 constexpr double kSoundDb = -50;
-// aubio's yin is this sure of a pitched hop; noise stays far below it.
-constexpr double kPitchedConfidence = 0.8;
 // How long a pitch must hold, and within what: its smoothed course within ±15 cents, its first
 // hop and all but a tenth of the others pitched and within 60 cents of its median (vibrato's
 // swing of ±30 cents fits; an onset's scoop from below does not).
@@ -31,10 +29,6 @@ constexpr double kBreathSeconds = 0.1;
 constexpr double kOnsetDropDb = 12;
 constexpr int kOnsetReferenceHops = 4;
 constexpr double kLowestPeriodSeconds = 1 / 65.4; // C2
-
-bool Pitched(const PitchFrame& frame) {
-    return frame.levelDb > kSoundDb && frame.confidence >= kPitchedConfidence && frame.hz > 20;
-}
 
 double Median(std::vector<double> values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -58,8 +52,12 @@ std::string_view HeardWord(Heard heard) {
     return "";
 }
 
-CSingDetector::CSingDetector(int sampleRate, const std::string& method)
-    : m_track(sampleRate, method) {}
+CSingDetector::CSingDetector(int sampleRate, const PitchMethod& method)
+    : m_track(sampleRate, method.name), m_minConfidence(method.minConfidence) {}
+
+bool CSingDetector::Pitched(const PitchFrame& frame) const {
+    return frame.levelDb > kSoundDb && frame.confidence >= m_minConfidence && frame.hz > 20;
+}
 
 double CSingDetector::Seconds() const {
     return static_cast<double>(m_hops) * m_track.HopSeconds();
@@ -214,7 +212,8 @@ double CSingDetector::VoiceOnset() const {
 }
 
 SingOutcome CSingDetector::Unsettled() const {
-    const auto pitched = std::count_if(m_frames.begin(), m_frames.end(), Pitched);
+    const auto pitched = std::count_if(m_frames.begin(), m_frames.end(),
+                                       [this](const PitchFrame& frame) { return Pitched(frame); });
     const auto loud = std::count_if(m_frames.begin(), m_frames.end(), [](const PitchFrame& frame) {
         return frame.levelDb > kSoundDb;
     });
@@ -239,7 +238,7 @@ SingOutcome CSingDetector::Finish() {
 }
 
 SingOutcome HearRecording(std::span<const float> samples, int sampleRate,
-                          const std::string& method) {
+                          const PitchMethod& method) {
     CSingDetector detector(sampleRate, method);
     std::vector<SingOutcome> outcomes = detector.Push(samples);
     outcomes.push_back(detector.Finish());

@@ -12,6 +12,14 @@
 
 namespace sing {
 
+// An aubio pitch method and how sure of a hop it must be for the hop to count as pitched.
+struct PitchMethod {
+    std::string name;
+    double minConfidence;
+};
+// What Sing uses: yinfast, as exact as yin at a tenth of its cost; noise stays far below 0.8.
+inline const PitchMethod kSingMethod{"yinfast", 0.8};
+
 // What was heard when no tone can be named.
 enum class Heard { Silence, Noise, NoSteadyPitch, OutOfRange };
 std::string_view HeardWord(Heard heard);
@@ -40,7 +48,7 @@ struct SingOutcome {
 // listening goes on after the next breath (a tenth of a second of quiet).
 class CSingDetector {
 public:
-    explicit CSingDetector(int sampleRate, const std::string& method = "yinfast");
+    explicit CSingDetector(int sampleRate, const PitchMethod& method = kSingMethod);
 
     // The outcomes completed by these samples, in order.
     std::vector<SingOutcome> Push(std::span<const float> samples);
@@ -60,8 +68,10 @@ private:
     std::optional<SingOutcome> StableStretch() const;
     SingOutcome Unsettled() const;
     double VoiceOnset() const;
+    bool Pitched(const PitchFrame& frame) const;
 
     CPitchTrack m_track;
+    double m_minConfidence;
     std::vector<PitchFrame> m_frames;        // the open sound, from its first loud hop
     std::optional<std::size_t> m_voiceOnset; // index in m_frames of its first pitched hop
     int m_quietHops = 0;                     // quiet hops at the end of m_frames
@@ -73,6 +83,6 @@ private:
 // What Sing takes from a whole recording: its first tone, or else the word for its first sound
 // (silence when there is none).
 SingOutcome HearRecording(std::span<const float> samples, int sampleRate,
-                          const std::string& method = "yinfast");
+                          const PitchMethod& method = kSingMethod);
 
 } // namespace sing

@@ -42,11 +42,14 @@ double HzAboveDo(double cents) {
     return DoHz() * std::exp2(cents / 1200);
 }
 
-NamedPitch NamePitch(double hz) {
+NamedPitch NamePitch(double hz, int range) {
     const double cents = CentsAboveDo(hz);
     NamedPitch best;
     double bestDistance = 1e9;
     for (int tone = 0; tone < kToneCount; ++tone) {
+        if (SubStepOf(tone) > range) {
+            continue;
+        }
         const double apart = WithinHalfOctave(cents - ToneCents()[static_cast<std::size_t>(tone)]);
         if (std::abs(apart) < bestDistance) {
             bestDistance = std::abs(apart);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/tone_vocabulary.h"
+
 namespace sing {
 
 // The catalogue's Do (do1, 261.63 Hz) is C4; a pitch's octave counts as scientific pitch
@@ -21,7 +23,9 @@ struct NamedPitch {
 // Cents of `hz` above the catalogue's Do.
 double CentsAboveDo(double hz);
 double HzAboveDo(double cents);
-NamedPitch NamePitch(double hz);
+// Among sub-steps 1 to `range` of each tone: with range 1 the nearest semitone, with 6 the
+// nearest of all 72.
+NamedPitch NamePitch(double hz, int range = kSubStepCount);
 // The signed distance in cents from `tone` in the octave nearest to `hz`: -600 .. +600.
 double CentsFromTone(double hz, int tone);
 // The frequency of `tone` in `octave`.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <numbers>
 #include <random>
 
@@ -80,6 +82,37 @@ std::vector<float> Render(const SungNote& note) {
         }
     }
     return out;
+}
+
+void WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
+              int channels) {
+    std::ofstream file(path, std::ios::binary);
+    const auto put = [&file](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    const auto dataBytes =
+        static_cast<std::uint32_t>(samples.size() * 2 * static_cast<std::size_t>(channels));
+    file.write("RIFF", 4);
+    put(36 + dataBytes, 4);
+    file.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(channels), 2);
+    put(static_cast<std::uint32_t>(sampleRate), 4);
+    put(static_cast<std::uint32_t>(sampleRate * 2 * channels), 4);
+    put(static_cast<std::uint32_t>(2 * channels), 2);
+    put(16, 2);
+    file.write("data", 4);
+    put(dataBytes, 4);
+    for (const float sample : samples) {
+        const auto value =
+            static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0F, 1.0F) * 32767));
+        for (int channel = 0; channel < channels; ++channel) {
+            put(static_cast<std::uint16_t>(value), 2);
+        }
+    }
 }
 
 } // namespace singtest

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace singtest {
@@ -28,5 +29,9 @@ struct SungNote {
 };
 
 std::vector<float> Render(const SungNote& note);
+
+// A 16-bit PCM WAV file of the samples, the same in each channel.
+void WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
+              int channels = 1);
 
 } // namespace singtest
