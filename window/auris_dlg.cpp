@@ -159,6 +159,7 @@ bool CAurisDlg::OnInitDialog() {
     AddMidiMenu();
     AddCourseMenu();
     AddSelfTestMenu();
+    AddSingMenu();
     AddAboutToSystemMenu();
     setWindowIcon(m_hIcon);
     m_language = StartLanguage();

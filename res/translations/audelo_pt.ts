@@ -249,6 +249,46 @@
         <source>No MIDI input</source>
         <translation>Nenhuma entrada MIDI</translation>
     </message>
+    <message>
+        <source>Sing</source>
+        <translation>Cantar</translation>
+    </message>
+    <message>
+        <source>Nothing was heard.</source>
+        <translation>Nada foi ouvido.</translation>
+    </message>
+    <message>
+        <source>Only noise was heard: sing one tone and hold it.</source>
+        <translation>Só se ouviu ruído: cante um tom e sustente-o.</translation>
+    </message>
+    <message>
+        <source>No steady pitch: hold the tone for a second.</source>
+        <translation>Sem altura estável: sustente o tom por um segundo.</translation>
+    </message>
+    <message>
+        <source>Out of range: sing between C2 and C7.</source>
+        <translation>Fora do alcance: cante entre Dó2 e Dó7.</translation>
+    </message>
+    <message>
+        <source>Sing: %1</source>
+        <translation>Cante: %1</translation>
+    </message>
+    <message>
+        <source>Sing the named tone and hold it.</source>
+        <translation>Cante o tom pedido e sustente-o.</translation>
+    </message>
+    <message>
+        <source>Right: %1, %2 cents.</source>
+        <translation>Certo: %1, %2 cents.</translation>
+    </message>
+    <message>
+        <source>Wrong: you sang %1, %2 cents from %3.</source>
+        <translation>Errado: cantou %1, a %2 cents de %3.</translation>
+    </message>
+    <message>
+        <source>The sound input could not be opened, so Sing cannot hear you.</source>
+        <translation>Não foi possível abrir a entrada de som; Cantar não o consegue ouvir.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -527,6 +567,37 @@
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>CSingView</name>
+    <message>
+        <source>Play the named tone after each verdict</source>
+        <translation>Tocar o tom pedido depois de cada veredicto</translation>
+    </message>
+    <message>
+        <source>&amp;Next tone</source>
+        <translation>&amp;Próximo tom</translation>
+    </message>
+    <message>
+        <source>Sing</source>
+        <translation>Cantar</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>Nível de entrada</translation>
+    </message>
+    <message>
+        <source>Cents from the named tone</source>
+        <translation>Cents a partir do tom pedido</translation>
+    </message>
+    <message>
+        <source>Sing the named tone and hold it.</source>
+        <translation>Cante o tom pedido e sustente-o.</translation>
+    </message>
+    <message>
+        <source>Input level:</source>
+        <translation>Nível de entrada:</translation>
     </message>
 </context>
 <context>
