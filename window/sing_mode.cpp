@@ -76,6 +76,8 @@ void CAurisDlg::CarrySing(session::SingEffects effects) {
                 using Kind = std::decay_t<decltype(what)>;
                 if constexpr (std::is_same_v<Kind, Listen>) {
                     ListenForSinging(what.on);
+                } else if (!m_sing.On() || !m_singView) {
+                    // An input that could not open has ended Sing and closed its window.
                 } else if constexpr (std::is_same_v<Kind, Prompt>) {
                     m_singListener->Restart();
                     m_singPromptSeconds = m_singListener->Seconds();

@@ -98,4 +98,21 @@ TEST_F(SingWindow, ARoundNamesTheToneAndJudgesWhatIsSungInCents) {
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().toStdString());
 }
 
+// With no sound server to reach, the input cannot open: one box says so with the cause, and
+// Sing's window closes.
+TEST_F(SingWindow, AnInputThatCannotOpenIsToldInOneBoxAndSingEnds) {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", (waveDir.path() + QStringLiteral("/no-server")).toUtf8());
+    OpenWindow();
+    Tick(9);
+    MenuAction(QStringLiteral("Sing"))->trigger();
+    QTest::qWait(50);
+    qputenv("PULSE_SERVER", server);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(LineOf(boxes.front(), 0),
+              QStringLiteral("The sound input could not be opened, so Sing cannot hear you."));
+    EXPECT_FALSE(LineOf(boxes.front(), 1).isEmpty()) << boxes.front().toStdString();
+    EXPECT_EQ(window->findChild<CSingView*>(), nullptr);
+}
+
 } // namespace
