@@ -3,6 +3,7 @@
 
 #include "app/progress_command.h"
 #include "app/qt_options.h"
+#include "app/sung_command.h"
 
 #include "window/language_code.h"
 #include "window/progress_location.h"
@@ -30,9 +31,9 @@ QString HelpText(const QCommandLineParser& parser) {
            QStringLiteral(
                "\nQt's own options (-platform NAME, -style NAME, -reverse, -display NAME and\n"
                "the others Qt documents) are passed to Qt.\n"
-               "\nExit status: 0 when the window was closed or the progress was exported or\n"
-               "imported, 1 when no display was found or an export or import failed, 2 for a\n"
-               "usage error.\n");
+               "\nExit status: 0 when the window was closed, the progress was exported or\n"
+               "imported or a recording was heard, 1 when no display was found or an export,\n"
+               "import or recording could not be read, 2 for a usage error.\n");
 }
 
 TrainerCommandLine UsageError(const QString& message) {
@@ -65,9 +66,16 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         QStringLiteral("Add the answers of the CSV FILE (- for standard input) to the progress "
                        "log and exit."),
         QStringLiteral("FILE"));
+    const QCommandLineOption sung(
+        QStringList{QStringLiteral("sung")},
+        QStringLiteral("Print what Sing takes from the WAV recording FILE (the tone and sub-step "
+                       "named nearest, its octave, cents from it, the onset and the stable "
+                       "stretch; or silence, noise, no steady pitch or out of range) and exit."),
+        QStringLiteral("FILE"));
     parser.addOption(language);
     parser.addOption(exportProgress);
     parser.addOption(importProgress);
+    parser.addOption(sung);
     parser.addOption(help);
     parser.addOption(version);
 
@@ -92,9 +100,14 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         return UsageError(QStringLiteral("unexpected argument '%1'")
                               .arg(parser.positionalArguments().constFirst()));
     }
-    if (parser.isSet(exportProgress) && parser.isSet(importProgress)) {
+    if (static_cast<int>(parser.isSet(exportProgress)) +
+            static_cast<int>(parser.isSet(importProgress)) + static_cast<int>(parser.isSet(sung)) >
+        1) {
         return UsageError(
-            QStringLiteral("--export-progress and --import-progress exclude each other"));
+            QStringLiteral("--export-progress, --import-progress and --sung exclude each other"));
+    }
+    if (parser.isSet(sung)) {
+        return {TrainerCommandLine::Action::Sung, std::nullopt, parser.value(sung)};
     }
     if (parser.isSet(exportProgress)) {
         return {TrainerCommandLine::Action::ExportProgress, std::nullopt,
@@ -129,6 +142,8 @@ int AnswerCommandLine(const TrainerCommandLine& commandLine) {
         return ExportProgress(commandLine.text, ProgressLogPath());
     case TrainerCommandLine::Action::ImportProgress:
         return ImportProgress(commandLine.text, ProgressLogPath());
+    case TrainerCommandLine::Action::Sung:
+        return PrintSung(commandLine.text);
     case TrainerCommandLine::Action::Run:
         break;
     }

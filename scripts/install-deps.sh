@@ -14,6 +14,7 @@ packages=(
   libasound2-plugins
   qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
   libfluidsynth-dev libglib2.0-dev fluid-soundfont-gm libebur128-dev librtmidi-dev libsndfile1-dev
+  libaubio-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )

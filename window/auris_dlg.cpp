@@ -160,6 +160,7 @@ bool CAurisDlg::OnInitDialog() {
     AddMidiMenu();
     AddCourseMenu();
     AddSelfTestMenu();
+    AddSingMenu();
     AddAboutToSystemMenu();
     AddMenuButton();
     MarkRangeButtons();

@@ -9,6 +9,7 @@
 #include "core/quiz_environment.h"
 #include "core/quiz_session.h"
 #include "core/registers.h"
+#include "core/session/sing_session.h"
 #include "core/session/training_session.h"
 #include "platform/dialog/dialog.h"
 #include "window/catalogue.h"
@@ -54,6 +55,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class CSelfTestResultDlg;
+class CSingListener;
+class CSingView;
 
 // The main training window: the tone catalogue's 72 frequency buttons, the texts of both
 // languages, the play step and the hidden interval drill. What the training does is the
@@ -207,6 +210,16 @@ private:
     void PlaySelfTestNoise();
     void EnableOutsideSelfTest(bool enabled);
 
+    // Sing (sing_mode.cpp)
+    void AddSingMenu();
+    void NameSingMenu();
+    void OnSingMenu();
+    void CarrySing(session::SingEffects effects);
+    void ListenForSinging(bool on);
+    void PlayToneInOctave(int tone, int octave);
+    QString SungToneName(int tone) const;
+    QString HeardText(sing::Heard heard) const;
+
     // Interval drill (drill.cpp)
     void FillIntervalList();
     void ShowIntervalTones();
@@ -295,6 +308,14 @@ private:
     std::string m_noisePath;
     bool m_noiseFailureShown = false;
     QPointer<CSelfTestResultDlg> m_selfTestResult;
+
+    // Sing: its session, its window and its input (children of this one, made at first use),
+    // and where in the input the named tone was shown.
+    session::CSingSession m_sing{m_environment.draw};
+    QAction* m_singEntry = nullptr; // in the system menu, owned by it
+    QPointer<CSingView> m_singView;
+    CSingListener* m_singListener = nullptr;
+    double m_singPromptSeconds = 0;
 
     // Interval drill
     static const std::u16string_view kAllRangeAtStart;

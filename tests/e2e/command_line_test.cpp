@@ -4,6 +4,10 @@
 // the right status and leave nothing behind; no option is ever taken for a file. Without a
 // display the trainer says so; the programs print only their own messages.
 
+#include "core/sing/sung_pitch.h"
+#include "core/tone_vocabulary.h"
+#include "tests/sing/sung_signal.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -479,6 +484,73 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "audelo: missing/out.csv: No such file or directory\n");
     unsetenv("XDG_DATA_HOME");
+}
+
+// What Sing takes from recordings: a named tone with its octave and cents, or a word; a file
+// that cannot be read is named with its cause.
+TEST_F(CommandLine, TheTrainerTellsWhatSingTakesFromARecordingWithoutADisplay) {
+    struct Case {
+        std::string file;
+        singtest::SungNote note;
+        int channels;
+        std::string printed; // how the line begins
+    };
+    singtest::SungNote la;
+    la.hz = sing::ToneFrequency(ToneIndex(9, 1), 4);
+    singtest::SungNote detuned; // Fa# sub-step 3 in octave 3, 30 cents sharp
+    detuned.hz = sing::ToneFrequency(ToneIndex(6, 3), 3) * std::exp2(30.0 / 1200);
+    detuned.voice = singtest::Voice::Vowel;
+    detuned.vibratoCents = 30;
+    detuned.sampleRate = 48000;
+    singtest::SungNote silence;
+    silence.level = 0;
+    singtest::SungNote noise;
+    noise.noiseOnly = true;
+    noise.held = 2;
+    singtest::SungNote glide;
+    glide.glideCents = 1200;
+    glide.held = 2.5;
+    singtest::SungNote high;
+    high.hz = 3000;
+    const Case cases[] = {
+        {"la.wav", la, 1, "la1 octave 4 "},
+        {"detuned.wav", detuned, 2,
+         ToneStem(Tone::OfIndex(sing::NamePitch(detuned.hz).tone)) + " octave 3 "},
+        {"silence.wav", silence, 1, "silence\n"},
+        {"noise.wav", noise, 1, "noise, onset 0.2"},
+        {"glide.wav", glide, 1, "no steady pitch, onset 0."},
+        {"high.wav", high, 1, "out of range, onset 0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        singtest::WriteWav((root / "work" / c.file).string(), singtest::Render(c.note),
+                           c.note.sampleRate, c.channels);
+        const Outcome heard = Run(AUDELO_PROGRAM, {"--sung", c.file});
+        EXPECT_EQ(heard.status, 0) << heard.err;
+        EXPECT_EQ(heard.out.substr(0, c.printed.size()), c.printed) << heard.out;
+        EXPECT_EQ(heard.err, "");
+    }
+    // The detuned one's cents are from the nearest sub-step; its stretch is half a second.
+    const sing::NamedPitch nearest = sing::NamePitch(detuned.hz);
+    const Outcome sharp = Run(AUDELO_PROGRAM, {"--sung", "detuned.wav"});
+    const std::string stem = ToneStem(Tone::OfIndex(nearest.tone));
+    double cents = 0;
+    double start = 0;
+    double end = 0;
+    ASSERT_EQ(std::sscanf(sharp.out.substr(stem.size()).c_str(),
+                          " octave 3 %lf cents (%*f Hz), onset %*f s, stable %lf-%lf s", &cents,
+                          &start, &end),
+              3)
+        << sharp.out;
+    EXPECT_NEAR(cents, nearest.centsFromTone, 3);
+    EXPECT_NEAR(end - start, 0.5, 0.01);
+
+    const Outcome missing = Run(AUDELO_PROGRAM, {"--sung", "missing.wav"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err.rfind("audelo: missing.wav: ", 0), 0U) << missing.err;
+    EXPECT_EQ(missing.out, "");
+    const Outcome both = Run(AUDELO_PROGRAM, {"--sung", "la.wav", "--export-progress", "-"});
+    EXPECT_EQ(both.status, 2);
 }
 
 } // namespace
