@@ -58,10 +58,6 @@
         <translation>Estado</translation>
     </message>
     <message>
-        <source>Score (Rights/Total)</source>
-        <translation>Pontuação (Certas/Total)</translation>
-    </message>
-    <message>
         <source>Tone group %1</source>
         <translation>Grupo de tons %1</translation>
     </message>
@@ -281,6 +277,114 @@
         <source>No timbre held out</source>
         <translation>Nenhum timbre de fora</translation>
     </message>
+    <message>
+        <source>Off (the course: %1 s)</source>
+        <translation>Desligado (o curso: %1 s)</translation>
+    </message>
+    <message>
+        <source>To pass, each tone needs %1 right of its last %2 questions, on at least 2 days, each answered within %3 s.</source>
+        <translation>Para passar, cada tom precisa de %1 certas nas suas últimas %2 perguntas, em pelo menos 2 dias, cada uma respondida em %3 s.</translation>
+    </message>
+    <message>
+        <source>%1: no questions yet</source>
+        <translation>%1: ainda sem perguntas</translation>
+    </message>
+    <message>
+        <source>1 more question</source>
+        <translation>mais 1 pergunta</translation>
+    </message>
+    <message>
+        <source>%1 more questions</source>
+        <translation>mais %1 perguntas</translation>
+    </message>
+    <message>
+        <source>1 more right</source>
+        <translation>mais 1 certa</translation>
+    </message>
+    <message>
+        <source>%1 more right</source>
+        <translation>mais %1 certas</translation>
+    </message>
+    <message>
+        <source>another day</source>
+        <translation>outro dia</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 dia</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 dias</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 right on %4, still %5</source>
+        <translation>%1: %2 de %3 certas em %4, faltam ainda %5</translation>
+    </message>
+    <message>
+        <source>Now: %1.</source>
+        <translation>Agora: %1.</translation>
+    </message>
+    <message>
+        <source>First tick one or more tones under &quot;Tone Selection&quot;, or turn on &quot;Course&quot; under &quot;Menu&quot;; then press &quot;Start&quot;.</source>
+        <translation>Primeiro marque um ou mais tons em &quot;Escolha de tons&quot;, ou ligue &quot;Curso&quot; em &quot;Menu&quot;; depois prima &quot;Começar&quot;.</translation>
+    </message>
+    <message>
+        <source>Score: right at the first answer (retries)</source>
+        <translation>Pontuação: certas à primeira resposta (repetições)</translation>
+    </message>
+    <message>
+        <source>No sound: this question is not counted. Press &quot;Start&quot; once the sound works.</source>
+        <translation>Sem som: esta pergunta não conta. Prima &quot;Começar&quot; quando o som funcionar.</translation>
+    </message>
+    <message>
+        <source>Check that a sound server (PulseAudio or PipeWire) runs for this user, that an output device is there and not muted, and that ALSA&apos;s plugin for the server is installed (libasound2-plugins). Until a tone can be heard, no question is counted.</source>
+        <translation>Verifique que um servidor de som (PulseAudio ou PipeWire) corre para este utilizador, que há um dispositivo de saída sem o som cortado, e que o plugin do ALSA para o servidor está instalado (libasound2-plugins). Enquanto nenhum tom se puder ouvir, nenhuma pergunta conta.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 questions right at the first answer; retries: %3 right of %4.</source>
+        <translation>%1 de %2 perguntas certas à primeira resposta; repetições: %3 certas de %4.</translation>
+    </message>
+    <message>
+        <source>Sing</source>
+        <translation>Cantar</translation>
+    </message>
+    <message>
+        <source>Nothing was heard.</source>
+        <translation>Nada foi ouvido.</translation>
+    </message>
+    <message>
+        <source>Only noise was heard: sing one tone and hold it.</source>
+        <translation>Só se ouviu ruído: cante um tom e sustente-o.</translation>
+    </message>
+    <message>
+        <source>No steady pitch: hold the tone for a second.</source>
+        <translation>Sem altura estável: sustente o tom por um segundo.</translation>
+    </message>
+    <message>
+        <source>Out of range: sing between C2 and C7.</source>
+        <translation>Fora do alcance: cante entre Dó2 e Dó7.</translation>
+    </message>
+    <message>
+        <source>Sing: %1</source>
+        <translation>Cante: %1</translation>
+    </message>
+    <message>
+        <source>Sing the named tone and hold it.</source>
+        <translation>Cante o tom pedido e sustente-o.</translation>
+    </message>
+    <message>
+        <source>Right: %1, %2 cents.</source>
+        <translation>Certo: %1, %2 cents.</translation>
+    </message>
+    <message>
+        <source>Wrong: you sang %1, %2 cents from %3.</source>
+        <translation>Errado: cantou %1, a %2 cents de %3.</translation>
+    </message>
+    <message>
+        <source>The sound input could not be opened, so Sing cannot hear you.</source>
+        <translation>Não foi possível abrir a entrada de som; Cantar não o consegue ouvir.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -291,6 +395,21 @@
     <message>
         <source>Answered tone</source>
         <translation>Tom respondido</translation>
+    </message>
+</context>
+<context>
+    <name>CCourseStartDlg</name>
+    <message>
+        <source>Audelo - First tone of the course</source>
+        <translation>Audelo - Primeiro tom do curso</translation>
+    </message>
+    <message>
+        <source>The course begins with one tone and adds the others one at a time, the nearest first. Choose the tone it starts from; until the first answer it can be changed in the menu.</source>
+        <translation>O curso começa com um tom e junta os outros um a um, primeiro os mais próximos. Escolha o tom com que começa; até à primeira resposta pode mudá-lo no menu.</translation>
+    </message>
+    <message>
+        <source>First tone of the course</source>
+        <translation>Primeiro tom do curso</translation>
     </message>
 </context>
 <context>
@@ -581,10 +700,6 @@
         <translation>Erro médio:</translation>
     </message>
     <message>
-        <source>%1 semitones (%2 cents)</source>
-        <translation>%1 semitons (%2 cents)</translation>
-    </message>
-    <message>
         <source>Median reaction time:</source>
         <translation>Tempo de reação mediano:</translation>
     </message>
@@ -620,6 +735,41 @@
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>%1 semitones between the tones named, %2 cents between the frequencies</source>
+        <translation>%1 semitons entre os tons nomeados, %2 cents entre as frequências</translation>
+    </message>
+</context>
+<context>
+    <name>CSingView</name>
+    <message>
+        <source>Play the named tone after each verdict</source>
+        <translation>Tocar o tom pedido depois de cada veredicto</translation>
+    </message>
+    <message>
+        <source>&amp;Next tone</source>
+        <translation>&amp;Próximo tom</translation>
+    </message>
+    <message>
+        <source>Sing</source>
+        <translation>Cantar</translation>
+    </message>
+    <message>
+        <source>Input level</source>
+        <translation>Nível de entrada</translation>
+    </message>
+    <message>
+        <source>Cents from the named tone</source>
+        <translation>Cents a partir do tom pedido</translation>
+    </message>
+    <message>
+        <source>Sing the named tone and hold it.</source>
+        <translation>Cante o tom pedido e sustente-o.</translation>
+    </message>
+    <message>
+        <source>Input level:</source>
+        <translation>Nível de entrada:</translation>
+    </message>
 </context>
 <context>
     <name>CSoundSetList</name>
@@ -630,6 +780,45 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>1 semitone</source>
+        <translation>1 semitom</translation>
+    </message>
+    <message>
+        <source>%1 semitones</source>
+        <translation>%1 semitons</translation>
+    </message>
+    <message>
+        <source>1 sub-step</source>
+        <translation>1 subdivisão</translation>
+    </message>
+    <message>
+        <source>%1 sub-steps</source>
+        <translation>%1 subdivisões</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>Wrong! You chose %1; the tone asked is %2, %3 lower. Listen to your choice, then to the same question again...</source>
+        <translation>Errado! Escolheu %1; o tom pedido é %2, %3 abaixo. Ouça a sua escolha e depois a mesma pergunta outra vez...</translation>
+    </message>
+    <message>
+        <source>Wrong! You chose %1; the tone asked is %2, %3 higher. Listen to your choice, then to the same question again...</source>
+        <translation>Errado! Escolheu %1; o tom pedido é %2, %3 acima. Ouça a sua escolha e depois a mesma pergunta outra vez...</translation>
+    </message>
+    <message>
+        <source>The same question again: listen and answer...</source>
+        <translation>A mesma pergunta outra vez: ouça e responda...</translation>
+    </message>
+    <message>
+        <source>Too late: no answer within the answer time of %1 s. Counted as wrong; the same question plays again...</source>
+        <translation>Tarde demais: nenhuma resposta dentro do tempo de resposta de %1 s. Conta como errado; a mesma pergunta toca outra vez...</translation>
     </message>
 </context>
 <context>
@@ -667,12 +856,16 @@
         <translation>Opções do programa</translation>
     </message>
     <message>
-        <source>Score (Rights/Total)</source>
-        <translation>Pontuação (Certas/Total)</translation>
-    </message>
-    <message>
         <source>&amp;About Audelo...</source>
         <translation>&amp;Sobre o Audelo...</translation>
+    </message>
+    <message>
+        <source>&amp;Menu</source>
+        <translation>&amp;Menu</translation>
+    </message>
+    <message>
+        <source>Right at first (retries)</source>
+        <translation>Certas à 1.ª (repetições)</translation>
     </message>
 </context>
 <context>
