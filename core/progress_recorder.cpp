@@ -66,7 +66,8 @@ void CProgressRecorder::EndOwnSession() {
 std::optional<CProgressRecorder::Ticket>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
                           std::int64_t reactionMs, progress::TrialMode mode,
-                          std::int64_t answerWindowMs, int octave, const std::string& timbre) {
+                          std::int64_t answerWindowMs, int octave, const std::string& timbre,
+                          std::optional<double> cents) {
     if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
@@ -90,6 +91,7 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     progress::Trial trial = TrialOf(answer, timeMs, reactionMs, mode, answerWindowMs);
     trial.set = set;
     trial.octave = octave;
+    trial.cents = cents;
     trial.timbre = timbre;
     // Which session the row goes to is decided now; the number is taken by the first job that
     // needs it, on the writer's thread, where every later job reads it.

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -216,6 +217,7 @@ private:
     void OnSingMenu();
     void CarrySing(session::SingEffects effects);
     void ListenForSinging(bool on);
+    void KeepSungAnswer(const session::sing_effect::KeepSungRow& row);
     void PlayToneInOctave(int tone, int octave);
     QString SungToneName(int tone) const;
     QString HeardText(sing::Heard heard) const;
@@ -283,6 +285,8 @@ private:
         std::int64_t timeMs;
     };
     std::map<CProgressRecorder::Ticket, RowOnItsWay> m_rowsOnTheirWay;
+    // Sung answers' rows: only a failure to write one is told.
+    std::set<CProgressRecorder::Ticket> m_sungRowsOnTheirWay;
     CProgressMenuEntries* m_progressEntries = nullptr; // a child of the window
     // Whether the player's sound is the question's, when it was asked to play, and when it was
     // heard, once known: an answer's reaction time counts from there.

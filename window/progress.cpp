@@ -64,6 +64,12 @@ std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepR
 // A failing log is told once, by the first row that failed; the rows after it fail quietly.
 void CAurisDlg::OnRowsWritten() {
     for (const CProgressRecorder::Written& written : m_progress.TakeWritten()) {
+        if (m_sungRowsOnTheirWay.erase(written.ticket) != 0) {
+            if (written.failure) {
+                ShowMessageBox(this, ProgressFailureText(*written.failure));
+            }
+            continue;
+        }
         const auto found = m_rowsOnTheirWay.find(written.ticket);
         if (found == m_rowsOnTheirWay.end()) {
             continue;

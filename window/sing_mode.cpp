@@ -96,8 +96,7 @@ void CAurisDlg::CarrySing(session::SingEffects effects) {
                 } else if constexpr (std::is_same_v<Kind, PlayNamed>) {
                     PlayToneInOctave(what.tone, what.octave);
                 } else if constexpr (std::is_same_v<Kind, KeepSungRow>) {
-                    // The log has no columns for a sung answer's octave and cents yet: the
-                    // verdict is shown, not kept.
+                    KeepSungAnswer(what);
                 } else if constexpr (std::is_same_v<Kind, ChooseToneFirst>) {
                     m_singView->SetPrompt(QString());
                     m_singView->ShowLine(Message(MsgChooseToneFirst));
@@ -106,6 +105,19 @@ void CAurisDlg::CarrySing(session::SingEffects effects) {
                 }
             },
             effect);
+    }
+}
+
+// A sung answer is a row of the log in the set whose tones Sing plays; the voice names no timbre.
+void CAurisDlg::KeepSungAnswer(const session::sing_effect::KeepSungRow& row) {
+    const CSoundFolder& current = m_soundSets->Current();
+    const std::optional<std::filesystem::path> folder = current.Folder();
+    const std::string set = folder ? folder->filename().string() : current.Text();
+    const CountedAnswer answer{row.verdict.target, row.verdict.sung, 1, row.verdict.correct};
+    if (const auto ticket = m_progress.Record(answer, set.empty() ? std::string("-") : set,
+                                              UtcNowMs(), row.reactionMs, progress::TrialMode::Sing,
+                                              0, row.verdict.octave, {}, row.verdict.cents)) {
+        m_sungRowsOnTheirWay.insert(*ticket);
     }
 }
 

@@ -19,6 +19,9 @@ inline constexpr int kNoAnswerTone = -1;
 // ":set", ":mode") are bound by BindFilter.
 std::string FilterSql(const Filter& filter);
 void BindFilter(Statement& statement, const Filter& filter);
+// The filter of the figures of naming: sung answers are counted only where the filter asks for
+// them by their mode.
+std::string NamingFilterSql(const Filter& filter);
 
 // Runs the statistics' three queries at once, one on each connection to the log. Throws
 // SqliteFailure.

@@ -18,7 +18,7 @@ namespace {
 void QueryOctaves(sqlite3* db, const Filter& filter, RegisterStatistics& statistics) {
     Statement octaves(db, "SELECT octave, count(*), sum(correct) FROM trials WHERE attempt = 1 "
                           "AND " +
-                              FilterSql(filter) + " GROUP BY octave");
+                              NamingFilterSql(filter) + " GROUP BY octave");
     BindFilter(octaves, filter);
     while (octaves.Step()) {
         statistics.octaves[static_cast<int>(octaves.Int(0))] = {octaves.Int(1), octaves.Int(2)};
@@ -28,7 +28,7 @@ void QueryOctaves(sqlite3* db, const Filter& filter, RegisterStatistics& statist
 void QueryTimbres(sqlite3* db, const Filter& filter, RegisterStatistics& statistics) {
     Statement timbres(db, "SELECT timbre, count(*), sum(correct) FROM trials WHERE attempt = 1 "
                           "AND " +
-                              FilterSql(filter) + " GROUP BY timbre");
+                              NamingFilterSql(filter) + " GROUP BY timbre");
     BindFilter(timbres, filter);
     while (timbres.Step()) {
         statistics.timbres[timbres.Text(0)] = {timbres.Int(1), timbres.Int(2)};

@@ -53,6 +53,10 @@ std::string FilterSql(const Filter& filter) {
     return sql;
 }
 
+std::string NamingFilterSql(const Filter& filter) {
+    return FilterSql(filter) + (filter.mode ? "" : " AND mode <> 'sing'");
+}
+
 void BindFilter(Statement& statement, const Filter& filter) {
     statement.Bind(":session", filter.session).Bind(":today", filter.today);
     if (filter.set) {
@@ -76,7 +80,7 @@ namespace {
 void QueryCells(sqlite3* db, const Filter& filter, Statistics& statistics) {
     Statement cells(db, "SELECT target_tone, answer_tone, attempt = 1, count(*), sum(correct) "
                         "FROM trials WHERE " +
-                            FilterSql(filter) +
+                            NamingFilterSql(filter) +
                             " GROUP BY target_group, target_tone, answer_tone, attempt");
     BindFilter(cells, filter);
     std::array<std::int64_t, kToneGroupCount> errorSums{};
@@ -125,7 +129,7 @@ std::array<std::optional<double>, kToneGroupCount> QueryGroupMedians(sqlite3* db
                                                                      const Filter& filter) {
     Statement medians(db, "SELECT target_group, audelo_median(reaction_ms) FROM trials "
                           "WHERE attempt = 1 AND " +
-                              FilterSql(filter) + " GROUP BY target_group");
+                              NamingFilterSql(filter) + " GROUP BY target_group");
     BindFilter(medians, filter);
     std::array<std::optional<double>, kToneGroupCount> result;
     while (medians.Step()) {
@@ -137,7 +141,7 @@ std::array<std::optional<double>, kToneGroupCount> QueryGroupMedians(sqlite3* db
 std::vector<DayStatistics> QueryDays(sqlite3* db, const Filter& filter) {
     Statement days(db, "SELECT day, count(*), sum(correct), audelo_median(reaction_ms) "
                        "FROM trials WHERE attempt = 1 AND " +
-                           FilterSql(filter) + " GROUP BY day ORDER BY day");
+                           NamingFilterSql(filter) + " GROUP BY day ORDER BY day");
     BindFilter(days, filter);
     std::vector<DayStatistics> result;
     while (days.Step()) {

@@ -142,7 +142,9 @@ TEST_F(MidiWindow, KeysChooseTheGroupAsToneKeysDo) {
     }
     EXPECT_EQ(outcomes[1].played, outcomes[0].played);
     EXPECT_EQ(outcomes[1].status, outcomes[0].status);
-    EXPECT_EQ(outcomes[1].score, QStringLiteral("1 / 2"));
+    // A wrong first answer, then the right one: no first answer right of one question, one
+    // retry right of one.
+    EXPECT_EQ(outcomes[1].score, QStringLiteral("0 / 1 (1 / 1)"));
     EXPECT_EQ(outcomes[1].score, outcomes[0].score);
     ASSERT_EQ(outcomes[1].rows.size(), 2u);
     EXPECT_EQ(outcomes[1].rows, outcomes[0].rows);

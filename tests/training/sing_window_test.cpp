@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A Sing round in the real window, answered by generated voices played into the private
 // PulseAudio server whose monitor is the default input.
+#include "core/progress/trial_log.h"
 #include "core/sing/sung_pitch.h"
 #include "tests/sing/sung_signal.h"
 #include "tests/training/trainer_window.h"
@@ -96,6 +97,37 @@ TEST_F(SingWindow, ARoundNamesTheToneAndJudgesWhatIsSungInCents) {
     QTest::qWait(50);
     EXPECT_EQ(window->findChild<CSingView*>(), nullptr);
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().toStdString());
+
+    // Each verdict is a row of the log, the glide none; the figures of naming leave them out.
+    window.reset();
+    const std::vector<progress::Trial> rows = LoggedRows(ProgressLogPath());
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        int answer;
+        bool correct;
+        int octave;
+        double cents;
+    } expected[] = {{ToneIndex(9, 1), true, 3, 5},
+                    {ToneIndex(9, 2), false, 3, 20},
+                    {ToneIndex(7, 1), false, 4, -200}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].mode, progress::TrialMode::Sing);
+        EXPECT_EQ(rows[i].target, Tone::OfIndex(ToneIndex(9, 1)));
+        EXPECT_EQ(rows[i].answer, Tone::OfIndex(expected[i].answer));
+        EXPECT_EQ(rows[i].correct, expected[i].correct);
+        EXPECT_EQ(rows[i].octave, expected[i].octave);
+        ASSERT_TRUE(rows[i].cents.has_value());
+        EXPECT_NEAR(*rows[i].cents, expected[i].cents, 3);
+        EXPECT_EQ(rows[i].timbre, "");
+    }
+    auto log = progress::TrialLog::Open(ProgressLogPath(), {.createIfMissing = false});
+    ASSERT_TRUE(log);
+    const progress::Statistics naming = log.value()->Compute({}).value();
+    EXPECT_EQ(naming.groups[9].answers, 0);
+    progress::Filter sung;
+    sung.mode = progress::TrialMode::Sing;
+    EXPECT_EQ(log.value()->Compute(sung).value().groups[9].answers, 3);
 }
 
 // With no sound server to reach, the input cannot open: one box says so with the cause, and
