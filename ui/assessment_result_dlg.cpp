@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/assessment_result_dlg.h"
 
+#include "ui/chart_title.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -30,7 +32,6 @@ QString Dash() {
 QChartView* ToneChart(const QString& title, const QStringList& tones, QBarSet* bars,
                       double reference, double top, const QString& labelFormat) {
     auto* chart = new QChart;
-    chart->setTitle(title);
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* series = new QBarSeries;
@@ -59,6 +60,7 @@ QChartView* ToneChart(const QString& title, const QStringList& tones, QBarSet* b
         attached->attachAxis(y);
     }
     auto* view = new QChartView(chart);
+    SetWrappedChartTitle(*view, title);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
     return view;

@@ -3,7 +3,9 @@
 
 #include "core/progress/trial_csv.h"
 #include "core/progress/trial_writer.h"
+#include "platform/dialog/screen_fit.h"
 #include "ui/axis_ticks.h"
+#include "ui/chart_title.h"
 #include "ui/confusion_map.h"
 #include "ui/register_figures.h"
 
@@ -24,6 +26,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -67,10 +70,10 @@ QString DefaultChooseFile(QWidget* parent, CProgressDlg::FileChoice choice) {
 
 QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
     auto* chart = new QChart;
-    chart->setTitle(title);
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* view = new QChartView(chart);
+    SetWrappedChartTitle(*view, title);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 240);
     grid->addWidget(view, row, column);
@@ -162,9 +165,6 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     bar->addWidget(timbreLabel);
     bar->addWidget(m_timbre);
     bar->addStretch();
-    bar->addWidget(m_export);
-    bar->addWidget(m_import);
-    bar->addWidget(close);
 
     m_table = new QTableWidget(kToneGroupCount, ColumnCount);
     m_table->setHorizontalHeaderLabels({tr("Tone"), tr("Answers"), tr("Right at first"),
@@ -216,14 +216,30 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
         layout->addWidget(course);
     }
     layout->addLayout(bar);
-    layout->addLayout(top);
-    layout->addLayout(grid, 1);
+    // The figures scroll on a screen too small for them all; the choices above and the status
+    // below stay in sight.
+    auto* figures = new QWidget;
+    auto* figuresLayout = new QVBoxLayout(figures);
+    figuresLayout->setContentsMargins(0, 0, 0, 0);
+    figuresLayout->addLayout(top);
+    figuresLayout->addLayout(grid, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("figures"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(figures);
+    layout->addWidget(scroll, 1);
     auto* statusBar = new QHBoxLayout;
     statusBar->addWidget(m_status, 1);
     statusBar->addWidget(m_importProgress);
     statusBar->addWidget(m_cancelImport);
+    // Beside the status rather than the choices, which then keep the window's width for
+    // themselves.
+    statusBar->addWidget(m_export);
+    statusBar->addWidget(m_import);
+    statusBar->addWidget(close);
     layout->addLayout(statusBar);
-    resize(1120, 960);
+    ResizeWithinScreen(*this, QSize(1120, 960));
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_export, &QPushButton::clicked, this, &CProgressDlg::OnExport);

@@ -2,6 +2,7 @@
 #include "platform/dialog/dialog.h"
 
 #include "platform/dialog/dialog_units.h"
+#include "platform/dialog/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +24,6 @@ namespace {
 
 // The icon control shows the icon at the system's standard size, whatever its template size.
 constexpr int kIconSize = 32;
-
-// Room a window manager's frame and title bar take around a window, which the window does not
-// know before it is shown.
-constexpr QSize kFrameAllowance(16, 40);
 
 // A static text shows "&x" as a mnemonic and "&&" as "&"; labels here draw plain text, so the
 // markers are taken out unless the control asks for no prefix handling.
@@ -103,7 +100,7 @@ void CDialog::Create() {
     // whole layout, shrinks until the window fits.
     const QWidget* host = HostWindow(this);
     const QScreen* screen = host ? host->screen() : QGuiApplication::primaryScreen();
-    const QSize area = screen->availableGeometry().size() - kFrameAllowance;
+    const QSize area = screen->availableGeometry().size() - kWindowFrameAllowance;
     setFont(FittingDialogFont(m_template.pointSize, m_template.cx, m_template.cy, area));
     setWindowTitle(TranslatedText(m_template.translationContext, m_template.caption));
     const DialogBaseUnits units = BaseUnitsOf(font());
