@@ -29,14 +29,11 @@ enum MessageId : int {
     MsgValidRange6,
     MsgPressStartFirst,
     MsgRight,
-    MsgWrongChosen,
-    MsgWrongThenNew,
     MsgNoSoundOutput,
     MsgFormatRefused,
     MsgSoundNotSaved,    // followed by the settings file's path
     MsgSoundNotSwitched, // followed by the folder that could not be read
     MsgStillNoSound,     // the status line's word for a failure already shown in a box
-    MsgTooLate,
     MsgAnswerTimeNotSaved, // followed by the settings file's path
     kMessageCount,
 };

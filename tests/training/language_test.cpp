@@ -127,8 +127,6 @@ TEST(PortugueseTexts, EveryMessageReadsAsWritten) {
         {MsgValidRange6, "Frequências válidas: da 1 à 6"},
         {MsgPressStartFirst, "Prima \"Começar\" primeiro!"},
         {MsgRight, "Certo! Prima \"Começar\" para ouvir a próxima frequência..."},
-        {MsgWrongChosen, "Errado! Ouça primeiro o que escolheu,"},
-        {MsgWrongThenNew, "Errado! Ouça primeiro o que escolheu, e a seguir a nova frequência..."},
     };
     const LanguageTexts* portuguese = TextsOfLanguage(LangPortuguese);
     ASSERT_NE(portuguese, nullptr);
@@ -223,22 +221,12 @@ Texts VisibleTexts(QWidget& window, QMenu* menu) {
 
 // Texts that are the same in every language: names, numbers, addresses.
 bool IsLanguageNeutral(const QString& text) {
-    static const QStringList kNeutral{"Audelo v1.0",
-                                      "OK",
-                                      "&Menu", // the same word in Portuguese
-                                      "1",
-                                      "2",
-                                      "3",
-                                      "4",
-                                      "5",
-                                      "6",
-                                      "1 - 2",
-                                      "1 - 3",
-                                      "1 - 4",
-                                      "1 - 5",
-                                      "1 - 6",
-                                      "https://corvane.example/audelo",
-                                      QString::fromUtf8("\u00A9 2026 Corvane")};
+    static const QStringList kNeutral{
+        "Audelo v1.0", "OK",
+        "&Menu", // the same word in Portuguese
+        "1",           "2",     "3",     "4",
+        "5",           "6",     "1 - 2", "1 - 3",
+        "1 - 4",       "1 - 5", "1 - 6", QString::fromUtf8("\u00A9 2026 Corvane")};
     return kNeutral.contains(text);
 }
 
