@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mix_sets_dlg.h"
 
+#include "window/set_caption.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -22,10 +24,7 @@ CMixSetsDlg::CMixSetsDlg(const std::vector<std::filesystem::path>& sets,
     auto* list = new QWidget;
     auto* listLayout = new QVBoxLayout(list);
     for (const std::filesystem::path& set : m_sets) {
-        // A "&" in a folder's name is shown, not taken for a shortcut mark.
-        auto* box = new QCheckBox(
-            QString::fromStdString(set.filename().string()).replace(u'&', QStringLiteral("&&")),
-            list);
+        auto* box = new QCheckBox(SetCaptionWithMarks(set), list);
         box->setChecked(std::find(mixed.begin(), mixed.end(), set) != mixed.end());
         listLayout->addWidget(box);
         m_boxes.push_back(box);

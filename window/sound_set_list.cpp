@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/sound_set_list.h"
 
+#include "window/set_caption.h"
+
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,7 +13,7 @@ CSoundSetList::CSoundSetList(const std::vector<std::filesystem::path>& sets,
     : QDialog(parent), m_sets(sets), m_list(new QListWidget(this)) {
     setWindowTitle(tr("Audelo - Recording sets"));
     for (const std::filesystem::path& set : m_sets) {
-        m_list->addItem(QString::fromStdString(set.filename().string()));
+        m_list->addItem(SetCaption(set));
         if (set == current) {
             m_list->setCurrentRow(m_list->count() - 1);
         }

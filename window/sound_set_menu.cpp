@@ -4,6 +4,7 @@
 #include "core/recording_files.h"
 #include "platform/settings/settings_store.h"
 #include "window/mix_sets_dlg.h"
+#include "window/set_caption.h"
 #include "window/sound_set_list.h"
 
 #include <QAction>
@@ -117,9 +118,7 @@ void CSoundSetMenu::Fill() {
         sets.insert(std::upper_bound(sets.begin(), sets.end(), *current), *current);
     }
     for (const fs::path& set : sets) {
-        // A "&" in a folder's name is shown, not taken for a shortcut mark.
-        QAction* entry = m_menu->addAction(
-            QString::fromStdString(set.filename().string()).replace(u'&', QStringLiteral("&&")));
+        QAction* entry = m_menu->addAction(SetCaptionWithMarks(set));
         entry->setCheckable(true);
         entry->setActionGroup(choiceOfOne);
         entry->setChecked(set == *current && !m_mix.On());

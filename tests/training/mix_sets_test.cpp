@@ -164,7 +164,8 @@ TEST_F(MixSets, TwoSetsTickedMixUntilOneSetIsChosenAndTheMixOutlivesARestart) {
     window->ApplyLanguage(LangPortuguese);
     MixFromDialog({}, QStringLiteral("Misturar conjuntos..."));
     EXPECT_EQ(title, QStringLiteral("Audelo - Misturar conjuntos"));
-    EXPECT_EQ(ticked, (QStringList{"organ", "strings"}));
+    // The shipped sets' names in the window's language.
+    EXPECT_EQ(ticked, (QStringList{QString::fromUtf8("órgão"), "cordas"}));
     window->ApplyLanguage(LangEnglish);
 
     ClickSoundEntry(QStringLiteral("strings"));

@@ -49,8 +49,19 @@ TEST_F(SoundMenu, ListsTheSetsBesideTheFolderWithTheCurrentOneChecked) {
     soundMenu->close();
     window->GetSystemMenu()->close();
 
+    // The shipped sets are named in the window's language, as the help names them; the menu
+    // is filled afresh at each opening.
     window->ApplyLanguage(LangPortuguese);
     EXPECT_EQ(soundMenu->title(), QStringLiteral("&Som"));
+    soundMenu = OpenSoundMenu();
+    ASSERT_NE(soundMenu, nullptr);
+    names.clear();
+    for (const QAction* entry : soundMenu->actions()) {
+        names << entry->text();
+    }
+    EXPECT_EQ(names, (QStringList{"piano", "cordas", "", "Misturar conjuntos..."}));
+    soundMenu->close();
+    window->GetSystemMenu()->close();
 }
 
 TEST_F(SoundMenu, ChoosingASetSwitchesTheNextPlayAndWritesTheSettingsThenOnly) {
