@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,52 @@ TEST(ToneCatalogue, MainWindowTemplatePlacesEveryControlAsListed) {
     }
     for (const auto& entry : expected) {
         EXPECT_TRUE(seen.contains(entry.first)) << "control " << entry.first << " missing";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The tone check boxes lie as the keys of a keyboard: the seven naturals in one row, Do to Si
+// from left to right; the five sharps in the row above, each across the line between its
+// natural and the next natural, and none across the line between Mi and Fa.
+TEST(ToneCatalogue, ToneCheckBoxesLieAsOnAKeyboard) {
+    std::vector<const ToneGroup*> naturals;
+    std::vector<const ToneGroup*> sharps;
+    for (const ToneGroup& group : kToneGroups) {
+        (group.sharp ? sharps : naturals).push_back(&group);
+    }
+    ASSERT_EQ(naturals.size(), 7u);
+    ASSERT_EQ(sharps.size(), 5u);
+    for (std::size_t index = 0; index < naturals.size(); ++index) {
+        EXPECT_EQ(naturals[index]->checkBoxY, naturals.front()->checkBoxY);
+        if (index > 0) {
+            // Left to right, and side by side without overlapping.
+            EXPECT_GE(naturals[index]->checkBoxX,
+                      naturals[index - 1]->checkBoxX + naturals[index - 1]->checkBoxWidth);
+        }
+    }
+    // The lines between neighbouring naturals: where the next one's box begins.
+    std::vector<int> lines;
+    for (std::size_t index = 1; index < naturals.size(); ++index) {
+        lines.push_back(naturals[index]->checkBoxX);
+    }
+    const auto crosses = [](const ToneGroup& sharp, int line) {
+        return sharp.checkBoxX < line && line < sharp.checkBoxX + sharp.checkBoxWidth;
+    };
+    for (const ToneGroup* sharp : sharps) {
+        SCOPED_TRACE(std::string(sharp->englishName.begin(), sharp->englishName.end()));
+        EXPECT_EQ(sharp->checkBoxY + kCheckBoxHeight, naturals.front()->checkBoxY - 1)
+            << "the row just above the naturals";
+        // Its natural is the group before it, whose line to the next natural it crosses.
+        const ToneGroup& natural = *(sharp - 1);
+        const auto position = std::find(naturals.begin(), naturals.end(), &natural);
+        ASSERT_NE(position, naturals.end());
+        const std::size_t line = static_cast<std::size_t>(position - naturals.begin());
+        for (std::size_t each = 0; each < lines.size(); ++each) {
+            EXPECT_EQ(crosses(*sharp, lines[each]), each == line) << "line " << each;
+        }
     }
 }
 
