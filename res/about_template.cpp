@@ -10,7 +10,7 @@ namespace {
 
 // The program's terms: the licence by name, what it lets everyone do, where its text is, and
 // that there is no warranty.
-constexpr std::array<DialogControl, 12> kControls{{
+constexpr std::array<DialogControl, 10> kControls{{
     {kNoControlId, ControlKind::Icon, u"", 7, 7, 21, 20, StyleNone},
     {kNoControlId, ControlKind::Static, DIALOG_TEXT("AboutBox", "Audelo Version 1.0"), 32, 7, 119,
      8, StyleNoPrefix},
@@ -38,12 +38,7 @@ constexpr std::array<DialogControl, 12> kControls{{
                              "by law; the authors are not liable for any damages arising from "
                              "its use."),
      7, 122, 221, 27, StyleNone},
-    // Wide enough for our whole e-mail address on one line. The address is written out (it is
-    // kMakerEmail) so that the line is one text to translate.
-    {kNoControlId, ControlKind::Static, DIALOG_TEXT("AboutBox", "Contact: audelo@corvane.example"),
-     7, 154, 221, 8, StyleNoPrefix},
-    {kNoControlId, ControlKind::Static, kMakerWebPage, 7, 164, 221, 8, StyleNone},
-    {kNoControlId, ControlKind::Static, kMakerNotice, 117, 178, 111, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, kMakerNotice, 117, 158, 111, 8, StyleNone},
 }};
 
 } // namespace
@@ -54,7 +49,7 @@ const DialogTemplate kAboutTemplate{
     0,
     0,
     235,
-    193,
+    173,
     u"MS Shell Dlg",
     8,
     kControls,

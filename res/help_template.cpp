@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/help_template.h"
 
-#include "res/joined_text.h"
-#include "res/program_strings.h"
 #include "res/resource_ids.h"
 
 #include <array>
 
 namespace {
-
-constexpr std::u16string_view kWriteTo = u"Write to ";
-constexpr std::u16string_view kHaveFun = u" (webpage soon). Have fun!";
-constexpr auto kWriteToLine = JoinText<kWriteTo.size() + kMakerEmail.size() + kHaveFun.size()>(
-    {kWriteTo, kMakerEmail, kHaveFun});
 
 constexpr std::array<DialogControl, 9> kControls{{
     {1, ControlKind::DefaultPushButton, u"OK", 376, 266, 50, 14, StyleTabStop},
@@ -47,7 +40,7 @@ constexpr std::array<DialogControl, 9> kControls{{
      u"The \"Test\" button switches to a mode in which no random sound is played and a "
      u"click on any of the 72 buttons plays its frequency.",
      7, 228, 419, 18, StyleNone},
-    {kNoControlId, ControlKind::Static, kWriteToLine.View(), 7, 252, 419, 8, StyleNone},
+    {kNoControlId, ControlKind::Static, u"Have fun!", 7, 252, 419, 8, StyleNone},
 }};
 
 } // namespace

@@ -8,8 +8,5 @@
 // String resource 101: the About entry of the window's system menu.
 inline constexpr std::u16string_view kAboutMenuText = DIALOG_TEXT("MainWindow", "&About Audelo...");
 
-// The maker's contact details, shown in the About box and the help dialog (the help page
-// repeats them in its own HTML).
-inline constexpr std::u16string_view kMakerEmail = u"audelo@corvane.example";
-inline constexpr std::u16string_view kMakerWebPage = u"https://corvane.example/audelo";
+// The maker's notice at the foot of the About box.
 inline constexpr std::u16string_view kMakerNotice = u"\u00A9 2026 Corvane";

@@ -36,10 +36,6 @@
         <translation>O Audelo é fornecido SEM QUALQUER GARANTIA, na medida permitida por lei; os autores não respondem por danos resultantes do seu uso.</translation>
     </message>
     <message>
-        <source>Contact: audelo@corvane.example</source>
-        <translation>Contacto: audelo@corvane.example</translation>
-    </message>
-    <message>
         <source>About Audelo</source>
         <translation>Sobre o Audelo</translation>
     </message>
@@ -877,6 +873,53 @@
     <message>
         <source>Audelo</source>
         <translation>Audelo</translation>
+    </message>
+</context>
+<context>
+    <name>SetNames</name>
+    <message>
+        <source>piano</source>
+        <translation>piano</translation>
+    </message>
+    <message>
+        <source>harp</source>
+        <translation>harpa</translation>
+    </message>
+    <message>
+        <source>clarinet</source>
+        <translation>clarinete</translation>
+    </message>
+    <message>
+        <source>guitar</source>
+        <translation>guitarra</translation>
+    </message>
+    <message>
+        <source>voice</source>
+        <translation>voz</translation>
+    </message>
+    <message>
+        <source>tuba</source>
+        <translation>tuba</translation>
+    </message>
+    <message>
+        <source>marimba</source>
+        <translation>marimba</translation>
+    </message>
+    <message>
+        <source>synth</source>
+        <translation>sintetizador</translation>
+    </message>
+    <message>
+        <source>sine</source>
+        <translation>sinusoide</translation>
+    </message>
+    <message>
+        <source>organ</source>
+        <translation>órgão</translation>
+    </message>
+    <message>
+        <source>strings</source>
+        <translation>cordas</translation>
     </message>
 </context>
 </TS>

@@ -36,12 +36,17 @@ TEST(AboutDialog, ShowsItsTextsIconAndOkButton) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
 
     EXPECT_EQ(dlg.windowTitle(), "About Audelo");
-    EXPECT_EQ(dlg.size(), PixelSize(dlg, 235, 193));
+    EXPECT_EQ(dlg.size(), PixelSize(dlg, 235, 173));
     const QStringList texts = LabelTexts(dlg);
-    for (const char* expected : {"Audelo Version 1.0", "Contact: audelo@corvane.example",
-                                 "https://corvane.example/audelo", "\u00A9 2026 Corvane"}) {
+    for (const char* expected :
+         {"Audelo Version 1.0",
+          "The full text of the licence: https://www.gnu.org/licenses/gpl-3.0.html",
+          "\u00A9 2026 Corvane"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
+    // No address that leads nowhere.
+    EXPECT_TRUE(texts.filter(QStringLiteral(".example")).isEmpty())
+        << texts.join(u'|').toStdString();
 
     EXPECT_FALSE(dlg.windowIcon().isNull());
     bool iconShown = false;
@@ -70,13 +75,11 @@ TEST(AboutDialog, StatesTheLicenceInBothLanguagesWithNothingCut) {
         {"en",
          "About Audelo",
          {"GNU General Public License, version 3 or any later version (GPL-3.0-or-later)",
-          "ABSOLUTELY NO WARRANTY", "https://www.gnu.org/licenses/gpl-3.0.html", "run, study",
-          "Contact: "}},
+          "ABSOLUTELY NO WARRANTY", "https://www.gnu.org/licenses/gpl-3.0.html", "run, study"}},
         {"pt",
          "Sobre o Audelo",
          {"GNU General Public License, versão 3 ou posterior (GPL-3.0-or-later)",
-          "SEM QUALQUER GARANTIA", "https://www.gnu.org/licenses/gpl-3.0.html", "usar, estudar",
-          "Contacto: "}},
+          "SEM QUALQUER GARANTIA", "https://www.gnu.org/licenses/gpl-3.0.html", "usar, estudar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -222,8 +225,9 @@ TEST_F(HelpWindow, SpeaksTheLanguageInstalled) {
     const QTextCursor heading = dlg.Browser()->document()->find(QStringLiteral("Controlos"));
     ASSERT_FALSE(heading.isNull());
     EXPECT_EQ(heading.charFormat().foreground().color().rgb(), QColor(Qt::red).rgb());
-    ClickLink(dlg.Browser(), QStringLiteral("mailto:audelo@corvane.example"));
+    ClickLink(dlg.Browser(), QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"));
     EXPECT_EQ(catcher.urls.size(), 1);
+    EXPECT_FALSE(dlg.Browser()->toHtml().contains(QStringLiteral(".example")));
     UseInterfaceTranslation(u"en");
 
     CHelpHtmlDlg english;
@@ -235,10 +239,11 @@ TEST_F(HelpWindow, SpeaksTheLanguageInstalled) {
 TEST_F(HelpWindow, LinksOpenOutsideAndTheWindowStaysOpen) {
     CHelpHtmlDlg dlg;
     Open(dlg);
-    ClickLink(dlg.Browser(), QStringLiteral("https://corvane.example/audelo"));
-    ClickLink(dlg.Browser(), QStringLiteral("mailto:audelo@corvane.example"));
-    EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://corvane.example/audelo")),
-                                         QUrl(QStringLiteral("mailto:audelo@corvane.example"))}));
+    ClickLink(dlg.Browser(), QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"));
+    EXPECT_EQ(catcher.urls,
+              QList<QUrl>{QUrl(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"))});
+    // Every link leads somewhere: no placeholder address is left.
+    EXPECT_FALSE(dlg.Browser()->toHtml().contains(QStringLiteral(".example")));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.Browser()->source().scheme(), "qrc");
 }
@@ -295,7 +300,7 @@ TEST(StaticHelpDialog, IsBuiltWithItsTextsAndEndsOnOk) {
     const QStringList texts = LabelTexts(dlg);
     EXPECT_TRUE(texts.contains(QStringLiteral("Welcome to Audelo v1.0.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Controls")));
-    EXPECT_EQ(texts.filter(QStringLiteral("audelo@corvane.example")).size(), 1);
+    EXPECT_TRUE(texts.filter(QStringLiteral(".example")).isEmpty());
     QTest::mouseClick(dlg.GetDlgItem(kIdOk), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), kIdOk);
     EXPECT_FALSE(dlg.isVisible());
