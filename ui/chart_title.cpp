@@ -12,8 +12,8 @@
 
 namespace {
 
-// Room a chart leaves beside its title: its own margins and the layout's.
-constexpr int kTitleMargin = 24;
+// Room a chart leaves beside its title: its own margins, its layout's and the title's.
+constexpr int kTitleMargin = 48;
 
 // The title's words in lines no wider than `width`, as rich text.
 QString WrappedTitle(const QString& title, const QFont& font, int width) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every window of the trainer in both languages into PNG files, for the documentation:
 // the main window (also with the course on), its menu and Sound submenu, the About box, the help
-// window, a message box, the Progress window over a made-up log, the mix-sets dialog and the result
-// of "Test yourself". scripts/take-screenshots.sh runs it on a private X server.
+// window, a message box, the Progress window over a made-up log (also as a 1024 x 600 screen
+// leaves it), the mix-sets dialog, the result of "Test yourself", the course's first-tone window
+// and Sing's window. scripts/take-screenshots.sh runs it on a private X server.
 //
 //     audelo_screenshots OUTDIR
 
@@ -10,15 +11,18 @@
 #include "core/course/course.h"
 #include "core/progress/trial_log.h"
 #include "platform/dialog/message_box.h"
+#include "platform/dialog/screen_fit.h"
 #include "res/interface_translation.h"
 #include "tests/support/memory_sound_output.h"
 #include "ui/about_dlg.h"
 #include "ui/assessment_result_dlg.h"
 #include "ui/help_html_dlg.h"
+#include "ui/sing_view.h"
 #include "wave/wave_writer.h"
 #include "window/auris_dlg.h"
 #include "window/catalogue.h"
 #include "window/control_ids.h"
+#include "window/course_start_dlg.h"
 #include "window/mix_sets_dlg.h"
 #include "window/progress_location.h"
 #include "window/texts.h"
@@ -29,6 +33,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -380,6 +385,25 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
             Save(result, folder, QStringLiteral("self-test-result-") + code) && saved;
     result.close();
 
+    CCourseStartDlg courseStart(
+        language, 9, [](int) {}, window.get());
+    courseStart.show();
+    saved = QTest::qWaitForWindowExposed(&courseStart) &&
+            Save(courseStart, folder, QStringLiteral("course-start-") + code) && saved;
+    courseStart.close();
+
+    CSingView sing(window.get());
+    sing.SetPrompt(CAurisDlg::tr("Sing: %1").arg(TextRef(ToneName(language, 8))));
+    sing.ShowVerdict(CAurisDlg::tr("Wrong: you sang %1, %2 cents from %3.")
+                         .arg(TextRef(ToneName(language, 9)), QLocale().toString(-38),
+                              TextRef(ToneName(language, 8))),
+                     false, -38);
+    sing.SetLevel(-18);
+    sing.show();
+    saved = QTest::qWaitForWindowExposed(&sing) &&
+            Save(sing, folder, QStringLiteral("sing-") + code) && saved;
+    sing.close();
+
     // A miss: both tones named with their distance, and the score (Si 6 is never asked here).
     window->RouteCommand(kIdStartButton, ControlEvent::Clicked);
     window->RouteCommand(kFrequencyButtons[kToneCount - 1].id, ControlEvent::Clicked);
@@ -404,6 +428,14 @@ bool Shoot(const QDir& folder, const QDir& sets, int language, const QString& co
                             if (QComboBox* octave = progress.findChildren<QComboBox*>().value(2)) {
                                 octave->setCurrentIndex(octave->count() - 2);
                             }
+                        }) &&
+            saved;
+    // As the smallest screen leaves it: the figures scroll below the choices.
+    saved = SaveModalOf(MenuEntry(menu, CAurisDlg::tr("&Progress...")), folder,
+                        QStringLiteral("progress-1024x600-") + code,
+                        [](QWidget& progress) {
+                            progress.resize(QSize(1024, 600) - kWindowFrameAllowance);
+                            QTest::qWait(100);
                         }) &&
             saved;
     // Off again, as the setting it keeps would start the next language's window with
