@@ -31,9 +31,9 @@ enum MessageId : int {
     MsgRight,
     MsgNoSoundOutput,
     MsgFormatRefused,
-    MsgSoundNotSaved,    // followed by the settings file's path
-    MsgSoundNotSwitched, // followed by the folder that could not be read
-    MsgStillNoSound,     // the status line's word for a failure already shown in a box
+    MsgSoundNotSaved,      // followed by the settings file's path
+    MsgSoundNotSwitched,   // followed by the folder that could not be read
+    MsgStillNoSound,       // the status line's word for a failure already shown in a box
     MsgAnswerTimeNotSaved, // followed by the settings file's path
     kMessageCount,
 };
