@@ -41,6 +41,11 @@ struct Trial {
     // A sung answer's signed error in cents from the named tone's nearest octave; none for an
     // answer given by naming.
     std::optional<double> cents{};
+    // The preset of a "Test yourself" row ("naming-40"); empty on other rows and on a test's row
+    // from before the log kept it, which was the short test.
+    std::string preset{};
+    // The level the target played at, in dB below full scale, when the test varied it.
+    std::optional<double> levelDb{};
 
     bool operator==(const Trial&) const = default;
 };
