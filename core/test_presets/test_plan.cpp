@@ -16,6 +16,13 @@ namespace {
 // Tries per plan, and the steps each try's search may take, before the order is given up.
 constexpr int kPlanTries = 64;
 constexpr int kStepsPerTry = 4000;
+// A candidate is drawn the more likely the fewer partners it has left, by their fourth power:
+// by the square, a plan of wide leaps in three octaves (whose middle octave's tones have the
+// fewest partners) often needs several tries; by the fourth, nearly every plan comes at the first.
+double Scarcity(int partners) {
+    const double square = static_cast<double>(partners) * partners;
+    return square * square;
+}
 
 // A draw of the generator's own: the standard's distributions differ between libraries, and a
 // plan must come out the same wherever a seed is given.
@@ -33,6 +40,9 @@ public:
         } while (value >= limit);
         return static_cast<int>(value % bound);
     }
+
+    // 0 .. 1 (not 1), evenly in steps of 2^-53.
+    double Share() { return static_cast<double>(m_generator() >> 11) * 0x1.0p-53; }
 
     template <typename Item> void Shuffle(std::vector<Item>& items) {
         for (std::size_t i = items.size(); i > 1; --i) {
@@ -148,8 +158,8 @@ Segment PracticeSegment(const PresetPart& part, int partIndex, SeededDraw& draw)
 
 // A depth-first search for an order of the segments' trials, one segment after the other, that
 // keeps the preset's rules between every two successive trials. The combinations with the fewest
-// partners left are drawn first, as AssessmentPlan does, so that the search does not spend the
-// partners early and run into dead ends.
+// partners left are drawn first, more strongly than AssessmentPlan does, so that the search does
+// not spend the partners early and run into dead ends.
 class OrderSearch {
 public:
     OrderSearch(const TestPreset& preset, std::vector<Segment> segments, SeededDraw& draw)
@@ -222,33 +232,26 @@ private:
                 rest.push_back(i);
             }
         }
-        const std::int64_t scale = static_cast<std::int64_t>(m_total) * m_total;
+        std::vector<double> weights;
+        double total = 0;
+        for (const std::size_t i : rest) {
+            weights.push_back(cells[i].left / Scarcity(PartnersLeft(cells[i])));
+            total += weights.back();
+        }
         std::vector<std::size_t> drawn;
         while (!rest.empty()) {
-            std::vector<std::int64_t> weights;
-            std::int64_t total = 0;
-            for (const std::size_t i : rest) {
-                const std::int64_t partners = PartnersLeft(cells[i]);
-                weights.push_back(std::max<std::int64_t>(scale / (partners * partners), 1) *
-                                  cells[i].left);
-                total += weights.back();
-            }
-            std::int64_t pick = DrawBelow(total);
+            double pick = m_draw.Share() * total;
             std::size_t index = 0;
-            while (pick >= weights[index]) {
+            while (index + 1 < weights.size() && pick >= weights[index]) {
                 pick -= weights[index];
                 ++index;
             }
             drawn.push_back(rest[index]);
+            total -= weights[index];
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(index));
+            weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(index));
         }
         return drawn;
-    }
-
-    std::int64_t DrawBelow(std::int64_t total) {
-        // A sum beyond the draw's range (a part of hundreds of trials) is drawn within it: the
-        // later candidates are then only less likely to come first.
-        return m_draw.Below(static_cast<int>(std::min<std::int64_t>(total, 0x7fffffff)));
     }
 
     const TestPreset& m_preset;
