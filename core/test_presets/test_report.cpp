@@ -148,7 +148,9 @@ std::optional<double> SplitHalf(const TestPreset& preset,
     }
     bool defined = false;
     const double r = Pearson(odd, even, defined);
-    if (!defined || r <= -1.0) {
+    // At r = -1 the correction divides by nothing; rounding leaves r a hair above it.
+    constexpr double kOpposite = -1.0 + 1e-9;
+    if (!defined || r <= kOpposite) {
         return std::nullopt;
     }
     return 2.0 * r / (1.0 + r);
