@@ -19,12 +19,16 @@ inline constexpr std::string_view kShortPresetId = "short";
 // One part of a test, scored apart from the others: its tones come from one set.
 struct PresetPart {
     std::string name;
-    std::string set;              // the recording set's folder name
-    std::vector<int> octaves;     // the octaves its tones are spread over, evenly
-    std::vector<double> levelsDb; // the levels each tone plays at, evenly; empty for 0 dB
-    int subStep = 1;              // 1..6: tone index = group * 6 + subStep - 1
-    int scored = 36;              // scored trials of the part
-    int practice = 0;             // practice trials played first, never scored
+    // The recording set's folder name; empty for the sets being played (the short test).
+    std::string set;
+    // The octaves its tones are spread over, evenly; empty for the ones the learner chose,
+    // which the window draws (the plan then says octave 4).
+    std::vector<int> octaves;
+    // The levels each tone plays at, evenly; empty for the trainer's own loudness.
+    std::vector<double> levelsDb;
+    int subStep = 1;  // 1..6: tone index = group * 6 + subStep - 1
+    int scored = 36;  // scored trials of the part
+    int practice = 0; // practice trials played first, never scored
 };
 
 // A figure from the literature shown beside the learner's, as a reference line.
