@@ -4,6 +4,7 @@
 #include "app/progress_command.h"
 #include "app/qt_options.h"
 #include "app/sung_command.h"
+#include "app/test_plan_command.h"
 
 #include "window/language_code.h"
 #include "window/progress_location.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -29,11 +31,14 @@ QString HelpText(const QCommandLineParser& parser) {
     return QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram)) +
            text.mid(text.indexOf(QLatin1Char('\n'))) +
            QStringLiteral(
+               "\nTest presets: %1.\n"
                "\nQt's own options (-platform NAME, -style NAME, -reverse, -display NAME and\n"
                "the others Qt documents) are passed to Qt.\n"
                "\nExit status: 0 when the window was closed, the progress was exported or\n"
-               "imported or a recording was heard, 1 when no display was found or an export,\n"
-               "import or recording could not be read, 2 for a usage error.\n");
+               "imported, a recording was heard or the presets or a plan were printed, 1 when\n"
+               "no display was found or an export, import, recording or preset could not be\n"
+               "read, 2 for a usage error (an unknown test preset too).\n")
+               .arg(TestPresetNames());
 }
 
 TrainerCommandLine UsageError(const QString& message) {
@@ -72,10 +77,27 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
                        "named nearest, its octave, cents from it, the onset and the stable "
                        "stretch; or silence, noise, no steady pitch or out of range) and exit."),
         QStringLiteral("FILE"));
+    const QCommandLineOption listTestPresets(
+        QStringList{QStringLiteral("list-test-presets")},
+        QStringLiteral("Print the presets of \"Test yourself\", id and title, and exit."));
+    const QCommandLineOption testPlan(
+        QStringList{QStringLiteral("test-plan")},
+        QStringLiteral("Print the plan of the test PRESET as CSV, one line a trial (order, "
+                       "practice or scored, tone, sub-step, octave, set, level in dB), and "
+                       "exit."),
+        QStringLiteral("PRESET"));
+    const QCommandLineOption seed(
+        QStringList{QStringLiteral("seed")},
+        QStringLiteral("Draw the plan of --test-plan from N (0 to 18446744073709551615; 1 by "
+                       "default): the same N, the same plan."),
+        QStringLiteral("N"));
     parser.addOption(language);
     parser.addOption(exportProgress);
     parser.addOption(importProgress);
     parser.addOption(sung);
+    parser.addOption(listTestPresets);
+    parser.addOption(testPlan);
+    parser.addOption(seed);
     parser.addOption(help);
     parser.addOption(version);
 
@@ -100,11 +122,38 @@ TrainerCommandLine ParseTrainerCommandLine(const QStringList& arguments) {
         return UsageError(QStringLiteral("unexpected argument '%1'")
                               .arg(parser.positionalArguments().constFirst()));
     }
-    if (static_cast<int>(parser.isSet(exportProgress)) +
-            static_cast<int>(parser.isSet(importProgress)) + static_cast<int>(parser.isSet(sung)) >
-        1) {
-        return UsageError(
-            QStringLiteral("--export-progress, --import-progress and --sung exclude each other"));
+    int actions = 0;
+    for (const QCommandLineOption* option :
+         {&exportProgress, &importProgress, &sung, &listTestPresets, &testPlan}) {
+        actions += parser.isSet(*option) ? 1 : 0;
+    }
+    if (actions > 1) {
+        return UsageError(QStringLiteral("--export-progress, --import-progress, --sung, "
+                                         "--list-test-presets and --test-plan exclude each "
+                                         "other"));
+    }
+    if (parser.isSet(seed) && !parser.isSet(testPlan)) {
+        return UsageError(QStringLiteral("--seed is only for --test-plan"));
+    }
+    if (parser.isSet(listTestPresets)) {
+        return {TrainerCommandLine::Action::ListTestPresets, std::nullopt, {}};
+    }
+    if (parser.isSet(testPlan)) {
+        TrainerCommandLine commandLine{TrainerCommandLine::Action::TestPlan, std::nullopt,
+                                       parser.value(testPlan)};
+        if (parser.isSet(seed)) {
+            const QString value = parser.value(seed);
+            bool number = false;
+            commandLine.seed = value.toULongLong(&number);
+            // toULongLong takes a sign, blanks and 0x; a seed is plain decimal digits.
+            if (!number || value.isEmpty() ||
+                !std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); })) {
+                return UsageError(
+                    QStringLiteral("invalid value '%1' for --seed (0 to 18446744073709551615)")
+                        .arg(value));
+            }
+        }
+        return commandLine;
     }
     if (parser.isSet(sung)) {
         return {TrainerCommandLine::Action::Sung, std::nullopt, parser.value(sung)};
@@ -144,6 +193,10 @@ int AnswerCommandLine(const TrainerCommandLine& commandLine) {
         return ImportProgress(commandLine.text, ProgressLogPath());
     case TrainerCommandLine::Action::Sung:
         return PrintSung(commandLine.text);
+    case TrainerCommandLine::Action::ListTestPresets:
+        return ListTestPresets();
+    case TrainerCommandLine::Action::TestPlan:
+        return PrintTestPlan(commandLine.text, commandLine.seed);
     case TrainerCommandLine::Action::Run:
         break;
     }

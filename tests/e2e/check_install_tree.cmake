@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a private DESTDIR as a /usr installation (as the Debian package does)
-# and checks the tree: programs with their manual pages, every recording set, desktop entry, icon,
-# metainfo, copyright files and changelogs, and the machine-wide
+# and checks the tree: programs with their manual pages, every recording set, the test presets,
+# desktop entry, icon, metainfo, copyright files and changelogs, and the machine-wide
 # settings file in /etc pointing at the installed piano set.
 # Takes BUILD_DIR, WORK_DIR, PROGRAMS (the executables that must be in usr/bin) and TIMBRES (the
 # sets that must be in usr/share/audelo/sounds).
@@ -32,6 +32,9 @@ foreach(path usr/share/applications/audelo.desktop
              usr/share/icons/hicolor/48x48/apps/audelo.png
              usr/share/icons/hicolor/256x256/apps/audelo.png
              usr/share/metainfo/example.corvane.audelo.metainfo.xml
+             usr/share/audelo/test_presets/short.preset
+             usr/share/audelo/test_presets/naming-40.preset
+             usr/share/audelo/test_presets/naming-108.preset
              usr/share/doc/audelo/copyright
              usr/share/doc/audelo/changelog.gz
              usr/share/doc/audelo-data/copyright

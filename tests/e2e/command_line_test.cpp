@@ -213,6 +213,25 @@ TEST_F(CommandLine, UsageErrorsNameTheirCause) {
         {AUDELO_PROGRAM, {"--language", "fr"}, "audelo: unknown language 'fr' (en or pt)"},
         {AUDELO_PROGRAM, {"--language"}, "audelo: Missing value after '--language'"},
         {AUDELO_PROGRAM, {"settings.conf"}, "audelo: unexpected argument 'settings.conf'"},
+        {AUDELO_PROGRAM,
+         {"--test-plan", "naming-41"},
+         "audelo: unknown test preset 'naming-41' (short, naming-108 and naming-40)\n"
+         "Try 'audelo --help' for more information.\n"},
+        {AUDELO_PROGRAM, {"--test-plan"}, "audelo: Missing value after '--test-plan'"},
+        {AUDELO_PROGRAM, {"--seed", "3"}, "audelo: --seed is only for --test-plan"},
+        {AUDELO_PROGRAM,
+         {"--test-plan", "short", "--seed", "-1"},
+         "audelo: invalid value '-1' for --seed"},
+        {AUDELO_PROGRAM,
+         {"--test-plan", "short", "--seed", " 7"},
+         "audelo: invalid value ' 7' for --seed"},
+        {AUDELO_PROGRAM,
+         {"--test-plan", "short", "--seed=18446744073709551616"},
+         "audelo: invalid value '18446744073709551616' for --seed"},
+        {AUDELO_PROGRAM,
+         {"--test-plan", "short", "--list-test-presets"},
+         "audelo: --export-progress, --import-progress, --sung, --list-test-presets and "
+         "--test-plan exclude each other"},
         {AUDELO_PLAY, {}, "audelo-play: no FILE to play"},
         {AUDELO_RECORD, {"out.wav"}, "audelo-record: --seconds N is required"},
         {AUDELO_RECORD, {"--seconds", "1"}, "audelo-record: no FILE to record into"},
@@ -438,9 +457,10 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     const fs::path log = root / "data/Corvane/Audelo/progress.sqlite";
     const std::string header =
         "time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms,"
-        "octave,timbre,cents\r\n";
-    const std::string rows = "2026-12-16T10:00:00.000Z,1,piano,quiz,do2,,1,0,2000,1,2000,4,,\r\n"
-                             "2026-12-16T10:00:04.000Z,1,piano,quiz,do2,do2,2,1,700,0,2000,4,,\r\n";
+        "octave,timbre,cents,preset,level_db\r\n";
+    const std::string rows =
+        "2026-12-16T10:00:00.000Z,1,piano,quiz,do2,,1,0,2000,1,2000,4,,,,\r\n"
+        "2026-12-16T10:00:04.000Z,1,piano,quiz,do2,do2,2,1,700,0,2000,4,,,,\r\n";
 
     const Outcome help = Run(AUDELO_PROGRAM, {"--help"});
     EXPECT_NE(help.out.find("--export-progress <FILE>"), std::string::npos);
@@ -458,8 +478,8 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_NE(imported.out.find("2 answers added"), std::string::npos) << imported.out;
 
     std::ofstream(root / "work/bad.csv", std::ios::binary)
-        << header << "2026-12-16T11:00:00.000Z,2,piano,quiz,re1,re1,1,1,600,0,0,4,,\r\n"
-        << "2026-12-16T11:00:05.000Z,2,piano,quiz,re1,re1,1,maybe,600,0,0,4,,\r\n";
+        << header << "2026-12-16T11:00:00.000Z,2,piano,quiz,re1,re1,1,1,600,0,0,4,,,,\r\n"
+        << "2026-12-16T11:00:05.000Z,2,piano,quiz,re1,re1,1,maybe,600,0,0,4,,,,\r\n";
     const Outcome refused = Run(AUDELO_PROGRAM, {"--import-progress", "bad.csv"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "audelo: bad.csv: line 3: correct is 'maybe', not 0 or 1\n");
@@ -469,8 +489,8 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_EQ(ReadText(root / "work/out.csv"), header + rows);
 
     // Standard input as export takes standard output; a folder is named as one.
-    const std::string more =
-        "2026-12-16T12:00:00.000Z,3,harp,quiz,mi3,mi3,1,1,500,0,0,3,plucked string,\r\n";
+    const std::string more = "2026-12-16T12:00:00.000Z,3,harp,test,mi3,mi3,1,1,500,0,0,3,plucked "
+                             "string,,naming-108,-4\r\n";
     const Outcome piped = Run(AUDELO_PROGRAM, {"--import-progress", "-"}, {}, header + more);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_NE(piped.out.find("1 answers added"), std::string::npos) << piped.out;
@@ -484,6 +504,65 @@ TEST_F(CommandLine, TheTrainerExportsAndImportsItsProgressWithoutADisplay) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "audelo: missing/out.csv: No such file or directory\n");
     unsetenv("XDG_DATA_HOME");
+}
+
+// The presets of "Test yourself", listed and named in --help, and a plan printed from a seed:
+// the same seed, the same lines; the trials as the preset describes them.
+TEST_F(CommandLine, TheTrainerListsItsTestPresetsAndPrintsAPlanWithoutADisplay) {
+    const Outcome listed = Run(AUDELO_PROGRAM, {"--list-test-presets"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "short       Test yourself, 36 questions\n"
+                          "naming-108  Pitch naming with loudness and reaction time, 108 trials\n"
+                          "naming-40   Pitch naming, 40 tones\n");
+    EXPECT_EQ(listed.err, "");
+    const Outcome help = Run(AUDELO_PROGRAM, {"--help"});
+    EXPECT_NE(help.out.find("Test presets: short, naming-108 and naming-40."), std::string::npos)
+        << help.out;
+
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> split;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) {
+            EXPECT_EQ(line.back(), '\r');
+            split.push_back(line.substr(0, line.size() - 1));
+        }
+        return split;
+    };
+    const Outcome plan = Run(AUDELO_PROGRAM, {"--test-plan", "naming-108", "--seed", "7"});
+    EXPECT_EQ(plan.status, 0) << plan.err;
+    EXPECT_EQ(plan.err, "");
+    const std::vector<std::string> trials = lines(plan.out);
+    ASSERT_EQ(trials.size(), 109u);
+    EXPECT_EQ(trials[0], "order,kind,tone,sub_step,octave,set,level_db");
+    // Seed 7's first trial: D#/Eb in octave 4 at -7 dB.
+    EXPECT_EQ(trials[1], "1,scored,D#/Eb,1,4,synth,-7");
+    EXPECT_EQ(Run(AUDELO_PROGRAM, {"--test-plan", "naming-108", "--seed=7"}).out, plan.out);
+    EXPECT_NE(Run(AUDELO_PROGRAM, {"--test-plan", "naming-108", "--seed", "8"}).out, plan.out);
+    EXPECT_EQ(Run(AUDELO_PROGRAM, {"--test-plan", "naming-108"}).out,
+              Run(AUDELO_PROGRAM, {"--test-plan", "naming-108", "--seed", "1"}).out);
+
+    // Each part's practice first; the short test leaves the octave, set and level to the window.
+    const std::vector<std::string> naming40 = lines(
+        Run(AUDELO_PROGRAM, {"--test-plan", "naming-40", "--seed", "18446744073709551615"}).out);
+    ASSERT_EQ(naming40.size(), 81u);
+    const std::regex practice(R"(\d+,practice,[A-G#/b]+,1,[345],sine,)");
+    const std::regex piano(R"(\d+,(practice|scored),[A-G#/b]+,1,[234],piano,)");
+    for (std::size_t i = 1; i <= 80; ++i) {
+        SCOPED_TRACE(naming40[i]);
+        EXPECT_EQ(naming40[i].rfind(std::to_string(i) + ",", 0), 0u);
+        if (i <= 4) {
+            EXPECT_TRUE(std::regex_match(naming40[i], practice));
+        } else if (i > 40) {
+            EXPECT_TRUE(std::regex_match(naming40[i], piano));
+            EXPECT_EQ(naming40[i].find("practice") != std::string::npos, i <= 44);
+        }
+    }
+    const std::vector<std::string> shortTest =
+        lines(Run(AUDELO_PROGRAM, {"--test-plan", "short"}).out);
+    ASSERT_EQ(shortTest.size(), 37u);
+    EXPECT_TRUE(std::regex_match(shortTest[36], std::regex(R"(36,scored,[A-G#/b]+,1,,,)")))
+        << shortTest[36];
+    EXPECT_TRUE(WorkFolderEntries().empty()) << "a file or folder appeared";
 }
 
 // What Sing takes from recordings: a named tone with its octave and cents, or a word; a file
