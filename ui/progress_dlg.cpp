@@ -8,6 +8,7 @@
 #include "ui/chart_title.h"
 #include "ui/confusion_map.h"
 #include "ui/register_figures.h"
+#include "ui/sing_figures.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -206,6 +207,8 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_transfer = AddChart(grid, 1, 1,
                           tr("Test yourself each day: right at first (%), held out (dashed) "
                              "beside trained"));
+    m_sung = new CSungFigures(m_options.toneNames);
+    grid->addWidget(m_sung, 2, 0, 1, 3);
     grid->setColumnStretch(0, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -323,6 +326,17 @@ void CProgressDlg::FillRegisters() {
                       progress::LocalDay(m_options.now()));
 }
 
+void CProgressDlg::FillSinging() {
+    auto singing = m_log.ComputeSinging(CurrentFilter());
+    if (!singing) {
+        m_singing = {};
+        ShowStatus(ProgressFailureText(singing.error()), true);
+    } else {
+        m_singing = std::move(singing.value());
+    }
+    m_sung->Show(m_singing, progress::LocalDay(m_options.now()));
+}
+
 bool CProgressDlg::Refresh() {
     auto statistics = m_log.Compute(CurrentFilter());
     if (!statistics) {
@@ -342,6 +356,7 @@ bool CProgressDlg::Refresh() {
     FillDays();
     if (statistics) {
         FillRegisters();
+        FillSinging();
     }
     return statistics.ok();
 }

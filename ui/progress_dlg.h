@@ -17,6 +17,7 @@
 #include <vector>
 
 class CConfusionMap;
+class CSungFigures;
 class QChart;
 class QComboBox;
 class QLabel;
@@ -32,6 +33,8 @@ class QTableWidget;
 // Everything is computed by the log's aggregate queries each time the choice changes. An import
 // runs on a thread and a connection of its own, with a progress bar and Cancel, while the window
 // goes on answering; closing the window cancels it.
+//
+// Below them the sung answers: by named tone and day by day (ui/sing_figures.h).
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +59,7 @@ public:
     const progress::Statistics& ShownStatistics() const { return m_statistics; }
     const std::vector<KeptAssessment>& ShownAssessments() const { return m_assessments; }
     const progress::RegisterStatistics& ShownRegisters() const { return m_registerStatistics; }
+    const progress::SingStatistics& ShownSinging() const { return m_singing; }
 
     // Queries the log again for the current choice and fills every part; false (with the
     // cause shown in the window) when the log could not be read.
@@ -66,6 +70,7 @@ public:
 private:
     void FillSets();
     void FillRegisters();
+    void FillSinging();
     void FillTable();
     void FillHistogram();
     void FillDays();
@@ -89,6 +94,8 @@ private:
     progress::RegisterStatistics m_registerStatistics;
     QTableWidget* m_registerTable;
     QChart* m_transfer;
+    progress::SingStatistics m_singing;
+    CSungFigures* m_sung;
     QTableWidget* m_table;
     CConfusionMap* m_confusion;
     QChart* m_histogram;

@@ -3,11 +3,14 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,11 +61,12 @@ void CCentsScale::paintEvent(QPaintEvent*) {
 }
 
 CSingView::CSingView(QWidget* parent)
-    : QDialog(parent), m_prompt(new QLabel(this)), m_level(new QProgressBar(this)),
-      m_verdict(new QLabel(this)), m_scale(new CCentsScale(this)),
-      m_feedback(new QCheckBox(tr("Play the named tone after each verdict"), this)),
-      m_next(new QPushButton(tr("&Next tone"), this)) {
-    setWindowTitle(tr("Sing"));
+    : QDialog(parent), m_prompt(new QLabel(this)), m_levelLabel(new QLabel(this)),
+      m_level(new QProgressBar(this)), m_verdict(new QLabel(this)), m_scale(new CCentsScale(this)),
+      m_feedback(new QCheckBox(this)), m_result(new QTableWidget(0, 3, this)),
+      m_next(new QPushButton(this)), m_input(new QPushButton(this)),
+      m_inputMenu(new QMenu(m_input)), m_close(new QPushButton(this)) {
+    m_input->setMenu(m_inputMenu);
     QFont large = m_prompt->font();
     large.setPointSizeF(large.pointSizeF() * 2);
     large.setBold(true);
@@ -70,20 +74,28 @@ CSingView::CSingView(QWidget* parent)
     m_level->setRange(kMeterFloorDb, 0);
     m_level->setValue(kMeterFloorDb);
     m_level->setTextVisible(false);
-    m_level->setAccessibleName(tr("Input level"));
-    m_scale->setAccessibleName(tr("Cents from the named tone"));
     m_feedback->setChecked(true);
+    m_verdict->setWordWrap(true);
+    m_result->verticalHeader()->hide();
+    m_result->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_result->setSelectionMode(QAbstractItemView::NoSelection);
+    m_result->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_result->hide();
+    Retranslate();
     m_verdict->setText(tr("Sing the named tone and hold it."));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);
-    layout->addWidget(new QLabel(tr("Input level:"), this));
+    layout->addWidget(m_levelLabel);
     layout->addWidget(m_level);
     layout->addWidget(m_verdict);
     layout->addWidget(m_scale);
+    layout->addWidget(m_result);
     layout->addWidget(m_feedback);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_input, QDialogButtonBox::ActionRole);
     buttons->addButton(m_next, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_close, QDialogButtonBox::RejectRole);
     m_next->setDefault(true);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -91,6 +103,18 @@ CSingView::CSingView(QWidget* parent)
     // N asks for the next tone, as it starts a question in the main window.
     auto* nextKey = new QShortcut(QKeySequence(Qt::Key_N), this);
     connect(nextKey, &QShortcut::activated, this, &CSingView::NextTone);
+}
+
+void CSingView::Retranslate() {
+    setWindowTitle(tr("Sing"));
+    m_levelLabel->setText(tr("Input level:"));
+    m_level->setAccessibleName(tr("Input level"));
+    m_scale->setAccessibleName(tr("Cents from the named tone"));
+    m_feedback->setText(tr("Play the named tone after each verdict"));
+    m_result->setHorizontalHeaderLabels({tr("Named"), tr("Sung"), tr("Cents")});
+    m_next->setText(tr("&Next tone"));
+    m_input->setText(tr("&Input"));
+    m_close->setText(tr("&Close"));
 }
 
 void CSingView::SetPrompt(const QString& text) {
@@ -113,6 +137,26 @@ void CSingView::ShowLine(const QString& text) {
     m_verdict->setText(text);
     m_verdict->setPalette(palette());
     m_scale->SetCents(std::nullopt);
+}
+
+void CSingView::SetTesting(bool testing) {
+    m_next->setEnabled(!testing);
+    m_feedback->setEnabled(!testing);
+    if (testing) {
+        m_result->hide();
+    }
+}
+
+void CSingView::ShowTestResult(const QString& text, const std::vector<QStringList>& rows) {
+    ShowLine(text);
+    m_result->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < m_result->rowCount(); ++row) {
+        const QStringList& texts = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < m_result->columnCount(); ++column) {
+            m_result->setItem(row, column, new QTableWidgetItem(texts.value(column)));
+        }
+    }
+    m_result->show();
 }
 
 bool CSingView::FeedbackOn() const {

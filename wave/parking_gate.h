@@ -23,6 +23,8 @@ public:
     void ParkIdle(std::uint32_t seen);
     // Whether the worker is in an idle park now.
     bool IdleParked();
+    // Whether the worker is parked now, whichever park: any thread may ask.
+    bool Parked() const { return m_parked.load(); }
     // Controlling side: clear the parked flag, then let the worker go.
     void Resume();
     // Controlling side: end an idle park, or keep one being decided from beginning. A pause

@@ -135,6 +135,10 @@ public:
 
     // Whether both workers are parked with nothing to move, costing no wakeups.
     bool WorkersIdle();
+    // Whether both workers are parked, whichever park: nothing is moving to or from the device
+    // (none has started, a sound has ended and every buffer is back, or the device is
+    // stopped). Any thread may ask.
+    bool WorkersParked() const { return m_fillerGate.Parked() && m_feederGate.Parked(); }
 
     const WaveFormatEx& Format() const { return m_format; }
     std::uint32_t BufferSize() const { return m_bufferSize; }

@@ -16,6 +16,7 @@
 #include "window/assessment_noise.h"
 #include "window/control_ids.h"
 #include "window/course_reader.h"
+#include "window/sing_listener.h"
 #include "window/sound_set_menu.h"
 
 #include <QCheckBox>
@@ -160,6 +161,7 @@ bool CAurisDlg::OnInitDialog() {
     AddMidiMenu();
     AddCourseMenu();
     AddSelfTestMenu();
+    AddSingTestMenu();
     AddSingMenu();
     AddAboutToSystemMenu();
     AddMenuButton();

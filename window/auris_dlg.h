@@ -11,6 +11,7 @@
 #include "core/registers.h"
 #include "core/session/sing_session.h"
 #include "core/session/training_session.h"
+#include "core/sing/own_sound_gate.h"
 #include "platform/dialog/dialog.h"
 #include "window/catalogue.h"
 #include "window/play_thread.h"
@@ -213,14 +214,25 @@ private:
 
     // Sing (sing_mode.cpp)
     void AddSingMenu();
-    void NameSingMenu();
+    void NameSing(int language);
     void OnSingMenu();
+    bool ShowSingView();
     void CarrySing(session::SingEffects effects);
+    void ShowSingEffect(const session::SingEffect& effect, int language);
     void ListenForSinging(bool on);
     void KeepSungAnswer(const session::sing_effect::KeepSungRow& row);
     void PlayToneInOctave(int tone, int octave);
-    QString SungToneName(int tone) const;
+    QString SungToneName(int tone, int language) const;
     QString HeardText(sing::Heard heard) const;
+    // The input Sing listens on: the system's default, or a device chosen in its window.
+    void FillSingInputMenu(QMenu& menu);
+    void ChooseSingInput(const std::string& device);
+    // Sing's production test (sing_test.cpp)
+    void AddSingTestMenu();
+    void NameSingTestMenu();
+    void OnSingTestMenu();
+    void KeepSungRowsApart(bool apart);
+    void ShowSingTestResult(const session::SingTestResult& result, int language);
 
     // Interval drill (drill.cpp)
     void FillIntervalList();
@@ -316,9 +328,19 @@ private:
     // Sing: its session, its window and its input (children of this one, made at first use),
     // and where in the input the named tone was shown.
     session::CSingSession m_sing{m_environment.draw};
-    QAction* m_singEntry = nullptr; // in the system menu, owned by it
+    QAction* m_singEntry = nullptr;     // in the system menu, owned by it
+    QAction* m_singTestEntry = nullptr; // in the system menu, owned by it
+    // What Sing's window shows, as the effects that showed it since the latest tone named.
+    session::SingEffects m_singShown;
+    bool m_singRowsApart = false;
     QPointer<CSingView> m_singView;
-    CSingListener* m_singListener = nullptr;
+    // Sing does not listen to the trainer's own sounds. The listener asks the gate and the
+    // player from its own thread: it goes before them.
+    sing::COwnSoundGate m_ownSound;
+    // The input device chosen for Sing, empty for the system's default; read from the settings
+    // when Sing first opens.
+    std::optional<std::string> m_singInput;
+    std::unique_ptr<CSingListener> m_singListener;
     double m_singPromptSeconds = 0;
 
     // Interval drill

@@ -60,7 +60,7 @@ int CAurisDlg::ApplyLanguage(int language) {
             m_courseEntries->Name(language);
         }
         NameSelfTestMenu();
-        NameSingMenu();
+        NameSing(language);
         for (QAction* action : GetSystemMenu()->actions()) {
             if (action->data().toUInt() == kIdmAboutBox) {
                 action->setText(TranslatedText("MainWindow", kAboutMenuText));

@@ -82,6 +82,10 @@ std::optional<std::chrono::steady_clock::time_point> CPlayThread::SoundStartTime
     return m_state->player.SoundStartTime();
 }
 
+bool CPlayThread::Sounding() const {
+    return !m_state->player.WorkersParked();
+}
+
 bool CPlayThread::Shutdown(std::chrono::milliseconds limit) {
     if (!m_thread.joinable()) {
         return true;

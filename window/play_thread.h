@@ -48,6 +48,8 @@ public:
     // When the first frame of the sound now playing reached the output, once the output can
     // tell. Reads only the output's own mark, which any thread may.
     std::optional<std::chrono::steady_clock::time_point> SoundStartTime() const;
+    // Whether the player is moving sound to the output now. Any thread may ask.
+    bool Sounding() const;
 
 private:
     struct State;

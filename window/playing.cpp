@@ -36,6 +36,7 @@ void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) 
     if (m_lastPlayWell) {
         m_soundFailureShown = false;
     }
+    m_ownSound.PlayAsked(std::chrono::steady_clock::now());
     m_playThread.Play(std::move(reader), PlayGainDb(), std::move(before));
 }
 
@@ -43,6 +44,7 @@ void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) 
 // the first time. A question whose tone could not be heard is not counted: it closes, and an
 // answer to it counts nothing.
 void CAurisDlg::OnPlayReport(const PlayReport& report) {
+    m_ownSound.PlayTakenUp();
     m_lastPlayWell = report.opened;
     if (!report.opened) {
         const bool questionOpen = m_session.Quiz().AwaitingAnswer();

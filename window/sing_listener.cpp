@@ -6,19 +6,35 @@
 
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <vector>
 
-// The recorder's filler thread writes the samples here; the window's thread takes them.
+// The recorder's filler thread writes the samples here, silence in place of those it must not
+// hear; the window's thread takes them.
 struct CSingListener::Store final : CWaveDataStore {
+    // What the window's thread takes: the samples, and where the latest stretch of silence put
+    // in began, after samples heard.
+    struct Taken {
+        std::vector<float> samples;
+        std::optional<std::size_t> deafFrom;
+    };
+
+    std::function<bool()> deaf;
     std::mutex lock;
-    std::vector<float> samples;
+    Taken taken;
+    bool wasDeaf = false;
 
     void Write(const std::uint8_t* block, const std::uint32_t& length) override {
         std::lock_guard guard(lock);
+        const bool deafNow = deaf && deaf();
+        if (deafNow && !wasDeaf) {
+            taken.deafFrom = taken.samples.size();
+        }
+        wasDeaf = deafNow;
         for (std::uint32_t at = 0; at + 1 < length; at += 2) {
             std::int16_t value = 0;
             std::memcpy(&value, block + at, 2);
-            samples.push_back(static_cast<float>(value) / 32768.0F);
+            taken.samples.push_back(deafNow ? 0.0F : static_cast<float>(value) / 32768.0F);
         }
     }
     void GetFormat(std::uint32_t& samplesPerSec, std::uint16_t& bitsPerSample,
@@ -28,9 +44,9 @@ struct CSingListener::Store final : CWaveDataStore {
         channels = 1;
     }
     bool Seek(std::int32_t, bool) override { return true; }
-    std::vector<float> Take() {
+    Taken Take() {
         std::lock_guard guard(lock);
-        return std::exchange(samples, {});
+        return std::exchange(taken, {});
     }
 };
 
@@ -91,15 +107,29 @@ double CSingListener::Seconds() const {
     return m_detector ? m_detector->Seconds() : 0;
 }
 
+void CSingListener::SetDeaf(std::function<bool()> deaf) {
+    m_store->deaf = std::move(deaf);
+}
+
 void CSingListener::Drain(bool tell) {
     if (!m_detector) {
         return;
     }
-    const std::vector<float> samples = m_store->Take();
-    if (samples.empty()) {
+    const Store::Taken taken = m_store->Take();
+    if (taken.samples.empty()) {
         return;
     }
-    const std::vector<sing::SingOutcome> outcomes = m_detector->Push(samples);
+    // The silence put in keeps the detector's clock, and so the onsets, true; a sound it cuts
+    // off has no outcome.
+    const std::span<const float> samples(taken.samples);
+    const std::size_t heard = taken.deafFrom.value_or(samples.size());
+    std::vector<sing::SingOutcome> outcomes = m_detector->Push(samples.first(heard));
+    if (taken.deafFrom) {
+        m_detector->Restart();
+        for (sing::SingOutcome& outcome : m_detector->Push(samples.subspan(heard))) {
+            outcomes.push_back(outcome);
+        }
+    }
     if (!tell) {
         return;
     }

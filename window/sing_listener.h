@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,10 @@ public:
     void Restart();
     // Seconds of input heard since Open.
     double Seconds() const;
+    // Asked on the input's own thread as each block of samples comes in: while it says so, the
+    // block is taken as silence (it is the trainer's own sound), and a sound heard before it is
+    // forgotten. Set while closed.
+    void SetDeaf(std::function<bool()> deaf);
 
 signals:
     // The loudest hop of the latest samples, dB below full scale.

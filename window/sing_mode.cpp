@@ -5,6 +5,7 @@
 #include "platform/sound/default_sound_devices.h"
 #include "ui/sing_view.h"
 #include "window/catalogue.h"
+#include "window/sing_input_menu.h"
 #include "window/sing_listener.h"
 #include "window/sound_set_menu.h"
 
@@ -13,11 +14,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 // Sing in the window menu: a window of its own names a tone from the ticked groups and range,
 // listens on the default input while it is open, and gives the verdict on what was held. The
-// input opens with it and closes with it.
+// input opens with it and closes with it. What the window shows is kept as the effects that
+// showed it, so that a change of language shows it again in the new one.
 void CAurisDlg::AddSingMenu() {
     QMenu* systemMenu = GetSystemMenu();
     if (systemMenu == nullptr) {
@@ -27,30 +31,48 @@ void CAurisDlg::AddSingMenu() {
     connect(m_singEntry, &QAction::triggered, this, [this] { OnSingMenu(); });
 }
 
-void CAurisDlg::NameSingMenu() {
+// The menu's entries, the window's own texts and what it shows, in `language`.
+void CAurisDlg::NameSing(int language) {
     if (m_singEntry != nullptr) {
         m_singEntry->setText(tr("Sing"));
+    }
+    NameSingTestMenu();
+    if (m_singView) {
+        m_singView->Retranslate();
+        for (const session::SingEffect& shown : m_singShown) {
+            ShowSingEffect(shown, language);
+        }
     }
 }
 
 void CAurisDlg::OnSingMenu() {
+    if (ShowSingView()) {
+        CarrySing(m_sing.Begin(Ticked(), m_session.Quiz().Range()));
+    }
+}
+
+// Raises Sing's window, or makes it when it is not open: then true.
+bool CAurisDlg::ShowSingView() {
     if (m_singView) {
         m_singView->raise();
         m_singView->activateWindow();
-        return;
+        return false;
     }
+    m_singShown.clear();
     m_singView = new CSingView(this);
     m_singView->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_singView, &CSingView::NextTone, this,
             [this] { CarrySing(m_sing.Next(Ticked(), m_session.Quiz().Range())); });
     connect(m_singView, &QDialog::finished, this, [this] { CarrySing(m_sing.End()); });
+    QMenu* inputs = m_singView->InputMenu();
+    connect(inputs, &QMenu::aboutToShow, this, [this, inputs] { FillSingInputMenu(*inputs); });
     m_singView->show();
-    CarrySing(m_sing.Begin(Ticked(), m_session.Quiz().Range()));
+    return true;
 }
 
 // "Fa#" for a tone's first sub-step, "Fa# 3" for another.
-QString CAurisDlg::SungToneName(int tone) const {
-    const QString name = TextRef(ToneName(m_language, ToneGroupOf(tone)));
+QString CAurisDlg::SungToneName(int tone, int language) const {
+    const QString name = TextRef(ToneName(language, ToneGroupOf(tone)));
     return SubStepOf(tone) == 1 ? name : name + u' ' + QChar(SubStepDigit(tone));
 }
 
@@ -72,40 +94,71 @@ void CAurisDlg::CarrySing(session::SingEffects effects) {
     using namespace session::sing_effect;
     for (const session::SingEffect& effect : effects) {
         std::visit(
-            [this](const auto& what) {
+            [this, &effect](const auto& what) {
                 using Kind = std::decay_t<decltype(what)>;
                 if constexpr (std::is_same_v<Kind, Listen>) {
                     ListenForSinging(what.on);
+                } else if constexpr (std::is_same_v<Kind, Testing>) {
+                    // An input that could not open has ended the test before it began.
+                    KeepSungRowsApart(what.on && m_sing.TestRunning());
+                    if (m_singView) {
+                        m_singView->SetTesting(m_sing.TestRunning());
+                    }
                 } else if (!m_sing.On() || !m_singView) {
                     // An input that could not open has ended Sing and closed its window.
-                } else if constexpr (std::is_same_v<Kind, Prompt>) {
-                    m_singListener->Restart();
-                    m_singPromptSeconds = m_singListener->Seconds();
-                    m_singView->SetPrompt(tr("Sing: %1").arg(SungToneName(what.tone)));
-                    m_singView->ShowLine(tr("Sing the named tone and hold it."));
-                } else if constexpr (std::is_same_v<Kind, ShowHeard>) {
-                    m_singView->ShowLine(HeardText(what.heard));
-                } else if constexpr (std::is_same_v<Kind, ShowVerdict>) {
-                    const QString sung = SungToneName(what.sung);
-                    m_singView->ShowVerdict((what.correct
-                                                 ? tr("Right: %1, %2 cents.")
-                                                 : tr("Wrong: you sang %1, %2 cents from %3."))
-                                                .arg(sung, QString::asprintf("%+.0f", what.cents),
-                                                     SungToneName(what.target)),
-                                            what.correct, what.cents);
                 } else if constexpr (std::is_same_v<Kind, PlayNamed>) {
                     PlayToneInOctave(what.tone, what.octave);
                 } else if constexpr (std::is_same_v<Kind, KeepSungRow>) {
                     KeepSungAnswer(what);
-                } else if constexpr (std::is_same_v<Kind, ChooseToneFirst>) {
-                    m_singView->SetPrompt(QString());
-                    m_singView->ShowLine(Message(MsgChooseToneFirst));
                 } else {
-                    static_assert(!sizeof(Kind), "a Sing effect the window does not carry out");
+                    if constexpr (std::is_same_v<Kind, Prompt>) {
+                        if (!what.afterAnswer) {
+                            m_singListener->Restart();
+                        }
+                        m_singPromptSeconds = m_singListener->Seconds();
+                        m_singShown.clear();
+                    }
+                    m_singShown.push_back(effect);
+                    ShowSingEffect(effect, m_language);
                 }
             },
             effect);
     }
+}
+
+// What Sing's window shows of an effect, in `language`; kept to be shown again in another.
+void CAurisDlg::ShowSingEffect(const session::SingEffect& effect, int language) {
+    using namespace session::sing_effect;
+    std::visit(
+        [this, language](const auto& what) {
+            using Kind = std::decay_t<decltype(what)>;
+            if constexpr (std::is_same_v<Kind, Prompt>) {
+                m_singView->SetPrompt(tr("Sing: %1").arg(SungToneName(what.tone, language)));
+                m_singView->ShowLine(tr("Sing the named tone and hold it."));
+            } else if constexpr (std::is_same_v<Kind, ShowHeard>) {
+                m_singView->ShowLine(HeardText(what.heard));
+            } else if constexpr (std::is_same_v<Kind, ShowVerdict>) {
+                const QString sung = SungToneName(what.sung, language);
+                const QString cents = QString::asprintf("%+.0f", what.cents);
+                m_singView->ShowVerdict(
+                    what.correct ? tr("Right: %1, %2 cents.").arg(sung, cents)
+                                 : tr("Wrong: you sang %1, %2 cents from %3.")
+                                       .arg(sung, cents, SungToneName(what.target, language)),
+                    what.correct, what.cents);
+            } else if constexpr (std::is_same_v<Kind, ChooseToneFirst>) {
+                m_singView->SetPrompt(QString());
+                m_singView->ShowLine(
+                    TextRef(TextsOfLanguage(language)->messages[MsgChooseToneFirst]));
+            } else if constexpr (std::is_same_v<Kind, ShowTestStep>) {
+                m_singView->ShowLine(tr("Tone %1 of %2: sing it and hold it. The result comes "
+                                        "after the last.")
+                                         .arg(what.asked)
+                                         .arg(what.total));
+            } else if constexpr (std::is_same_v<Kind, ShowTestResult>) {
+                ShowSingTestResult(what.result, language);
+            }
+        },
+        effect);
 }
 
 // A sung answer is a row of the log in the set whose tones Sing plays; the voice names no timbre.
@@ -121,7 +174,9 @@ void CAurisDlg::KeepSungAnswer(const session::sing_effect::KeepSungRow& row) {
     }
 }
 
-// An input that cannot open is told in one box with its cause, and Sing ends.
+// The input is made afresh at each opening, on the device chosen. A chosen device that is gone
+// is told once and forgotten: Sing listens on the system's default. An input that cannot open
+// is told in one box with its cause, and Sing ends.
 void CAurisDlg::ListenForSinging(bool on) {
     if (!on) {
         if (m_singListener != nullptr) {
@@ -129,21 +184,37 @@ void CAurisDlg::ListenForSinging(bool on) {
         }
         return;
     }
-    if (m_singListener == nullptr) {
-        m_singListener = new CSingListener(MakeDefaultSoundInput(), this);
-        connect(m_singListener, &CSingListener::Level, this, [this](double db) {
-            if (m_singView) {
-                m_singView->SetLevel(db);
-            }
-        });
-        connect(
-            m_singListener, &CSingListener::Heard, this, [this](const sing::SingOutcome& heard) {
+    if (!m_singInput) {
+        m_singInput = sing_input::Chosen();
+    }
+    if (!m_singInput->empty()) {
+        const std::vector<std::string> devices = SoundInputNames();
+        if (std::find(devices.begin(), devices.end(), *m_singInput) == devices.end()) {
+            ShowMessageBox(this,
+                           tr("The input \"%1\" chosen for Sing is not there; Sing listens on "
+                              "the system's default input.")
+                               .arg(QString::fromStdString(*m_singInput)));
+            m_singInput->clear();
+            sing_input::Choose({});
+        }
+    }
+    m_singListener = std::make_unique<CSingListener>(MakeSoundInput(*m_singInput));
+    m_singListener->SetDeaf([this] {
+        return m_ownSound.Closed(m_playThread.Sounding(), std::chrono::steady_clock::now());
+    });
+    connect(m_singListener.get(), &CSingListener::Level, this, [this](double db) {
+        if (m_singView) {
+            m_singView->SetLevel(db);
+        }
+    });
+    connect(m_singListener.get(), &CSingListener::Heard, this,
+            [this](const sing::SingOutcome& heard) {
                 const double onset = heard.onset.value_or(m_singListener->Seconds());
                 const auto reactionMs =
                     static_cast<std::int64_t>(std::max(0.0, onset - m_singPromptSeconds) * 1000);
                 CarrySing(m_sing.Heard(heard, reactionMs, m_singView && m_singView->FeedbackOn()));
             });
-    }
+    m_singPromptSeconds = 0;
     if (const auto failure = m_singListener->Open()) {
         QString text = tr("The sound input could not be opened, so Sing cannot hear you.");
         if (!failure->detail.empty()) {
@@ -153,6 +224,23 @@ void CAurisDlg::ListenForSinging(bool on) {
         if (m_singView) {
             m_singView->close();
         }
+    }
+}
+
+void CAurisDlg::FillSingInputMenu(QMenu& menu) {
+    sing_input::FillMenu(menu, SoundInputNames(), m_singInput.value_or(sing_input::Chosen()),
+                         [this](const std::string& device) { ChooseSingInput(device); });
+}
+
+// Sing listens on the device chosen from now on, and after the next start too where the
+// settings can be written.
+void CAurisDlg::ChooseSingInput(const std::string& device) {
+    m_singInput = device;
+    if (!sing_input::Choose(device)) {
+        TellChoiceNotSaved();
+    }
+    if (m_sing.On()) {
+        ListenForSinging(true);
     }
 }
 

@@ -426,6 +426,14 @@ Result<RegisterStatistics> TrialLog::ComputeRegisters(const Filter& filter,
     }
 }
 
+Result<SingStatistics> TrialLog::ComputeSinging(const Filter& filter) {
+    try {
+        return QuerySinging(m_db, filter);
+    } catch (const SqliteFailure& failure) {
+        return Failure(failure.what());
+    }
+}
+
 Status TrialLog::ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit) {
     return ForEachWithDay(filter,
                           [&visit](const Trial& trial, std::int64_t) { return visit(trial); });

@@ -3,6 +3,7 @@
 
 #include "core/progress/register_statistics.h"
 #include "core/progress/result.h"
+#include "core/progress/sing_statistics.h"
 #include "core/progress/statistics.h"
 #include "core/progress/trial.h"
 
@@ -79,6 +80,8 @@ public:
     // The figures by octave and by timbre under the filter, and "Test yourself" on what is held
     // out beside the rest, day by day.
     Result<RegisterStatistics> ComputeRegisters(const Filter& filter, const HeldOut& heldOut);
+    // The sung answers under the filter, by named tone and day by day.
+    Result<SingStatistics> ComputeSinging(const Filter& filter);
     // The rows in the order they were written, which a clock set back does not change. The
     // visitor returns false to stop early.
     Status ForEach(const Filter& filter, const std::function<bool(const Trial&)>& visit);

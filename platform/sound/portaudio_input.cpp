@@ -2,10 +2,12 @@
 #include "platform/sound/portaudio_input.h"
 
 #include <cstring>
+#include <utility>
 
-CPortAudioInput::CPortAudioInput()
+CPortAudioInput::CPortAudioInput(std::string device)
     : CPortAudioDevice(
-          true, {SoundMessage::InputOpened, SoundMessage::InputClosed, SoundMessage::InputData}) {}
+          true, {SoundMessage::InputOpened, SoundMessage::InputClosed, SoundMessage::InputData},
+          std::move(device)) {}
 
 CPortAudioInput::~CPortAudioInput() {
     Close();

@@ -7,12 +7,14 @@
 #include <atomic>
 #include <cstdint>
 
-// The default input of the system through a PortAudio callback stream. Buffers are filled in
+// The default input of the system, or the input device of a name, through a PortAudio callback
+// stream. Buffers are filled in
 // the order added; each full one is handed back from the stream's callback. A stream that
 // failed (its sound server went away) is not started again until the device is reopened.
 class CPortAudioInput : public CPortAudioDevice<CSoundInput> {
 public:
-    CPortAudioInput();
+    // The system's default input for an empty name.
+    explicit CPortAudioInput(std::string device = {});
     ~CPortAudioInput() override;
 
     SoundResult Open(const SoundFormat& format, SoundCallback callback, void* instance) override;

@@ -182,7 +182,8 @@ void CPortAudioSession::Reinitialize() {
 
 SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
                                                   const SoundFormat& format,
-                                                  PaStreamCallback* callback, void* userData) {
+                                                  PaStreamCallback* callback, void* userData,
+                                                  const std::string& inputDevice) {
     stream = nullptr;
     if (SampleFormatForBits(format.bitsPerSample) == 0) {
         return {SoundResult::BadFormat,
@@ -198,11 +199,11 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
     // source suspended, PortAudio's ALSA input thread polls without pause, and in real time it
     // would take a whole core from everything else.
     const CRealTimeSchedulingWhile realTime(!input);
-    PaError error = TryOpen(stream, input, format, callback, userData);
+    PaError error = TryOpen(stream, input, format, callback, userData, inputDevice);
     const SoundResult result = ToSoundResult(error);
     if (result != SoundResult::Ok && result != SoundResult::BadFormat && m_openStreams == 0) {
         Reinitialize();
-        error = TryOpen(stream, input, format, callback, userData);
+        error = TryOpen(stream, input, format, callback, userData, inputDevice);
     }
     if (error == paNoError && realTime.Granted()) {
         RunCallbackInRealTime(stream);
@@ -211,6 +212,9 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
         stream = nullptr;
         if (!m_initialized) {
             return {SoundResult::NoDevice, m_initFault};
+        }
+        if (error == paDeviceUnavailable && m_noNamedDevice) {
+            return {SoundResult::NoDevice, "no input device named \"" + inputDevice + "\""};
         }
         if (error == paDeviceUnavailable && m_noDefaultDevice) {
             return {SoundResult::NoDevice,
@@ -222,12 +226,53 @@ SoundFailure CPortAudioSession::OpenDefaultStream(PaStream*& stream, bool input,
     return {};
 }
 
+std::vector<std::string> CPortAudioSession::InputDeviceNames() {
+    std::lock_guard lock(m_lock);
+    if (m_openStreams == 0) {
+        Reinitialize();
+    } else {
+        Initialize();
+    }
+    std::vector<std::string> names;
+    if (!m_initialized) {
+        return names;
+    }
+    const auto add = [&names](PaDeviceIndex index) {
+        const PaDeviceInfo* info = index != paNoDevice ? Pa_GetDeviceInfo(index) : nullptr;
+        if (info != nullptr && info->maxInputChannels > 0 &&
+            std::find(names.begin(), names.end(), info->name) == names.end()) {
+            names.emplace_back(info->name);
+        }
+    };
+    add(Pa_GetDefaultInputDevice());
+    for (PaDeviceIndex index = 0; index < Pa_GetDeviceCount(); ++index) {
+        add(index);
+    }
+    return names;
+}
+
 PaError CPortAudioSession::TryOpen(PaStream*& stream, bool input, const SoundFormat& format,
-                                   PaStreamCallback* callback, void* userData) {
+                                   PaStreamCallback* callback, void* userData,
+                                   const std::string& inputDevice) {
     if (!m_initialized) {
         return paNotInitialized;
     }
-    const PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+    m_noNamedDevice = false;
+    PaDeviceIndex device = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+    if (input && !inputDevice.empty()) {
+        device = paNoDevice;
+        for (PaDeviceIndex index = 0; index < Pa_GetDeviceCount() && device == paNoDevice;
+             ++index) {
+            const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+            if (info != nullptr && info->maxInputChannels > 0 && inputDevice == info->name) {
+                device = index;
+            }
+        }
+        m_noNamedDevice = device == paNoDevice;
+        if (m_noNamedDevice) {
+            return paDeviceUnavailable;
+        }
+    }
     m_noDefaultDevice = device == paNoDevice;
     if (m_noDefaultDevice) {
         return paDeviceUnavailable;

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 // PortAudio for the whole process: initialised on the first open, after the ALSA and JACK
 // libraries' own error output has been silenced and the ALSA configuration has been checked
@@ -18,10 +19,15 @@ class CPortAudioSession {
 public:
     static CPortAudioSession& Instance();
 
-    // Opens a callback stream on the default input or output. On failure `stream` is null and
-    // the result tells why, in PortAudio's words where it has them.
+    // Opens a callback stream on the default input or output, or on the input device of that
+    // name (the first PortAudio lists). On failure `stream` is null and the result tells why, in
+    // PortAudio's words where it has them.
     SoundFailure OpenDefaultStream(PaStream*& stream, bool input, const SoundFormat& format,
-                                   PaStreamCallback* callback, void* userData);
+                                   PaStreamCallback* callback, void* userData,
+                                   const std::string& inputDevice = {});
+    // The names of the devices that can record, the default input first, each once; none when
+    // PortAudio cannot start. Listed afresh while no stream of ours is open.
+    std::vector<std::string> InputDeviceNames();
     // Closes a stream opened here.
     void CloseStream(PaStream* stream);
 
@@ -31,7 +37,7 @@ private:
     void Initialize();
     void Reinitialize();
     PaError TryOpen(PaStream*& stream, bool input, const SoundFormat& format,
-                    PaStreamCallback* callback, void* userData);
+                    PaStreamCallback* callback, void* userData, const std::string& inputDevice);
     // Has PortAudio's ALSA callback thread of an open output stream run with real-time
     // scheduling.
     static void RunCallbackInRealTime(PaStream* stream);
@@ -40,8 +46,9 @@ private:
     bool m_initialized = false;
     // Why PortAudio is not initialised.
     std::string m_initFault;
-    // The last open found no default device.
+    // The last open found no default device, or no input device of the name asked for.
     bool m_noDefaultDevice = false;
+    bool m_noNamedDevice = false;
     int m_openStreams = 0;
 };
 

@@ -49,7 +49,7 @@ SoundFailure CPortAudioStream::OpenStream(const SoundFormat& format, SoundCallba
     m_overflows.store(0);
     PaStream* stream = nullptr;
     SoundFailure failure = CPortAudioSession::Instance().OpenDefaultStream(
-        stream, m_input, format, &CPortAudioStream::Callback, this);
+        stream, m_input, format, &CPortAudioStream::Callback, this, m_inputDevice);
     if (failure.result != SoundResult::Ok) {
         return failure;
     }

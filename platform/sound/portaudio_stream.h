@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 // The plumbing the PortAudio output and input share: one callback stream on the system's
@@ -43,7 +44,8 @@ protected:
         SoundMessage done;
     };
 
-    CPortAudioStream(bool input, Messages messages) : m_input(input), m_messages(messages) {}
+    CPortAudioStream(bool input, Messages messages, std::string inputDevice = {})
+        : m_input(input), m_inputDevice(std::move(inputDevice)), m_messages(messages) {}
     ~CPortAudioStream() = default;
 
     // Closes what is open first. Anything but Ok leaves the stream closed, and says why.
@@ -126,6 +128,8 @@ private:
     bool EndedByFailure();
 
     const bool m_input;
+    // An input's device by name; the default for none.
+    const std::string m_inputDevice;
     const Messages m_messages;
     PaStream* m_stream = nullptr;
     SoundCallback m_callback = nullptr;
@@ -171,5 +175,6 @@ public:
     std::optional<SoundFailure> TakeStartFailure() override { return TakeStreamStartFailure(); }
 
 protected:
-    CPortAudioDevice(bool input, Messages messages) : CPortAudioStream(input, messages) {}
+    CPortAudioDevice(bool input, Messages messages, std::string inputDevice = {})
+        : CPortAudioStream(input, messages, std::move(inputDevice)) {}
 };

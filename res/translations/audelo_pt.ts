@@ -381,6 +381,30 @@
         <source>The sound input could not be opened, so Sing cannot hear you.</source>
         <translation>Não foi possível abrir a entrada de som; Cantar não o consegue ouvir.</translation>
     </message>
+    <message>
+        <source>Tone %1 of %2: sing it and hold it. The result comes after the last.</source>
+        <translation>Tom %1 de %2: cante-o e sustente-o. O resultado vem depois do último.</translation>
+    </message>
+    <message>
+        <source>Test yourself: sing the twelve tones</source>
+        <translation>Teste-se: cante os doze tons</translation>
+    </message>
+    <message>
+        <source>Test done</source>
+        <translation>Teste concluído</translation>
+    </message>
+    <message>
+        <source>%1 of %2 sung right; %3 cents from the named tones on average.</source>
+        <translation>%1 de %2 cantados certos; em média a %3 cents dos tons pedidos.</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Predefinição do sistema</translation>
+    </message>
+    <message>
+        <source>The input &quot;%1&quot; chosen for Sing is not there; Sing listens on the system&apos;s default input.</source>
+        <translation>A entrada &quot;%1&quot; escolhida para Cantar não existe; Cantar ouve a entrada predefinida do sistema.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -766,6 +790,26 @@
         <source>Input level:</source>
         <translation>Nível de entrada:</translation>
     </message>
+    <message>
+        <source>Named</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Sung</source>
+        <translation>Cantado</translation>
+    </message>
+    <message>
+        <source>Cents</source>
+        <translation>Cents</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fechar</translation>
+    </message>
+    <message>
+        <source>&amp;Input</source>
+        <translation>&amp;Entrada</translation>
+    </message>
 </context>
 <context>
     <name>CSoundSetList</name>
@@ -776,6 +820,45 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>CSungFigures</name>
+    <message>
+        <source>Tone named</source>
+        <translation>Tom pedido</translation>
+    </message>
+    <message>
+        <source>Sung</source>
+        <translation>Cantado</translation>
+    </message>
+    <message>
+        <source>Sung right</source>
+        <translation>Cantado certo</translation>
+    </message>
+    <message>
+        <source>Mean distance</source>
+        <translation>Distância média</translation>
+    </message>
+    <message>
+        <source>Singing each day: sung right (%) and mean distance (cents)</source>
+        <translation>Canto em cada dia: cantado certo (%) e distância média (cents)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 cents</source>
+        <translation>%1 cents</translation>
+    </message>
+    <message>
+        <source>Sung right (%)</source>
+        <translation>Cantado certo (%)</translation>
+    </message>
+    <message>
+        <source>Mean distance (cents)</source>
+        <translation>Distância média (cents)</translation>
     </message>
 </context>
 <context>
