@@ -53,6 +53,9 @@ std::int64_t CAurisDlg::ReactionMs(std::chrono::steady_clock::time_point answere
 // The next question's tone waits for the row to be on the disk (PlayTone).
 std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepRow& row,
                                                             std::int64_t answeredMs) {
+    if (row.planned) {
+        return KeepPresetRow(row, answeredMs);
+    }
     const CSoundFolder& question = m_soundSets->QuestionSet();
     const std::optional<std::filesystem::path> folder = question.Folder();
     const std::string set = folder ? folder->filename().string() : question.Text();
