@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/progress/trial.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -63,7 +64,32 @@ std::optional<std::string> TrialProblem(const Trial& trial) {
             return "the cents are not between -600 and 600";
         }
     }
+    if (!trial.preset.empty()) {
+        if (trial.mode != TrialMode::Assessment) {
+            return "only a test's answer names a preset";
+        }
+        if (!IsPresetId(trial.preset)) {
+            return "the preset is not 1 to " + std::to_string(kLongestPreset) +
+                   " lower-case letters, digits and '-'";
+        }
+    }
+    if (trial.levelDb) {
+        if (trial.mode != TrialMode::Assessment) {
+            return "only a test's answer has a level";
+        }
+        // Written so that a NaN fails it too.
+        if (!(*trial.levelDb >= kLowestLevelDb && *trial.levelDb <= 0.0)) {
+            return "the level is not between -60 and 0 dB";
+        }
+    }
     return std::nullopt;
+}
+
+bool IsPresetId(std::string_view id) {
+    return !id.empty() && id.size() <= kLongestPreset &&
+           std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+           });
 }
 
 std::int64_t LocalDay(std::int64_t timeMs) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace progress {
 
@@ -67,6 +68,11 @@ inline constexpr std::int64_t kLongestReactionMs = 86'400'000;
 inline constexpr int kLowestOctave = 0;
 inline constexpr int kHighestOctave = 9;
 inline constexpr std::size_t kLongestTimbre = 64;
+// A preset's id: 1 to kLongestPreset bytes of lower-case letters, digits and '-'.
+inline constexpr std::size_t kLongestPreset = 64;
+// The levels a test plays its tones at, in dB below full scale.
+inline constexpr double kLowestLevelDb = -60.0;
+bool IsPresetId(std::string_view id);
 // A sung tone's error from the named tone's nearest octave is at most half an octave.
 inline constexpr double kMostCents = 600.0;
 

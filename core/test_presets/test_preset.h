@@ -13,6 +13,9 @@
 // preset is added without code; and the plan of one run, drawn from a seed.
 namespace pitchtest {
 
+// Today's short test, which rows of the log from before presets were named are.
+inline constexpr std::string_view kShortPresetId = "short";
+
 // One part of a test, scored apart from the others: its tones come from one set.
 struct PresetPart {
     std::string name;
