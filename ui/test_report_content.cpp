@@ -5,16 +5,13 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("TestReport", text);
-}
-
 QString Dash() {
     return QStringLiteral("\u2013");
 }
 
 QString Percent(double share, const QLocale& locale) {
-    return Tr("%1 %").arg(locale.toString(share * 100, 'f', 1));
+    return QCoreApplication::translate("TestReport", "%1 %")
+        .arg(locale.toString(share * 100, 'f', 1));
 }
 
 // The points a row is scored on: the protocol's scale, else its scored trials.
@@ -35,13 +32,13 @@ void AddBreakdown(std::vector<TestReportRow>& rows,
 } // namespace
 
 QStringList TestReportHeadings() {
-    return {Tr("Trials"),
-            Tr("Exact"),
-            Tr("Accuracy"),
-            Tr("Score"),
-            Tr("Mean error (semitones)"),
-            Tr("Mean error (cents)"),
-            Tr("Median reaction (s)")};
+    return {QCoreApplication::translate("TestReport", "Trials"),
+            QCoreApplication::translate("TestReport", "Exact"),
+            QCoreApplication::translate("TestReport", "Accuracy"),
+            QCoreApplication::translate("TestReport", "Score"),
+            QCoreApplication::translate("TestReport", "Mean error (semitones)"),
+            QCoreApplication::translate("TestReport", "Mean error (cents)"),
+            QCoreApplication::translate("TestReport", "Median reaction (s)")};
 }
 
 QStringList TestFigureCells(const pitchtest::TestFigures& figures, double scale,
@@ -50,7 +47,7 @@ QStringList TestFigureCells(const pitchtest::TestFigures& figures, double scale,
     return {locale.toString(figures.trials),
             locale.toString(figures.exact),
             accuracy ? Percent(*accuracy, locale) : Dash(),
-            Tr("%1 of %2")
+            QCoreApplication::translate("TestReport", "%1 of %2")
                 .arg(locale.toString(figures.scaledScore, 'f', 2))
                 .arg(locale.toString(scale, 'g', 6)),
             figures.meanAbsSemitones ? locale.toString(*figures.meanAbsSemitones, 'f', 2) : Dash(),
@@ -61,13 +58,18 @@ QStringList TestFigureCells(const pitchtest::TestFigures& figures, double scale,
 
 std::vector<TestReportRow> TestReportRows(const TestReportContent& content) {
     std::vector<TestReportRow> rows;
-    rows.push_back({Tr("Whole test"), TestFigureCells(content.report.whole,
-                                                      ScaleOf(content.preset, content.report.whole),
-                                                      content.locale)});
-    AddBreakdown(rows, content.report.byPart, Tr("Part: %1"), content);
-    AddBreakdown(rows, content.report.byTimbre, Tr("Timbre: %1"), content);
-    AddBreakdown(rows, content.report.byOctave, Tr("Octave %1"), content);
-    AddBreakdown(rows, content.report.byLevel, Tr("Level %1"), content);
+    rows.push_back(
+        {QCoreApplication::translate("TestReport", "Whole test"),
+         TestFigureCells(content.report.whole, ScaleOf(content.preset, content.report.whole),
+                         content.locale)});
+    AddBreakdown(rows, content.report.byPart, QCoreApplication::translate("TestReport", "Part: %1"),
+                 content);
+    AddBreakdown(rows, content.report.byTimbre,
+                 QCoreApplication::translate("TestReport", "Timbre: %1"), content);
+    AddBreakdown(rows, content.report.byOctave,
+                 QCoreApplication::translate("TestReport", "Octave %1"), content);
+    AddBreakdown(rows, content.report.byLevel,
+                 QCoreApplication::translate("TestReport", "Level %1"), content);
     return rows;
 }
 
@@ -86,8 +88,10 @@ std::vector<TestReportRow> ReferenceRows(const TestReportContent& content) {
 }
 
 QString ReferenceNote() {
-    return Tr("The reference figures are means that studies found for their listeners; they are "
-              "shown beside yours for comparison only. A score above or below them is no "
-              "diagnosis: studies set their thresholds between 20 % and 100 %, and a score moves "
-              "from one test to the next by chance (see the split-half figure).");
+    return QCoreApplication::translate(
+        "TestReport",
+        "The reference figures are means that studies found for their listeners; they are "
+        "shown beside yours for comparison only. A score above or below them is no "
+        "diagnosis: studies set their thresholds between 20 % and 100 %, and a score moves "
+        "from one test to the next by chance (see the split-half figure).");
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("TestReport", text);
-}
-
 // Lays text out down the page, starting a new page where the next block does not fit.
 class CPageWriter {
 public:
@@ -87,31 +83,41 @@ bool WriteTestReportPdf(const QString& path, const TestReportContent& content, c
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(Tr("Test report: %1").arg(content.title));
+    writer.setTitle(
+        QCoreApplication::translate("TestReport", "Test report: %1").arg(content.title));
     writer.setCreator(QCoreApplication::applicationName());
     QPainter painter;
     if (!painter.begin(&writer)) {
-        problem = Tr("the PDF writer could not start");
+        problem = QCoreApplication::translate("TestReport", "the PDF writer could not start");
         return false;
     }
     CPageWriter page(writer, painter);
-    page.Paragraph(Tr("Test report: %1").arg(content.title), 16, true);
-    page.Paragraph(Tr("Taken: %1").arg(content.locale.toString(content.taken, QLocale::LongFormat)),
+    page.Paragraph(QCoreApplication::translate("TestReport", "Test report: %1").arg(content.title),
+                   16, true);
+    page.Paragraph(QCoreApplication::translate("TestReport", "Taken: %1")
+                       .arg(content.locale.toString(content.taken, QLocale::LongFormat)),
                    10);
-    page.Paragraph(Tr("Follows: %1").arg(QString::fromStdString(content.preset.follows)), 10);
-    page.Paragraph(Tr("Sets: %1").arg(content.sets.join(QStringLiteral(", "))), 10);
+    page.Paragraph(QCoreApplication::translate("TestReport", "Follows: %1")
+                       .arg(QString::fromStdString(content.preset.follows)),
+                   10);
+    page.Paragraph(QCoreApplication::translate("TestReport", "Sets: %1")
+                       .arg(content.sets.join(QStringLiteral(", "))),
+                   10);
     constexpr double kLabelShare = 0.22;
     page.Row(QString(), TestReportHeadings(), true, kLabelShare);
     for (const TestReportRow& row : TestReportRows(content)) {
         page.Row(row.label, row.cells, false, kLabelShare);
     }
     page.Paragraph(QString(), 6);
-    page.Paragraph(Tr("Split-half reliability (odd against even trials, corrected for length): %1")
+    page.Paragraph(QCoreApplication::translate(
+                       "TestReport",
+                       "Split-half reliability (odd against even trials, corrected for length): %1")
                        .arg(SplitHalfText(content)),
                    10);
     const std::vector<TestReportRow> references = ReferenceRows(content);
     if (!references.empty()) {
-        page.Paragraph(Tr("Reference accuracy from studies"), 11, true);
+        page.Paragraph(QCoreApplication::translate("TestReport", "Reference accuracy from studies"),
+                       11, true);
         for (const TestReportRow& reference : references) {
             page.Row(reference.label, reference.cells, false, 0.5);
         }

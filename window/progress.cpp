@@ -6,6 +6,7 @@
 #include "ui/progress_dlg.h"
 #include "window/course_menu_entries.h"
 #include "window/sound_set_menu.h"
+#include "window/test_presets_menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -136,6 +137,13 @@ void CAurisDlg::OnProgressWindow() {
     }
     const RegisterChoice registers = Registers();
     options.heldOut.octave = registers.heldOutOctave;
+    if (m_testPresets != nullptr) {
+        for (const pitchtest::TestPreset& preset : m_testPresets->Presets()) {
+            if (preset.id != CTestPresetsMenu::kShortTest) {
+                options.presets.push_back({preset, CTestPresetsMenu::TitleOf(preset)});
+            }
+        }
+    }
     if (!registers.heldOutSet.empty()) {
         options.heldOut.set = registers.heldOutSet;
     }

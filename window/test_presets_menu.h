@@ -27,6 +27,8 @@ public:
 
     // Writes the entries' texts in the language installed.
     void Name();
+    // Every preset read, the short test's included.
+    const std::vector<pitchtest::TestPreset>& Presets() const { return m_presets; }
     // The preset of that id, or null.
     const pitchtest::TestPreset* Find(const std::string& id) const;
     // A preset's title in the language installed.

@@ -385,6 +385,30 @@
         <source>The sound input could not be opened, so Sing cannot hear you.</source>
         <translation>Não foi possível abrir a entrada de som; Cantar não o consegue ouvir.</translation>
     </message>
+    <message>
+        <source>Practice trial %1 of %2: not scored. Each tone plays once.</source>
+        <translation>Ensaio de prática %1 de %2: não conta. Cada tom toca uma só vez.</translation>
+    </message>
+    <message>
+        <source>Test yourself: trial %1 of %2. Each tone plays once.</source>
+        <translation>Teste-se: ensaio %1 de %2. Cada tom toca uma só vez.</translation>
+    </message>
+    <message>
+        <source>Short test, 36 tones</source>
+        <translation>Teste curto, 36 tons</translation>
+    </message>
+    <message>
+        <source>Not read: %1</source>
+        <translation>Não lido: %1</translation>
+    </message>
+    <message>
+        <source>This test plays the set &quot;%1&quot;, which is not among the sets beside the one being played (%2).</source>
+        <translation>Este teste toca o conjunto &quot;%1&quot;, que não está entre os conjuntos ao lado do que está a tocar (%2).</translation>
+    </message>
+    <message>
+        <source>This test plays octave %1 of the set &quot;%2&quot;, but %3 does not hold every tone of that octave.</source>
+        <translation>Este teste toca a oitava %1 do conjunto &quot;%2&quot;, mas %3 não tem todos os tons dessa oitava.</translation>
+    </message>
 </context>
 <context>
     <name>CConfusionMap</name>
@@ -676,6 +700,10 @@
         <source>All tests</source>
         <translation>Todos os testes</translation>
     </message>
+    <message>
+        <source>%1: accuracy (%)</source>
+        <translation>%1: acerto (%)</translation>
+    </message>
 </context>
 <context>
     <name>CSelfTestResultDlg</name>
@@ -783,6 +811,57 @@
     </message>
 </context>
 <context>
+    <name>CTestReportDlg</name>
+    <message>
+        <source>%1: result</source>
+        <translation>%1: resultado</translation>
+    </message>
+    <message>
+        <source>%1, %2. Sets: %3.</source>
+        <translation>%1, %2. Conjuntos: %3.</translation>
+    </message>
+    <message>
+        <source>Split-half reliability (odd against even trials, corrected for length): %1</source>
+        <translation>Fiabilidade por metades (ensaios ímpares contra pares, corrigida para o comprimento): %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Reference accuracy from studies: %1</source>
+        <translation>Acerto de referência dos estudos: %1</translation>
+    </message>
+    <message>
+        <source>Keep progress is off: this result is not kept.</source>
+        <translation>Guardar progresso está desligado: este resultado não é guardado.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>Guardar relatório...</translation>
+    </message>
+    <message>
+        <source>test report %1.pdf</source>
+        <translation>relatorio do teste %1.pdf</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Guardar relatório</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1: %2</source>
+        <translation>Não foi possível escrever o relatório em %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>1 semitone</source>
@@ -877,6 +956,124 @@
     <message>
         <source>Audelo</source>
         <translation>Audelo</translation>
+    </message>
+</context>
+<context>
+    <name>TestPresets</name>
+    <message>
+        <source>Pitch naming, 40 tones</source>
+        <translation>Nomear alturas, 40 tons</translation>
+    </message>
+    <message>
+        <source>Pitch naming with loudness and reaction time, 108 trials</source>
+        <translation>Nomear alturas com intensidade e tempo de reação, 108 ensaios</translation>
+    </message>
+    <message>
+        <source>absolute pitch, mean</source>
+        <translation>ouvido absoluto, média</translation>
+    </message>
+    <message>
+        <source>others, mean</source>
+        <translation>outros, média</translation>
+    </message>
+</context>
+<context>
+    <name>TestReport</name>
+    <message>
+        <source>Accuracy (%) and the references</source>
+        <translation>Acerto (%) e as referências</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>O seu</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Trials</source>
+        <translation>Ensaios</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exatos</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Acerto</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Pontuação</translation>
+    </message>
+    <message>
+        <source>Mean error (semitones)</source>
+        <translation>Erro médio (semitons)</translation>
+    </message>
+    <message>
+        <source>Mean error (cents)</source>
+        <translation>Erro médio (cents)</translation>
+    </message>
+    <message>
+        <source>Median reaction (s)</source>
+        <translation>Reação mediana (s)</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>Whole test</source>
+        <translation>Teste inteiro</translation>
+    </message>
+    <message>
+        <source>Part: %1</source>
+        <translation>Parte: %1</translation>
+    </message>
+    <message>
+        <source>Timbre: %1</source>
+        <translation>Timbre: %1</translation>
+    </message>
+    <message>
+        <source>Octave %1</source>
+        <translation>Oitava %1</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Nível %1</translation>
+    </message>
+    <message>
+        <source>The reference figures are means that studies found for their listeners; they are shown beside yours for comparison only. A score above or below them is no diagnosis: studies set their thresholds between 20 % and 100 %, and a score moves from one test to the next by chance (see the split-half figure).</source>
+        <translation>Os valores de referência são médias que estudos encontraram para os seus ouvintes; aparecem ao lado dos seus apenas para comparação. Uma pontuação acima ou abaixo deles não é um diagnóstico: os estudos põem os limiares entre 20 % e 100 %, e uma pontuação varia por acaso de um teste para o seguinte (veja a fiabilidade por metades).</translation>
+    </message>
+    <message>
+        <source>Test report: %1</source>
+        <translation>Relatório do teste: %1</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>o escritor de PDF não conseguiu começar</translation>
+    </message>
+    <message>
+        <source>Taken: %1</source>
+        <translation>Feito: %1</translation>
+    </message>
+    <message>
+        <source>Follows: %1</source>
+        <translation>Segue: %1</translation>
+    </message>
+    <message>
+        <source>Sets: %1</source>
+        <translation>Conjuntos: %1</translation>
+    </message>
+    <message>
+        <source>Split-half reliability (odd against even trials, corrected for length): %1</source>
+        <translation>Fiabilidade por metades (ensaios ímpares contra pares, corrigida para o comprimento): %1</translation>
+    </message>
+    <message>
+        <source>Reference accuracy from studies</source>
+        <translation>Acerto de referência dos estudos</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "core/progress/trial_log.h"
 #include "core/test_presets/test_preset.h"
 #include "core/test_presets/test_report.h"
+#include "ui/progress_dlg.h"
 #include "ui/test_report_dlg.h"
 #include "wave/wave_writer.h"
 #include "window/catalogue.h"
@@ -14,6 +15,7 @@
 #include "window/test_presets_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -185,6 +188,7 @@ struct LanguageCase {
     const char* menuText;
     const char* practiceStatus;
     const char* reportHeading;
+    const char* progressText;
 };
 
 class PresetRun : public PresetTest, public ::testing::WithParamInterface<LanguageCase> {};
@@ -296,15 +300,34 @@ TEST_P(PresetRun, Naming40AnsweredByKeysLogsItsRowsShowsTheirFiguresAndPrintsThe
         EXPECT_TRUE(text.contains(reference.cells.front()))
             << reference.cells.front().toStdString();
     }
+
+    // The Progress window charts the completed run under its preset, and not as a short test.
+    report->close();
+    std::vector<KeptPresetTest> charted;
+    std::size_t shortTests = 1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        charted = dialog->ShownPresetTests();
+        shortTests = dialog->ShownAssessments().size();
+        dialog->reject();
+    });
+    MenuAction(QString::fromUtf8(run.progressText))->trigger();
+    EXPECT_EQ(shortTests, 0U);
+    ASSERT_EQ(charted.size(), 1U);
+    EXPECT_EQ(charted[0].preset, "naming-40");
+    EXPECT_EQ(charted[0].session, rows[0].session);
+    EXPECT_EQ(charted[0].report.whole.exact, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, PresetRun,
     ::testing::Values(LanguageCase{"English", LangEnglish, "Pitch naming, 40 tones",
-                                   "Practice trial 1 of 8", "Test report: Pitch naming, 40 tones"},
+                                   "Practice trial 1 of 8", "Test report: Pitch naming, 40 tones",
+                                   "&Progress..."},
                       LanguageCase{"Portuguese", LangPortuguese, "Nomear alturas, 40 tons",
                                    "Ensaio de prática 1 de 8",
-                                   "Relatório do teste: Nomear alturas, 40 tons"}),
+                                   "Relatório do teste: Nomear alturas, 40 tons", "&Progresso..."}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) {
         return std::string(info.param.name);
     });
