@@ -64,13 +64,20 @@ ALTER TABLE trials ADD COLUMN timbre TEXT NOT NULL DEFAULT '';
 ALTER TABLE trials ADD COLUMN cents REAL;
 )sql";
 
+// The preset a test's row was answered in ('' on other rows, and on a test's row from before it,
+// which was the short test) and the level its target played at (NULL when the test kept one).
+constexpr char kPresetLevel[] = R"sql(
+ALTER TABLE trials ADD COLUMN preset TEXT NOT NULL DEFAULT '';
+ALTER TABLE trials ADD COLUMN level_db REAL;
+)sql";
+
 struct Step {
     std::int64_t version;
     const char* sql;
 };
 
-constexpr Step kSteps[] = {
-    {1, kTables}, {2, kLateMisses}, {3, kByMode}, {4, kAnswerWindow}, {5, kOctaveTimbreCents}};
+constexpr Step kSteps[] = {{1, kTables},       {2, kLateMisses},        {3, kByMode},
+                           {4, kAnswerWindow}, {5, kOctaveTimbreCents}, {6, kPresetLevel}};
 
 static_assert(std::size(kSteps) == kSchemaVersion &&
               kSteps[std::size(kSteps) - 1].version == kSchemaVersion);

@@ -23,15 +23,19 @@ namespace {
 // every millisecond) takes it.
 constexpr std::chrono::milliseconds kPieceGap{5};
 
-// Files of the earlier forms end before the octave's column, before the answer window's, or
-// before the late one.
+// Files of the earlier forms end before the preset's column, before the octave's, before the
+// answer window's, or before the late one.
 constexpr std::size_t kLateColumn = 9;
 constexpr std::size_t kAnswerWindowColumn = 10;
 constexpr std::size_t kOctaveColumn = 11;
 constexpr std::size_t kTimbreColumn = 12;
 constexpr std::size_t kCentsColumn = 13;
+constexpr std::size_t kPresetColumn = 14;
+constexpr std::size_t kLevelColumn = 15;
+constexpr std::string_view kHeaderWithoutPreset =
+    std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).find(",preset"));
 constexpr std::string_view kHeaderWithoutOctave =
-    std::string_view(kCsvHeader).substr(0, std::string_view(kCsvHeader).find(",octave"));
+    kHeaderWithoutPreset.substr(0, kHeaderWithoutPreset.find(",octave"));
 constexpr std::string_view kHeaderWithoutWindow =
     kHeaderWithoutOctave.substr(0, kHeaderWithoutOctave.rfind(','));
 constexpr std::string_view kHeaderWithoutLate =
@@ -289,6 +293,13 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
             }
         }
     }
+    std::optional<double> levelDb;
+    if (columnCount > kLevelColumn && !fields[kLevelColumn].empty()) {
+        levelDb = ParseNumber<double>(fields[kLevelColumn]);
+        if (!levelDb) {
+            return "the level '" + fields[kLevelColumn] + "' is not a number";
+        }
+    }
     const auto mode = TrialModeOfWord(fields[3]);
     if (!mode) {
         return "the mode '" + fields[3] + "' is not quiz, course, test or sing";
@@ -320,6 +331,10 @@ std::variant<Trial, std::string> TrialOfFields(const std::vector<std::string>& f
         trial.timbre = WithoutFormulaGuard(fields[kTimbreColumn]);
     }
     trial.cents = cents;
+    if (columnCount > kPresetColumn) {
+        trial.preset = WithoutFormulaGuard(fields[kPresetColumn]);
+    }
+    trial.levelDb = levelDb;
     if (auto problem = TrialProblem(trial)) {
         return std::move(*problem);
     }
@@ -391,6 +406,14 @@ std::string CsvRecord(const Trial& trial) {
         const auto end = std::to_chars(text.data(), text.data() + text.size(), *trial.cents).ptr;
         record.append(text.data(), end);
     }
+    record += ',';
+    AppendField(record, WithFormulaGuard(trial.preset));
+    record += ',';
+    if (trial.levelDb) {
+        std::array<char, 32> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), *trial.levelDb).ptr;
+        record.append(text.data(), end);
+    }
     record += "\r\n";
     return record;
 }
@@ -416,8 +439,8 @@ std::optional<CsvProblem> ReadTrials(ReadBytes read, const std::function<void(Tr
     for (const std::string& name : names) {
         joined += (joined.empty() ? "" : ",") + name;
     }
-    if (joined != kCsvHeader && joined != kHeaderWithoutOctave && joined != kHeaderWithoutWindow &&
-        joined != kHeaderWithoutLate) {
+    if (joined != kCsvHeader && joined != kHeaderWithoutPreset && joined != kHeaderWithoutOctave &&
+        joined != kHeaderWithoutWindow && joined != kHeaderWithoutLate) {
         return CsvProblem{1, std::string("the header is not ") + kCsvHeader};
     }
     const std::size_t columnCount = names.size();

@@ -16,22 +16,27 @@
 
 // The log's rows as CSV (RFC 4180, UTF-8, CRLF line ends, a header line):
 // time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms,
-// octave,timbre,cents
+// octave,timbre,cents,preset,level_db
 // with the time in ISO 8601 UTC to the millisecond ("2026-12-16T13:28:18.123Z"), and correct and
 // late as 0 or 1. A late miss has an empty answer, late 1 and correct 0. answer_window_ms is the
 // answer window the question was timed by, 0 for none. octave is the octave heard (or sung),
 // timbre the set's instrument family (empty for none), cents a sung answer's error (empty for
-// any other answer). Files of the earlier forms, without the last three columns, without them and
-// the answer window, or without those and the late column, are read too: their rows were heard in
-// the catalogue's octave with no timbre named, have no window, and without the late column are
-// all answered in time.
-// A set name that a spreadsheet would take for a formula (one that begins with = + - @, a tab or
-// a carriage return) is written with an apostrophe before it, as is one that begins with an
-// apostrophe; reading takes that one apostrophe off again, so the name comes back as it was.
+// any other answer), preset the id of the "Test yourself" preset a test's row was answered in
+// (empty on other rows, and on a test's row from before presets, which was the short test) and
+// level_db the level its target played at (empty when the test kept one). Files of the earlier
+// forms, without the last two columns, without those and the three before them, without them and
+// the answer window, or without those and the late column, are read too: their rows name no
+// preset or level, were heard in the catalogue's octave with no timbre named, have no window,
+// and without the late column are all answered in time.
+// A set name, timbre or preset that a spreadsheet would take for a formula (one that begins with =
+// + - @, a tab or a carriage return) is written with an apostrophe before it, as is one that begins
+// with an apostrophe; reading takes that one apostrophe off again, so the name comes back as it
+// was.
 namespace progress {
 
 inline constexpr char kCsvHeader[] = "time,session,set,mode,target,answer,attempt,correct,"
-                                     "reaction_ms,late,answer_window_ms,octave,timbre,cents";
+                                     "reaction_ms,late,answer_window_ms,octave,timbre,cents,preset,"
+                                     "level_db";
 
 std::string FormatUtcTime(std::int64_t timeMs);
 std::optional<std::int64_t> ParseUtcTime(std::string_view text);

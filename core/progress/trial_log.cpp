@@ -22,10 +22,10 @@ namespace {
 constexpr char kInsertTrial[] = R"sql(
 INSERT INTO trials(time_ms, day, session, set_name, mode, target, answer, target_group,
                    target_tone, answer_tone, attempt, correct, reaction_ms, late,
-                   answer_window_ms, octave, timbre, cents)
+                   answer_window_ms, octave, timbre, cents, preset, level_db)
 VALUES(:time, :day, :session, :set, :mode, :target, :answer, :target_group, :target_tone,
        :answer_tone, :attempt, :correct, :reaction, :late, :answer_window, :octave, :timbre,
-       :cents)
+       :cents, :preset, :level_db)
 ON CONFLICT DO NOTHING
 )sql";
 
@@ -187,7 +187,9 @@ void BindTrial(Statement& insert, const Trial& trial) {
         .Bind(":answer_window", trial.answerWindowMs)
         .Bind(":octave", trial.octave)
         .Bind(":timbre", trial.timbre)
-        .Bind(":cents", trial.cents);
+        .Bind(":cents", trial.cents)
+        .Bind(":preset", trial.preset)
+        .Bind(":level_db", trial.levelDb);
 }
 
 // The trial a row of ForEach's query holds. Rows are checked when they are written, but earlier
@@ -221,7 +223,9 @@ Trial TrialOfRow(Statement& select) {
             select.Int(10),
             static_cast<int>(select.Int(12)),
             select.Text(13),
-            select.Real(14)};
+            select.Real(14),
+            select.Text(15),
+            select.Real(16)};
 }
 
 } // namespace
@@ -433,7 +437,8 @@ Status TrialLog::ForEachWithDay(const Filter& filter,
         // Rows are only ever added after the others, so their rowids are in the order written.
         Statement select(m_db, "SELECT time_ms, session, set_name, mode, target_tone, "
                                "answer_tone, attempt, correct, reaction_ms, late, "
-                               "answer_window_ms, day, octave, timbre, cents FROM trials WHERE " +
+                               "answer_window_ms, day, octave, timbre, cents, preset, level_db "
+                               "FROM trials WHERE " +
                                    FilterSql(filter) + " ORDER BY rowid");
         BindFilter(select, filter);
         while (select.Step()) {

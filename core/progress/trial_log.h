@@ -18,7 +18,7 @@ struct sqlite3;
 
 namespace progress {
 
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 struct ImportCount {
     std::int64_t added = 0;

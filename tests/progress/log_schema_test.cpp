@@ -52,13 +52,22 @@ std::vector<Trial> RowsOf(TrialLog& log) {
     return rows;
 }
 
+constexpr char kVersion4[] =
+    "PRAGMA user_version = 4; CREATE INDEX trials_by_mode ON trials(mode, set_name, session);"
+    "ALTER TABLE trials ADD COLUMN answer_window_ms INTEGER NOT NULL DEFAULT 0;";
+constexpr char kVersion5Columns[] =
+    "PRAGMA user_version = 5; ALTER TABLE trials ADD COLUMN octave INTEGER NOT NULL DEFAULT 4;"
+    "ALTER TABLE trials ADD COLUMN timbre TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE trials ADD COLUMN cents REAL;";
+
 TEST_F(ProgressTest, EveryEarlierVersionIsBroughtUpWithItsRows) {
     // Version 2 changed no table, only the number; its releases made the mode index on every
     // open, outside the numbering, so a version-2 log may hold it or not. Rows from before
     // version 4 come back with no answer window (0): they keep the judgement of their late flag.
+    // Rows from before version 6 name no preset and no level.
     const struct {
         const char* name;
-        const char* sql;
+        std::string sql;
     } cases[] = {
         {"version 1", ""},
         {"version 2 without the mode index", "PRAGMA user_version = 2"},
@@ -66,6 +75,8 @@ TEST_F(ProgressTest, EveryEarlierVersionIsBroughtUpWithItsRows) {
          "PRAGMA user_version = 2; CREATE INDEX trials_by_mode ON trials(mode, set_name, session)"},
         {"version 3",
          "PRAGMA user_version = 3; CREATE INDEX trials_by_mode ON trials(mode, set_name, session)"},
+        {"version 4", kVersion4},
+        {"version 5", std::string(kVersion4) + kVersion5Columns},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +90,9 @@ TEST_F(ProgressTest, EveryEarlierVersionIsBroughtUpWithItsRows) {
         }
         EXPECT_EQ(VersionOf(path), kSchemaVersion);
         EXPECT_TRUE(HasModeIndex(path));
+        EXPECT_EQ(ReadNumber(path, "SELECT count(*) FROM trials WHERE preset = '' AND level_db "
+                                   "IS NULL"),
+                  8);
     }
 }
 

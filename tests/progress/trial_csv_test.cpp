@@ -71,14 +71,14 @@ TEST_F(ProgressTest, ExportWritesTheHeaderAndQuotesWhatNeedsIt) {
     ASSERT_TRUE(log->Import(FixtureTrials()));
     ASSERT_TRUE(log->Import(LateMissTrials()));
     const std::string text = Exported(*log, MakeFilter(Period::Today, kNowMs));
-    EXPECT_EQ(
-        text.substr(0, text.find("2026-12-16T10:01:03")),
-        std::string(kCsvHeader) +
-            "\r\n"
-            "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0,0,4,,\r\n"
-            "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0,0,4,,\r\n"
-            "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" flute\",quiz,do3,do3,1,1,800,0,0,4,,\r\n"
-            "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1,2000,4,,\r\n");
+    EXPECT_EQ(text.substr(0, text.find("2026-12-16T10:01:03")),
+              std::string(kCsvHeader) +
+                  "\r\n"
+                  "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do#2,1,0,1500,0,0,4,,,,\r\n"
+                  "2026-12-16T10:00:04.000Z,2,piano,quiz,do2,do2,2,1,700,0,0,4,,,,\r\n"
+                  "2026-12-16T10:00:09.000Z,2,\"my, \"\"own\"\" "
+                  "flute\",quiz,do3,do3,1,1,800,0,0,4,,,,\r\n"
+                  "2026-12-16T10:01:00.000Z,3,piano,quiz,do4,,1,0,2000,1,2000,4,,,,\r\n");
 }
 
 TEST_F(ProgressTest, ExportThenImportGivesTheSameStatisticsAndSkipsRowsPresent) {
@@ -163,7 +163,7 @@ TEST(TrialsCsvTest, AcceptsLineFeedsAByteOrderMarkAndNoFinalLineEnd) {
 TEST(TrialsCsvTest, TheLaterColumnsAreOptionalAndComeBackAsTheyWere) {
     const std::string header = std::string(kCsvHeader) + "\r\n";
     const std::string row = "2026-12-16T10:00:00.000Z,2,voice,sing,do2,do3,1,0,700,0,";
-    const auto parsed = ParseTrialsCsv(header + row + "5000,3,\"'=voice, sung\",-12.25\r\n");
+    const auto parsed = ParseTrialsCsv(header + row + "5000,3,\"'=voice, sung\",-12.25,,\r\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed))
         << std::get<CsvProblem>(parsed).reason;
     const Trial& trial = std::get<std::vector<Trial>>(parsed).at(0);
@@ -172,14 +172,16 @@ TEST(TrialsCsvTest, TheLaterColumnsAreOptionalAndComeBackAsTheyWere) {
     EXPECT_EQ(trial.octave, 3);
     EXPECT_EQ(trial.timbre, "=voice, sung");
     EXPECT_EQ(trial.cents, -12.25);
-    EXPECT_EQ(CsvRecord(trial), row + "5000,3,\"'=voice, sung\",-12.25\r\n");
+    EXPECT_EQ(CsvRecord(trial), row + "5000,3,\"'=voice, sung\",-12.25,,\r\n");
 
     const std::string quiz = "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0";
     for (const std::string& text :
          {"time,session,set,mode,target,answer,attempt,correct,reaction_ms,late,answer_window_ms"
           "\r\n" +
               quiz + ",0\r\n",
-          std::string(kHeaderLine) + quiz + "\r\n"}) {
+          std::string(kHeaderLine) + quiz + "\r\n",
+          std::string(kCsvHeader).substr(0, std::string_view(kCsvHeader).find(",preset")) + "\r\n" +
+              quiz + ",0,4,,\r\n"}) {
         const auto older = ParseTrialsCsv(text);
         ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(older));
         const Trial& old = std::get<std::vector<Trial>>(older).at(0);
@@ -187,22 +189,26 @@ TEST(TrialsCsvTest, TheLaterColumnsAreOptionalAndComeBackAsTheyWere) {
         EXPECT_EQ(old.octave, kCatalogueOctave);
         EXPECT_EQ(old.timbre, "");
         EXPECT_EQ(old.cents, std::nullopt);
-        EXPECT_EQ(CsvRecord(old), quiz + ",0,4,,\r\n");
+        EXPECT_EQ(old.preset, "");
+        EXPECT_EQ(old.levelDb, std::nullopt);
+        EXPECT_EQ(CsvRecord(old), quiz + ",0,4,,,,\r\n");
     }
 
     const struct {
         const char* later;
         const char* reason;
     } refused[] = {
-        {"-1,4,,", "the answer window is negative"},
-        {"soon,4,,", "the answer window 'soon'"},
-        {",4,,", "the answer window ''"},
-        {"0,high,,", "the octave 'high' is not a number"},
-        {"0,10,,", "the octave is not between 0 and 9"},
-        {"0,-1,,", "the octave is not between 0 and 9"},
-        {"0,4,,sharp", "the cents 'sharp' are not a number"},
-        {"0,4,,600.5", "the cents are not between -600 and 600"},
-        {"0,4,,nan", "the cents are not between -600 and 600"},
+        {"-1,4,,,,", "the answer window is negative"},
+        {"soon,4,,,,", "the answer window 'soon'"},
+        {",4,,,,", "the answer window ''"},
+        {"0,high,,,,", "the octave 'high' is not a number"},
+        {"0,10,,,,", "the octave is not between 0 and 9"},
+        {"0,-1,,,,", "the octave is not between 0 and 9"},
+        {"0,4,,sharp,,", "the cents 'sharp' are not a number"},
+        {"0,4,,600.5,,", "the cents are not between -600 and 600"},
+        {"0,4,,nan,,", "the cents are not between -600 and 600"},
+        {"0,4,,,naming-40,", "only a test's answer names a preset"},
+        {"0,4,,,,-4", "only a test's answer has a level"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.later);
@@ -212,12 +218,72 @@ TEST(TrialsCsvTest, TheLaterColumnsAreOptionalAndComeBackAsTheyWere) {
             << std::get<CsvProblem>(result).reason;
     }
     const auto namingWithCents = ParseTrialsCsv(
-        header + "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0,0,4,,3\r\n");
+        header + "2026-12-16T10:00:00.000Z,2,piano,quiz,do2,do2,1,1,700,0,0,4,,3,,\r\n");
     ASSERT_TRUE(std::holds_alternative<CsvProblem>(namingWithCents));
     EXPECT_EQ(std::get<CsvProblem>(namingWithCents).reason, "only a sung answer has cents");
-    const auto longTimbre = ParseTrialsCsv(header + row + "0,4," + std::string(65, 't') + ",\r\n");
+    const auto longTimbre =
+        ParseTrialsCsv(header + row + "0,4," + std::string(65, 't') + ",,,\r\n");
     ASSERT_TRUE(std::holds_alternative<CsvProblem>(longTimbre));
     EXPECT_EQ(std::get<CsvProblem>(longTimbre).reason, "the timbre is longer than 64 bytes");
+}
+
+// A test's row names its preset and the level its target played at: both go out and come back
+// through the log and its CSV form, a preset that a spreadsheet would take for a formula (ids may
+// begin with '-') with its guard, and a value no row can hold is refused with its column.
+TEST_F(ProgressTest, ATestsPresetAndLevelComeBackAsTheyWere) {
+    Trial loud = AnswerInSet("synth", kNowMs);
+    loud.mode = TrialMode::Assessment;
+    loud.preset = "naming-108";
+    loud.levelDb = -1;
+    Trial soft = loud;
+    soft.timeMs = kNowMs + 1;
+    soft.levelDb = -7.5;
+    soft.preset = "-odd";
+    Trial shortTest = loud;
+    shortTest.timeMs = kNowMs + 2;
+    shortTest.preset = "short";
+    shortTest.levelDb.reset();
+    const std::vector<Trial> rows{loud, soft, shortTest};
+
+    auto log = OpenLog();
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(log->Import(rows));
+    std::vector<Trial> read;
+    ASSERT_TRUE(log->ForEach(Filter{}, [&](const Trial& trial) {
+        read.push_back(trial);
+        return true;
+    }));
+    EXPECT_EQ(read, rows);
+    const std::string text = Exported(*log);
+    EXPECT_NE(text.find(",,naming-108,-1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",,'-odd,-7.5\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",,short,\r\n"), std::string::npos) << text;
+    const auto parsed = ParseTrialsCsv(text);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Trial>>(parsed));
+    EXPECT_EQ(std::get<std::vector<Trial>>(parsed), rows);
+
+    const std::string row = std::string(kCsvHeader) +
+                            "\r\n2026-12-16T10:00:00.000Z,2,synth,test,do2,do2,1,1,700,0,0,4,,,";
+    const struct {
+        std::string later;
+        const char* reason;
+    } refused[] = {
+        {"Naming,-1", "the preset is not 1 to 64 lower-case letters, digits and '-'"},
+        {"naming_108,-1", "the preset is not 1 to 64 lower-case letters, digits and '-'"},
+        {std::string(65, 'n') + ",-1",
+         "the preset is not 1 to 64 lower-case letters, digits and '-'"},
+        {"naming-108,loud", "the level 'loud' is not a number"},
+        {"naming-108,0.5", "the level is not between -60 and 0 dB"},
+        {"naming-108,-60.5", "the level is not between -60 and 0 dB"},
+        {"naming-108,nan", "the level is not between -60 and 0 dB"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.later);
+        const auto result = ParseTrialsCsv(row + c.later + "\r\n");
+        ASSERT_TRUE(std::holds_alternative<CsvProblem>(result));
+        EXPECT_EQ(std::get<CsvProblem>(result).reason, c.reason);
+    }
+    EXPECT_TRUE(std::holds_alternative<std::vector<Trial>>(ParseTrialsCsv(row + "x,-60\r\n")));
 }
 
 // The log keeps what a row carries beyond the tone, and a row of a sung answer without cents

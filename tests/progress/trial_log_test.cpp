@@ -112,7 +112,7 @@ TEST_F(ProgressTest, RowsKeepTheLogsWordsAndStems) {
                            "INSERT INTO trials SELECT time_ms + 10, day, session, set_name, "
                            "'drill', target, answer, target_group, target_tone, answer_tone, "
                            "attempt, correct, reaction_ms, late, answer_window_ms, octave, timbre, "
-                           "cents FROM trials "
+                           "cents, preset, level_db FROM trials "
                            "LIMIT 1",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
