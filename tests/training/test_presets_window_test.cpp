@@ -34,8 +34,11 @@ namespace {
 
 // The sets' files: a tone of the sine set is filled with its index + 1, of the piano set with
 // its index + kPianoValue, so that a buffer tells the set and the tone apart; a file is as many
-// buffers long as its octave's number, so that a play tells the octave too.
+// buffers long as its octave's number, so that a play tells the octave too, and ends in a buffer
+// of kEndValue. Nothing plays after a tone until it is answered, so only a mark of the file's
+// own tells that the whole tone has reached the output.
 constexpr int kPianoValue = 131;
+constexpr int kEndValue = 110;
 
 struct Heard {
     std::string set;
@@ -82,13 +85,13 @@ protected:
         const QDir set(SetPath(name));
         ASSERT_TRUE(set.mkpath(QStringLiteral(".")));
         for (const std::string& interval : kIntervalFiles) {
-            WriteFile(set.filePath(QString::fromStdString(interval)), ValueOf(interval), 1);
+            WriteFile(set.filePath(QString::fromStdString(interval)),
+                      std::vector<std::uint8_t>(kOneBuffer,
+                                                static_cast<std::uint8_t>(ValueOf(interval))));
         }
-        for (const int octave : std::vector<int>{4}) {
-            for (int tone = 0; tone < kToneCount; ++tone) {
-                WriteFile(set.filePath(QString::fromStdString(CatalogueFileName(tone))),
-                          tone + valueOffset, octave);
-            }
+        for (int tone = 0; tone < kToneCount; ++tone) {
+            WriteTone(set.filePath(QString::fromStdString(CatalogueFileName(tone))),
+                      tone + valueOffset, 4);
         }
         for (const int octave : octaves) {
             if (octave == 4) {
@@ -97,19 +100,23 @@ protected:
             const QString folder = QStringLiteral("octave%1").arg(octave);
             ASSERT_TRUE(set.mkpath(folder));
             for (int tone = 0; tone < kToneCount; ++tone) {
-                WriteFile(
+                WriteTone(
                     set.filePath(folder + u'/' + QString::fromStdString(CatalogueFileName(tone))),
                     tone + valueOffset, octave);
             }
         }
         std::ofstream(set.filePath(QStringLiteral("family.txt")).toStdString()) << family << '\n';
     }
-    static void WriteFile(const QString& path, int value, int buffers) {
+    static void WriteFile(const QString& path, const std::vector<std::uint8_t>& samples) {
         CWaveWriter writer(path.toStdString(), 8000, 8, 1);
-        std::vector<std::uint8_t> samples(kOneBuffer * static_cast<std::size_t>(buffers),
-                                          static_cast<std::uint8_t>(value));
         writer.Write(samples.data(), static_cast<std::uint32_t>(samples.size()));
         writer.Close();
+    }
+    static void WriteTone(const QString& path, int value, int octave) {
+        std::vector<std::uint8_t> samples(kOneBuffer * static_cast<std::size_t>(octave),
+                                          static_cast<std::uint8_t>(value));
+        samples.insert(samples.end(), kOneBuffer, static_cast<std::uint8_t>(kEndValue));
+        WriteFile(path, samples);
     }
     void WriteSets(bool withPiano) {
         WriteSet("sine", 1, "electronic", {3, 5});
@@ -119,14 +126,18 @@ protected:
         WriteWaveFolderSetting(SetPath("sine"));
     }
 
-    // Each buffer the output received as a set's tone, or none (noise or silence).
-    std::vector<std::optional<std::pair<std::string, int>>> Buffers() const {
+    static bool FilledWith(const std::vector<std::uint8_t>& buffer, int value) {
+        return !buffer.empty() && buffer[0] == value &&
+               std::all_of(buffer.begin(), buffer.end(),
+                           [&](std::uint8_t byte) { return byte == buffer[0]; });
+    }
+    // Each buffer written as a set's tone, or none (a file's end mark, noise or silence).
+    static std::vector<std::optional<std::pair<std::string, int>>>
+    Buffers(const std::vector<std::vector<std::uint8_t>>& written) {
         std::vector<std::optional<std::pair<std::string, int>>> buffers;
-        for (const std::vector<std::uint8_t>& buffer : output->Written()) {
-            const bool even = !buffer.empty() &&
-                              std::all_of(buffer.begin(), buffer.end(),
-                                          [&](std::uint8_t byte) { return byte == buffer[0]; });
+        for (const std::vector<std::uint8_t>& buffer : written) {
             const int value = buffer.empty() ? 0 : buffer[0];
+            const bool even = FilledWith(buffer, value);
             if (even && value >= 1 && value <= kToneCount) {
                 buffers.emplace_back(std::pair<std::string, int>("sine", value - 1));
             } else if (even && value >= kPianoValue && value < kPianoValue + kToneCount) {
@@ -138,18 +149,20 @@ protected:
         return buffers;
     }
     bool OtherSince(std::size_t from) const {
-        const auto buffers = Buffers();
+        const auto buffers = Buffers(output->Written());
         return std::any_of(buffers.begin() +
                                static_cast<std::ptrdiff_t>(std::min(from, buffers.size())),
                            buffers.end(), [](const auto& buffer) { return !buffer; });
     }
-    // Waits for the next tone to have reached the output whole (a buffer that is none of its
-    // own after it) and returns it, its octave told by its length.
+    // Waits for the next tone to have reached the output whole (its file's end mark after it)
+    // and returns it, its octave told by its length; a tone cut off or followed by anything else
+    // is returned as none.
     Heard NextPlay() {
         Heard heard;
         (void)QTest::qWaitFor(
             [&] {
-                const auto buffers = Buffers();
+                const auto written = output->Written();
+                const auto buffers = Buffers(written);
                 std::size_t at = heardUpTo;
                 while (at < buffers.size() && !buffers[at]) {
                     ++at;
@@ -161,8 +174,12 @@ protected:
                 if (at == buffers.size() || end == buffers.size()) {
                     return false;
                 }
-                heard = {buffers[at]->first, buffers[at]->second, static_cast<int>(end - at)};
-                heardUpTo = end;
+                if (FilledWith(written[end], kEndValue)) {
+                    heard = {buffers[at]->first, buffers[at]->second, static_cast<int>(end - at)};
+                }
+                // Past the end mark, so that the wait for the noise looks only at what the
+                // answer plays.
+                heardUpTo = end + 1;
                 return true;
             },
             10000);
