@@ -66,6 +66,10 @@ if(TARGET audelo-make-sounds)
 endif()
 add_custom_target(audelo-docs ALL DEPENDS ${audelo_compressed_docs})
 
+# The presets of "Test yourself", read by the program where they are installed.
+install(DIRECTORY res/test_presets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/audelo/test_presets
+        FILES_MATCHING PATTERN "*.preset")
+
 # Each recording set in a folder of its own under share/audelo/sounds; the machine-wide settings
 # name the piano set. The sets are the same on every architecture, so they go into a package of
 # their own, audelo-data (Architecture: all), which the program's package depends on.

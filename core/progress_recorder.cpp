@@ -67,7 +67,8 @@ std::optional<CProgressRecorder::Ticket>
 CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, std::int64_t timeMs,
                           std::int64_t reactionMs, progress::TrialMode mode,
                           std::int64_t answerWindowMs, int octave, const std::string& timbre,
-                          std::optional<double> cents) {
+                          std::optional<double> cents, const std::string& preset,
+                          std::optional<double> levelDb) {
     if (!m_keeping || m_givenUp) {
         return std::nullopt;
     }
@@ -93,6 +94,8 @@ CProgressRecorder::Record(const CountedAnswer& answer, const std::string& set, s
     trial.octave = octave;
     trial.cents = cents;
     trial.timbre = timbre;
+    trial.preset = preset;
+    trial.levelDb = levelDb;
     // Which session the row goes to is decided now; the number is taken by the first job that
     // needs it, on the writer's thread, where every later job reads it.
     const bool own = m_inOwnSession;

@@ -61,13 +61,15 @@ public:
     // Takes one counted answer to be written as its own transaction, a row of the given mode; a
     // late miss (no answer within the answer window) as a row without a tone answered,
     // reactionMs being the window. `octave` is the octave the target sounded in and `timbre`
-    // the instrument family of its set (empty for none); `cents` a sung answer's error. Its ticket,
-    // or nothing when no row is written (not keeping, or given up).
+    // the instrument family of its set (empty for none); `cents` a sung answer's error; `preset`
+    // the preset of a test's row and `levelDb` the level its target played at, when the test
+    // varies it. Its ticket, or nothing when no row is written (not keeping, or given up).
     std::optional<Ticket> Record(const CountedAnswer& answer, const std::string& set,
                                  std::int64_t timeMs, std::int64_t reactionMs,
                                  progress::TrialMode mode, std::int64_t answerWindowMs,
                                  int octave = 4, const std::string& timbre = {},
-                                 std::optional<double> cents = {});
+                                 std::optional<double> cents = {}, const std::string& preset = {},
+                                 std::optional<double> levelDb = {});
     // The outcomes of the rows written since the last call, in the order they were taken.
     std::vector<Written> TakeWritten();
     // Waits until every row taken so far is written (or the deadline): for what reads the log

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,8 @@ struct QuizEnvironment {
     // How long a counted answer waits for another's write lock on the progress log before the
     // log is given up; the writer's own patience when not set.
     std::optional<std::chrono::milliseconds> progressPatience = std::nullopt;
+    // The folder of the presets of "Test yourself"; the trainer's own when empty.
+    std::filesystem::path testPresetFolder{};
 
     // A fair draw from a generator seeded once from the system's entropy source; nothing at
     // the pause's end; the answer window waited in full; loudness drawn evenly.

@@ -3,9 +3,9 @@
 # Installs from Debian's archive what Audelo needs: to build and run the trainer, or, with
 # --tests, also to run every test. Idempotent and quiet when all is already there.
 #
-# The test tools (a PulseAudio server, Xvfb, sox, ffmpeg, clang's sanitizers and the symbolizer
-# their reports need) are left out of a plain build so that a desktop whose sound runs through
-# another server is not given a second.
+# The test tools (a PulseAudio server, Xvfb, sox, ffmpeg, pdftotext, clang's sanitizers and the
+# symbolizer their reports need) are left out of a plain build so that a desktop whose sound runs
+# through another server is not given a second.
 set -euo pipefail
 
 packages=(
@@ -23,7 +23,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     clang libclang-rt-14-dev llvm clang-format
     jackd2 pulseaudio pulseaudio-utils xvfb xdotool x11-utils sox ffmpeg sqlite3
     dpkg-dev file lintian appstream desktop-file-utils debootstrap
-    librsvg2-bin
+    librsvg2-bin poppler-utils
   )
 fi
 

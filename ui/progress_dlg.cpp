@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -484,13 +485,23 @@ void CProgressDlg::FillAssessments() {
     if (!read) {
         ShowStatus(ProgressFailureText(read.error()), true);
     }
-    m_assessments = AssessmentsOfRows(rows);
+    m_assessments = AssessmentsOfRows(ShortTestRows(rows));
+    std::vector<pitchtest::TestPreset> presets;
+    for (const Options::ChartedPreset& charted : m_options.presets) {
+        presets.push_back(charted.preset);
+    }
+    m_presetTests = PresetTestsOfRows(presets, rows);
     if (chosenSet) {
-        std::erase_if(m_assessments, [&](const KeptAssessment& test) {
+        const auto otherSet = [&](std::int64_t session, bool shortTest) {
             return std::any_of(rows.begin(), rows.end(), [&](const progress::Trial& row) {
-                return row.session == test.session && row.set != *chosenSet;
+                return row.session == session && row.set != *chosenSet &&
+                       (row.preset.empty() || row.preset == "short") == shortTest;
             });
-        });
+        };
+        std::erase_if(m_assessments,
+                      [&](const KeptAssessment& test) { return otherSet(test.session, true); });
+        std::erase_if(m_presetTests,
+                      [&](const KeptPresetTest& test) { return otherSet(test.session, false); });
     }
     ClearChart(m_tests);
     auto* score = new QLineSeries;
@@ -506,12 +517,39 @@ void CProgressDlg::FillAssessments() {
     }
     m_tests->addSeries(score);
     m_tests->addSeries(accuracy);
+    // Each preset's accuracy on the same scale of percent, a line of its own.
+    std::vector<QLineSeries*> presetLines;
+    for (const Options::ChartedPreset& charted : m_options.presets) {
+        auto* line = new QLineSeries;
+        line->setName(tr("%1: accuracy (%)").arg(charted.title));
+        line->setPointsVisible(true);
+        for (const KeptPresetTest& test : m_presetTests) {
+            if (test.preset == charted.preset.id) {
+                line->append(static_cast<qreal>(test.timeMs),
+                             test.report.whole.Accuracy().value_or(0.0) * 100);
+            }
+        }
+        if (line->count() == 0) {
+            delete line;
+            continue;
+        }
+        m_tests->addSeries(line);
+        presetLines.push_back(line);
+    }
     m_tests->legend()->setVisible(true);
     auto* x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("dd/MM"));
     const qint64 day = 24 * 60 * 60 * 1000;
-    const qint64 last = m_assessments.empty() ? m_options.now() : m_assessments.back().timeMs;
-    const qint64 first = m_assessments.empty() ? last : m_assessments.front().timeMs;
+    std::vector<qint64> times;
+    for (const KeptAssessment& kept : m_assessments) {
+        times.push_back(kept.timeMs);
+    }
+    for (const KeptPresetTest& test : m_presetTests) {
+        times.push_back(test.timeMs);
+    }
+    const qint64 last =
+        times.empty() ? m_options.now() : *std::max_element(times.begin(), times.end());
+    const qint64 first = times.empty() ? last : *std::min_element(times.begin(), times.end());
     x->setRange(QDateTime::fromMSecsSinceEpoch(std::min(first, last - 6 * day)),
                 QDateTime::fromMSecsSinceEpoch(last + day / 2));
     QValueAxis* points = ValueAxis(kAssessmentQuestions, QStringLiteral("%d"), score->color());
@@ -523,6 +561,10 @@ void CProgressDlg::FillAssessments() {
     score->attachAxis(points);
     accuracy->attachAxis(x);
     accuracy->attachAxis(percent);
+    for (QLineSeries* line : presetLines) {
+        line->attachAxis(x);
+        line->attachAxis(percent);
+    }
 }
 
 void CProgressDlg::ShowStatus(const QString& text, bool failure) {

@@ -4,6 +4,8 @@
 #include "core/assessment.h"
 #include "core/progress/statistics.h"
 #include "core/progress/trial_log.h"
+#include "core/test_presets/test_preset.h"
+#include "ui/preset_history.h"
 
 #include <QDialog>
 #include <QString>
@@ -50,6 +52,13 @@ public:
         std::function<QString(QWidget*, FileChoice)> chooseFile;
         // The octave and set kept out of training, for the transfer figure.
         progress::HeldOut heldOut;
+        // The presets of "Test yourself" whose completed runs are charted, each with its title
+        // in the current language.
+        struct ChartedPreset {
+            pitchtest::TestPreset preset;
+            QString title;
+        };
+        std::vector<ChartedPreset> presets;
     };
 
     CProgressDlg(progress::TrialLog& log, Options options, QWidget* parent = nullptr);
@@ -58,6 +67,7 @@ public:
     progress::Filter CurrentFilter() const;
     const progress::Statistics& ShownStatistics() const { return m_statistics; }
     const std::vector<KeptAssessment>& ShownAssessments() const { return m_assessments; }
+    const std::vector<KeptPresetTest>& ShownPresetTests() const { return m_presetTests; }
     const progress::RegisterStatistics& ShownRegisters() const { return m_registerStatistics; }
     const progress::SingStatistics& ShownSinging() const { return m_singing; }
 
@@ -101,6 +111,7 @@ private:
     QChart* m_histogram;
     QChart* m_days;
     std::vector<KeptAssessment> m_assessments;
+    std::vector<KeptPresetTest> m_presetTests;
     QChart* m_tests;
     QLabel* m_status;
     QPushButton* m_export;

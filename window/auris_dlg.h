@@ -12,6 +12,7 @@
 #include "core/session/sing_session.h"
 #include "core/session/training_session.h"
 #include "core/sing/own_sound_gate.h"
+#include "core/test_presets/test_preset.h"
 #include "platform/dialog/dialog.h"
 #include "window/catalogue.h"
 #include "window/play_thread.h"
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +59,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class CSelfTestResultDlg;
+class CTestPresetsMenu;
+class CTestReportDlg;
 class CSingListener;
 class CSingView;
 
@@ -207,10 +211,18 @@ private:
     // Test yourself (self_assessment.cpp)
     void AddSelfTestMenu();
     void NameSelfTestMenu();
-    void OnSelfTestMenu();
+    void OnSelfTestMenu(const std::string& id);
     void ShowSelfTestResult(const AssessmentResult& result);
     void PlaySelfTestNoise();
     void EnableOutsideSelfTest(bool enabled);
+    // The presets' tests (test_yourself.cpp)
+    void StartPresetTest(const pitchtest::TestPreset& preset);
+    // The folder of the set of that name beside the one being played; none when there is none.
+    std::optional<std::filesystem::path> SetBeside(const std::string& name) const;
+    void PlayPlannedTone(const pitchtest::PlannedTrial& trial);
+    void ShowPresetResult(const session::ShowPresetResult& shown);
+    std::optional<CProgressRecorder::Ticket> KeepPresetRow(const session::KeepRow& row,
+                                                           std::int64_t answeredMs);
 
     // Sing (sing_mode.cpp)
     void AddSingMenu();
@@ -258,7 +270,9 @@ private:
     void PlayTone(int toneIndex, bool asksQuestion = false);
     // From the set being played, whatever the mix.
     void PlayTestedTone(int toneIndex);
-    void PlayPath(const std::string& path, std::function<void()> before = {});
+    // At `gainDb`, or at the loudness menu's when none is given.
+    void PlayPath(const std::string& path, std::function<void()> before = {},
+                  std::optional<double> gainDb = std::nullopt);
     void OnPlayReport(const PlayReport& report);
     void ShowSoundFailure(const SoundFailure& failure);
     void ShowWaveFileError(const Failure& failure);
@@ -318,12 +332,13 @@ private:
 
     // Test yourself: whether the drill's cycle waits for its end.
     bool m_cycleWaitsForTest = false;
-    QAction* m_selfTestEntry = nullptr; // in the system menu, owned by it
+    CTestPresetsMenu* m_testPresets = nullptr; // a child of the window
     // The noise's file, made at the first test in a private temporary folder of this run.
     std::unique_ptr<QTemporaryDir> m_noiseDir;
     std::string m_noisePath;
     bool m_noiseFailureShown = false;
     QPointer<CSelfTestResultDlg> m_selfTestResult;
+    QPointer<CTestReportDlg> m_testReport;
 
     // Sing: its session, its window and its input (children of this one, made at first use),
     // and where in the input the named tone was shown.

@@ -25,7 +25,8 @@ void CAurisDlg::PlayTestedTone(int toneIndex) {
 // this returns at once: the sound begins on the player's feeder thread as soon as the player
 // starts, with its first buffers read when it opened; when the file ends the stream plays 0.5 s of
 // silence and stops itself, and the player's workers park until the next play.
-void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) {
+void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before,
+                         std::optional<double> gainDb) {
     std::unique_ptr<CRecordingFile> reader;
     try {
         reader = std::make_unique<CRecordingFile>(path);
@@ -37,7 +38,7 @@ void CAurisDlg::PlayPath(const std::string& path, std::function<void()> before) 
         m_soundFailureShown = false;
     }
     m_ownSound.PlayAsked(std::chrono::steady_clock::now());
-    m_playThread.Play(std::move(reader), PlayGainDb(), std::move(before));
+    m_playThread.Play(std::move(reader), gainDb ? *gainDb : PlayGainDb(), std::move(before));
 }
 
 // An output that cannot open or start is told with the cause the sound layer gave, in a box

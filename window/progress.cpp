@@ -6,6 +6,7 @@
 #include "ui/progress_dlg.h"
 #include "window/course_menu_entries.h"
 #include "window/sound_set_menu.h"
+#include "window/test_presets_menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,6 +54,9 @@ std::int64_t CAurisDlg::ReactionMs(std::chrono::steady_clock::time_point answere
 // The next question's tone waits for the row to be on the disk (PlayTone).
 std::optional<CProgressRecorder::Ticket> CAurisDlg::KeepRow(const session::KeepRow& row,
                                                             std::int64_t answeredMs) {
+    if (row.planned) {
+        return KeepPresetRow(row, answeredMs);
+    }
     const CSoundFolder& question = m_soundSets->QuestionSet();
     const std::optional<std::filesystem::path> folder = question.Folder();
     const std::string set = folder ? folder->filename().string() : question.Text();
@@ -133,6 +137,13 @@ void CAurisDlg::OnProgressWindow() {
     }
     const RegisterChoice registers = Registers();
     options.heldOut.octave = registers.heldOutOctave;
+    if (m_testPresets != nullptr) {
+        for (const pitchtest::TestPreset& preset : m_testPresets->Presets()) {
+            if (preset.id != CTestPresetsMenu::kShortTest) {
+                options.presets.push_back({preset, CTestPresetsMenu::TitleOf(preset)});
+            }
+        }
+    }
     if (!registers.heldOutSet.empty()) {
         options.heldOut.set = registers.heldOutSet;
     }

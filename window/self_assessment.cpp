@@ -5,6 +5,7 @@
 #include "ui/assessment_result_dlg.h"
 #include "window/assessment_noise.h"
 #include "window/control_ids.h"
+#include "window/test_presets_menu.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,27 +15,36 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-// "Test yourself" in the window menu: 36 questions over every tone group at sub-step 1, each
-// tone played once, no word or sound about an answer, and a noise between the questions. The
-// menu entry during a test ends it, once the user confirms; so does Escape, at once.
+// "Test yourself" in the window menu: the short test, 36 questions over every tone group at
+// sub-step 1, and the presets' tests (test_yourself.cpp); each tone played once, no word or sound
+// about an answer, and a noise between the questions. An entry of the menu during a test ends
+// it, once the user confirms; so does Escape, at once.
 void CAurisDlg::AddSelfTestMenu() {
     QMenu* systemMenu = GetSystemMenu();
     if (systemMenu == nullptr) {
         return;
     }
-    m_selfTestEntry = systemMenu->addAction(QString());
-    connect(m_selfTestEntry, &QAction::triggered, this, [this] { OnSelfTestMenu(); });
+    const std::filesystem::path folder = m_environment.testPresetFolder.empty()
+                                             ? ShippedTestPresetsFolder()
+                                             : m_environment.testPresetFolder;
+    m_testPresets = new CTestPresetsMenu(
+        *systemMenu, folder, [this](const std::string& id) { OnSelfTestMenu(id); }, this);
 }
 
 void CAurisDlg::NameSelfTestMenu() {
-    if (m_selfTestEntry != nullptr) {
-        m_selfTestEntry->setText(tr("Test yourself"));
+    if (m_testPresets != nullptr) {
+        m_testPresets->Name();
     }
 }
 
-void CAurisDlg::OnSelfTestMenu() {
+// Any entry of the submenu during a test offers to end it.
+void CAurisDlg::OnSelfTestMenu(const std::string& id) {
     if (!m_session.AssessmentOn()) {
-        Carry(m_session.StartAssessment(AssessmentPlan(m_environment.draw)));
+        if (id == CTestPresetsMenu::kShortTest) {
+            Carry(m_session.StartAssessment(AssessmentPlan(m_environment.draw)));
+        } else if (const pitchtest::TestPreset* preset = m_testPresets->Find(id)) {
+            StartPresetTest(*preset);
+        }
         return;
     }
     if (AskToConfirm(this, tr("End the test now? It will not be scored."))) {

@@ -33,6 +33,8 @@ void CAurisDlg::Carry(session::Effects effects) {
                         PlayTestedTone(what.tone);
                     }
                     NameOctavePlayed(what);
+                } else if constexpr (std::is_same_v<Kind, session::PlayPlannedTone>) {
+                    PlayPlannedTone(what.trial);
                 } else if constexpr (std::is_same_v<Kind, session::PlayNoise>) {
                     PlaySelfTestNoise();
                 } else if constexpr (std::is_same_v<Kind, session::DrawQuestionSet>) {
@@ -60,6 +62,8 @@ void CAurisDlg::Carry(session::Effects effects) {
                     OnAssessmentRunning(what.running);
                 } else if constexpr (std::is_same_v<Kind, session::ShowAssessmentResult>) {
                     ShowSelfTestResult(what.result);
+                } else if constexpr (std::is_same_v<Kind, session::ShowPresetResult>) {
+                    ShowPresetResult(what);
                 } else {
                     static_assert(!sizeof(Kind), "an effect the window does not carry out");
                 }
@@ -159,6 +163,16 @@ void CAurisDlg::Say(const session::Say& say) {
         return;
     case Line::AssessmentEndedEarly:
         m_statusEdit->setText(tr("The test was ended before its last question."));
+        return;
+    case Line::PresetPractice:
+        m_statusEdit->setText(tr("Practice trial %1 of %2: not scored. Each tone plays once.")
+                                  .arg(say.first)
+                                  .arg(say.second));
+        return;
+    case Line::PresetTrial:
+        m_statusEdit->setText(tr("Test yourself: trial %1 of %2. Each tone plays once.")
+                                  .arg(say.first)
+                                  .arg(say.second));
         return;
     }
 }

@@ -5,9 +5,12 @@
 #include "core/progress/trial_mode.h"
 #include "core/quiz_session.h"
 #include "core/session/training_mode.h"
+#include "core/test_presets/test_report.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -41,6 +44,8 @@ enum class Line {
     CourseTopPassed,
     AssessmentQuestion, // first: the question's number; second: how many there are
     AssessmentEndedEarly,
+    PresetPractice, // a preset's practice trial, not scored: first its number, second how many
+    PresetTrial,    // a preset's scored trial: first its number, second how many
 };
 
 struct Say {
@@ -57,6 +62,16 @@ struct PlayTone {
     // question is asked over an answer a crash could still lose.
     bool asksQuestion = false;
     bool operator==(const PlayTone&) const = default;
+};
+inline bool SameTrial(const pitchtest::PlannedTrial& a, const pitchtest::PlannedTrial& b) {
+    return a.order == b.order && a.part == b.part && a.practice == b.practice && a.tone == b.tone &&
+           a.octave == b.octave && a.set == b.set && a.levelDb == b.levelDb;
+}
+
+// A trial of a preset's plan: its tone in its set, octave and level.
+struct PlayPlannedTone {
+    pitchtest::PlannedTrial trial;
+    bool operator==(const PlayPlannedTone& other) const { return SameTrial(trial, other.trial); }
 };
 // The noise between two questions of "Test yourself".
 struct PlayNoise {
@@ -93,11 +108,16 @@ struct KeepRow {
     std::int64_t reactionMs;
     // The answer window the question was timed by; 0 for none.
     std::int64_t answerWindowMs = 0;
+    // A preset's scored trial: the preset and the set, octave and level its tone played in.
+    std::string preset{};
+    std::optional<pitchtest::PlannedTrial> planned{};
     bool operator==(const KeepRow& other) const {
         return answer.target == other.answer.target && answer.answer == other.answer.answer &&
                answer.attempt == other.answer.attempt && answer.correct == other.answer.correct &&
                answer.late == other.answer.late && mode == other.mode &&
-               reactionMs == other.reactionMs && answerWindowMs == other.answerWindowMs;
+               reactionMs == other.reactionMs && answerWindowMs == other.answerWindowMs &&
+               preset == other.preset && planned.has_value() == other.planned.has_value() &&
+               (!planned || SameTrial(*planned, *other.planned));
     }
 };
 struct ShowScore {
@@ -122,9 +142,19 @@ struct ShowAssessmentResult {
     }
 };
 
-using Effect = std::variant<Say, PlayTone, PlayNoise, DrawQuestionSet, StartReactionClock,
-                            HoldReactionClock, StartTimer, StopTimer, KeepRow, ShowScore,
-                            ShowCourse, AssessmentRunning, ShowAssessmentResult>;
+// A preset's run is over: its scored answers, in the order played.
+struct ShowPresetResult {
+    std::string preset;
+    std::vector<pitchtest::TestAnswer> answers;
+    bool operator==(const ShowPresetResult& other) const {
+        return preset == other.preset && answers.size() == other.answers.size();
+    }
+};
+
+using Effect =
+    std::variant<Say, PlayTone, PlayPlannedTone, PlayNoise, DrawQuestionSet, StartReactionClock,
+                 HoldReactionClock, StartTimer, StopTimer, KeepRow, ShowScore, ShowCourse,
+                 AssessmentRunning, ShowAssessmentResult, ShowPresetResult>;
 using Effects = std::vector<Effect>;
 
 } // namespace session

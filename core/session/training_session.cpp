@@ -4,6 +4,7 @@
 #include "core/course/course_draw.h"
 #include "core/progress_recorder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace session {
@@ -440,10 +441,48 @@ Effects CTrainingSession::StartAssessment(std::vector<int> plan) {
     return Take();
 }
 
+Effects CTrainingSession::StartPresetTest(pitchtest::TestPreset preset,
+                                          std::vector<pitchtest::PlannedTrial> plan) {
+    if (Refuses(Event::StartAssessment) || plan.empty()) {
+        return Take();
+    }
+    StopQuestionTimers();
+    m_quiz.CloseQuestionAndTestMode();
+    m_awaitingSilentRow = false;
+    m_assessment.emplace();
+    for (const pitchtest::PlannedTrial& trial : plan) {
+        m_assessment->plan.push_back(trial.tone);
+    }
+    m_assessment->preset = std::move(preset);
+    m_assessment->trials = std::move(plan);
+    Emit(AssessmentRunning{true});
+    AskAssessmentQuestion();
+    return Take();
+}
+
+const pitchtest::TestPreset* CTrainingSession::RunningPreset() const {
+    return m_assessment && m_assessment->preset ? &*m_assessment->preset : nullptr;
+}
+
 void CTrainingSession::AskAssessmentQuestion() {
     AssessmentRun& run = *m_assessment;
     const int target = run.plan[run.asked];
     ++run.asked;
+    if (run.preset) {
+        const pitchtest::PlannedTrial& trial = run.trials[run.asked - 1];
+        const auto practice = static_cast<int>(std::count_if(
+            run.trials.begin(), run.trials.end(), [](const auto& t) { return t.practice; }));
+        const auto before = static_cast<int>(std::count_if(
+            run.trials.begin(), run.trials.begin() + static_cast<std::ptrdiff_t>(run.asked),
+            [&](const auto& t) { return t.practice == trial.practice; }));
+        const int total = static_cast<int>(run.trials.size());
+        Emit(trial.practice ? Say{Line::PresetPractice, before, practice}
+                            : Say{Line::PresetTrial, before, total - practice});
+        Emit(PlayPlannedTone{trial});
+        Emit(StartReactionClock{});
+        run.awaitingAnswer = true;
+        return;
+    }
     Emit(Say{Line::AssessmentQuestion, static_cast<int>(run.asked),
              static_cast<int>(run.plan.size())});
     // With a mix of sets, each question is played from one drawn for it.
@@ -458,6 +497,10 @@ void CTrainingSession::AskAssessmentQuestion() {
 void CTrainingSession::AnswerAssessment(int tone, std::int64_t reactionMs) {
     AssessmentRun& run = *m_assessment;
     if (!run.awaitingAnswer) {
+        return;
+    }
+    if (run.preset) {
+        AnswerPresetTrial(tone, reactionMs);
         return;
     }
     run.awaitingAnswer = false;
@@ -475,6 +518,35 @@ void CTrainingSession::AnswerAssessment(int tone, std::int64_t reactionMs) {
     FinishAssessment();
     Emit(Say{Line::PressStartButton});
     Emit(ShowAssessmentResult{result});
+}
+
+// A practice trial's answer is taken and forgotten; a scored one is kept as a row that names the
+// preset and where its tone played. The row's `correct` is the very tone, as in every row.
+void CTrainingSession::AnswerPresetTrial(int tone, std::int64_t reactionMs) {
+    AssessmentRun& run = *m_assessment;
+    run.awaitingAnswer = false;
+    const pitchtest::PlannedTrial& trial = run.trials[run.asked - 1];
+    if (!trial.practice) {
+        run.presetAnswers.push_back({trial, tone, reactionMs});
+        KeepRow row{
+            {trial.tone, tone, 1, tone == trial.tone}, progress::TrialMode::Assessment, reactionMs};
+        row.preset = run.preset->id;
+        row.planned = trial;
+        Emit(std::move(row));
+    }
+    if (run.asked < run.plan.size()) {
+        if (run.preset->noiseBetween) {
+            Emit(PlayNoise{});
+            Begin(Timer::AssessmentGap, kAssessmentNoiseLength + kAssessmentGapAfterNoise);
+        } else {
+            Begin(Timer::AssessmentGap, kAssessmentGapAfterNoise);
+        }
+        return;
+    }
+    ShowPresetResult result{run.preset->id, std::move(run.presetAnswers)};
+    FinishAssessment();
+    Emit(Say{Line::PressStartButton});
+    Emit(std::move(result));
 }
 
 void CTrainingSession::FinishAssessment() {

@@ -6,6 +6,7 @@
 #include "core/quiz_session.h"
 #include "core/session/session_effects.h"
 #include "core/session/training_mode.h"
+#include "core/test_presets/test_preset.h"
 
 #include <array>
 #include <chrono>
@@ -68,6 +69,13 @@ public:
 
     // "Test yourself" on the given plan of tones; its end before the last question.
     Effects StartAssessment(std::vector<int> plan);
+    // "Test yourself" on a preset's plan: practice trials first, answered but neither scored nor
+    // kept; each scored answer a row naming the preset; the noise between trials where the
+    // preset has it.
+    Effects StartPresetTest(pitchtest::TestPreset preset,
+                            std::vector<pitchtest::PlannedTrial> plan);
+    // The preset of the run going on; none for the short test or no test.
+    const pitchtest::TestPreset* RunningPreset() const;
     Effects EndAssessment();
 
     // The interval drill's controls: another interval set closes the question; "all
@@ -108,6 +116,7 @@ private:
     void CoursePassed();
     void AskAssessmentQuestion();
     void AnswerAssessment(int tone, std::int64_t reactionMs);
+    void AnswerPresetTrial(int tone, std::int64_t reactionMs);
     void FinishAssessment();
 
     PoolDraw m_draw;
@@ -129,7 +138,12 @@ private:
     bool m_awaitingSilentRow = false;
 
     struct AssessmentRun {
-        std::vector<int> plan;
+        std::vector<int> plan; // tone indices, in the order played
+        // A preset's run: the preset and its trials, one per entry of `plan`, and the scored
+        // answers so far.
+        std::optional<pitchtest::TestPreset> preset;
+        std::vector<pitchtest::PlannedTrial> trials;
+        std::vector<pitchtest::TestAnswer> presetAnswers;
         std::size_t asked = 0; // questions whose tone has been played
         bool awaitingAnswer = false;
         std::vector<AssessmentAnswer> answers;

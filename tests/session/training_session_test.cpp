@@ -277,6 +277,83 @@ TEST(TrainingSessionAssessment, EndedEarlyItStopsItsTimerAndShowsNoResult) {
     EXPECT_TRUE(trainer.Fire(Timer::AssessmentGap).empty());
 }
 
+// A preset's run with two practice trials before two scored ones, each from its own set and
+// octave at its own level.
+std::vector<pitchtest::PlannedTrial> PresetPlan() {
+    return {{1, 0, true, 0, 3, "sine", 0},
+            {2, 0, true, 30, 5, "sine", 0},
+            {3, 1, false, 60, 2, "piano", -4},
+            {4, 1, false, 12, 6, "piano", -7}};
+}
+
+pitchtest::TestPreset Preset(bool noiseBetween) {
+    pitchtest::TestPreset preset;
+    preset.id = "naming-test";
+    preset.noiseBetween = noiseBetween;
+    return preset;
+}
+
+// Practice trials are played and answered with a word of their own, and neither kept nor
+// scored; each scored answer is a row naming the preset and where its tone played; the result
+// holds the scored answers alone. The noise between trials only where the preset has it.
+TEST(TrainingSessionPreset, PracticeFirstUnkeptThenScoredRowsNamingThePresetAndTheirTrial) {
+    for (const bool noise : {true, false}) {
+        SCOPED_TRACE(noise);
+        Trainer trainer;
+        const std::vector<pitchtest::PlannedTrial> plan = PresetPlan();
+        const Effects started = trainer.session.StartPresetTest(Preset(noise), plan);
+        EXPECT_EQ(started, (Effects{AssessmentRunning{true}, Say{Line::PresetPractice, 1, 2},
+                                    PlayPlannedTone{plan[0]}, StartReactionClock{}}));
+        ASSERT_NE(trainer.session.RunningPreset(), nullptr);
+        EXPECT_EQ(trainer.session.OnlyAnswerOfGroup(0), 0);
+        const Effects practiced = trainer.Answer(5);
+        EXPECT_FALSE(HasKind<KeepRow>(practiced));
+        EXPECT_EQ(HasKind<PlayNoise>(practiced), noise);
+        EXPECT_TRUE(Has(practiced, StartTimer{Timer::AssessmentGap, noise ? 1000ms : 300ms}));
+        EXPECT_TRUE(Has(trainer.Fire(Timer::AssessmentGap), Say{Line::PresetPractice, 2, 2}));
+        trainer.Answer(30);
+        const Effects scored = trainer.Fire(Timer::AssessmentGap);
+        EXPECT_TRUE(Has(scored, Say{Line::PresetTrial, 1, 2}));
+        EXPECT_TRUE(Has(scored, PlayPlannedTone{plan[2]}));
+        EXPECT_EQ(trainer.session.OnlyAnswerOfGroup(10), 60);
+        trainer.Answer(66);
+        trainer.Fire(Timer::AssessmentGap);
+        const Effects last = trainer.Answer(12);
+        EXPECT_FALSE(trainer.session.AssessmentOn());
+        EXPECT_EQ(trainer.session.RunningPreset(), nullptr);
+        EXPECT_FALSE(HasKind<PlayNoise>(last));
+        const std::vector<ShowPresetResult> results = All<ShowPresetResult>(last);
+        ASSERT_EQ(results.size(), 1U);
+        EXPECT_EQ(results[0].preset, "naming-test");
+        ASSERT_EQ(results[0].answers.size(), 2U);
+        EXPECT_EQ(results[0].answers[0].answer, 66);
+        EXPECT_EQ(results[0].answers[0].trial.levelDb, -4);
+        EXPECT_EQ(results[0].answers[1].trial.octave, 6);
+        ASSERT_EQ(trainer.rows.size(), 2U);
+        for (std::size_t at = 0; at < 2; ++at) {
+            EXPECT_EQ(trainer.rows[at].mode, TrialMode::Assessment);
+            EXPECT_EQ(trainer.rows[at].preset, "naming-test");
+            ASSERT_TRUE(trainer.rows[at].planned);
+            EXPECT_TRUE(SameTrial(*trainer.rows[at].planned, plan[2 + at]));
+        }
+        EXPECT_FALSE(trainer.rows[0].answer.correct);
+        EXPECT_TRUE(trainer.rows[1].answer.correct);
+    }
+}
+
+// Ended during its practice, nothing is kept or shown; the short test cannot start under it.
+TEST(TrainingSessionPreset, EndedEarlyShowsNoResultAndKeepsNothing) {
+    Trainer trainer;
+    trainer.session.StartPresetTest(Preset(true), PresetPlan());
+    EXPECT_TRUE(trainer.session.StartAssessment({5}).empty());
+    EXPECT_TRUE(trainer.session.StartPresetTest(Preset(true), PresetPlan()).empty());
+    trainer.Answer(0);
+    const Effects ended = trainer.session.EndAssessment();
+    EXPECT_FALSE(HasKind<ShowPresetResult>(ended));
+    EXPECT_TRUE(trainer.Fire(Timer::AssessmentGap).empty());
+    EXPECT_TRUE(trainer.rows.empty());
+}
+
 // Every transition that makes no sense under "Test yourself" is refused.
 TEST(TrainingSessionAssessment, NothingElseAsksReplaysOrSwitchesModesUnderIt) {
     using Event = std::function<Effects(CTrainingSession&)>;

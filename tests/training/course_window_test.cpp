@@ -503,7 +503,7 @@ TEST_F(CourseWindow, ACourseQuestionNeverInterruptsTestYourself) {
     ClickFrequency(kLa2);
     SettleRows();
     ASSERT_EQ(Status(), QStringLiteral("Answer noted; the next question follows."));
-    MenuEntry(QStringLiteral("Test yourself"))->trigger();
+    MenuAction(QStringLiteral("Short test, 36 tones"))->trigger();
     ASSERT_TRUE(WaitForBuffers(2));
     QTest::qWait(1500);
     EXPECT_EQ(Played().size(), 2u) << "a course question sounded during the test";

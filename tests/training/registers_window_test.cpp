@@ -184,7 +184,7 @@ TEST_F(RegistersWindow, WhatIsHeldOutSoundsOnlyInATest) {
     for (const Case& c : {Case{0, kOctave3Value, 255}, Case{1, 101, 100 + kToneCount}}) {
         drawnValue = c.drawn;
         const std::size_t before = Played().size();
-        QAction* entry = MenuAction(QStringLiteral("Test yourself"));
+        QAction* entry = MenuAction(QStringLiteral("Short test, 36 tones"));
         ASSERT_NE(entry, nullptr);
         entry->trigger();
         ASSERT_TRUE(WaitForBuffers(before + 1));

@@ -251,13 +251,13 @@ TEST_P(SelfTestRun, KeyAnswersRunToTheResultWithNothingPlayedAfterAnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, SelfTestRun,
-    ::testing::Values(RunCase{"English", LangEnglish, Log::Kept, "Test yourself",
+    ::testing::Values(RunCase{"English", LangEnglish, Log::Kept, "Short test, 36 tones",
                               "Test yourself: result", "21.00 of 36", "&Progress..."},
-                      RunCase{"Portuguese", LangPortuguese, Log::Kept, "Teste-se",
+                      RunCase{"Portuguese", LangPortuguese, Log::Kept, "Teste curto, 36 tons",
                               "Teste-se: resultado", "21,00 de 36", "&Progresso..."},
-                      RunCase{"NotKept", LangEnglish, Log::Off, "Test yourself",
+                      RunCase{"NotKept", LangEnglish, Log::Off, "Short test, 36 tones",
                               "Test yourself: result", "21.00 of 36", "&Progress..."},
-                      RunCase{"BrokenLog", LangEnglish, Log::Broken, "Test yourself",
+                      RunCase{"BrokenLog", LangEnglish, Log::Broken, "Short test, 36 tones",
                               "Test yourself: result", "21.00 of 36", "&Progress..."}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stays, and the quiz's answers afterwards are the run's, not the test's.
 TEST_F(SelfTest, EscapeOrTheMenuEndsItEarlyWithoutAResult) {
     OpenWindow();
-    QAction* entry = MenuAction(QStringLiteral("Test yourself"));
+    QAction* entry = MenuAction(QStringLiteral("Short test, 36 tones"));
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     const int first = NextTone();
@@ -343,7 +343,7 @@ TEST_F(SelfTest, AKilledTrainersNoiseIsRemovedAtStartUp) {
     std::filesystem::remove_all(running);
     std::filesystem::remove_all(another);
 
-    QAction* entry = MenuAction(QStringLiteral("Test yourself"));
+    QAction* entry = MenuAction(QStringLiteral("Short test, 36 tones"));
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     const int first = NextTone();

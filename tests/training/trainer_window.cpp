@@ -136,6 +136,7 @@ CAurisDlg& TrainerWindowTest::OpenWindow() {
         return noiseWait ? noiseWait(wait) : std::chrono::milliseconds(0);
     };
     environment.progressPatience = progressPatience;
+    environment.testPresetFolder = testPresetFolder;
     environment.loudnessDrop = [this] {
         ++loudnessDraws;
         return loudnessDropDb;
@@ -185,11 +186,29 @@ void TrainerWindowTest::AnswerByKeys(int toneIndex) {
     Press(static_cast<Qt::Key>(Qt::Key_1 + SubStepOf(toneIndex) - 1));
 }
 
-QAction* TrainerWindowTest::MenuAction(const QString& text) const {
-    for (QAction* action : window->GetSystemMenu()->actions()) {
+namespace {
+
+QAction* ActionIn(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
         if (action->text() == text) {
             return action;
         }
+    }
+    for (QAction* action : menu.actions()) {
+        if (action->menu() != nullptr) {
+            if (QAction* found = ActionIn(*action->menu(), text)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QAction* TrainerWindowTest::MenuAction(const QString& text) const {
+    if (QAction* found = ActionIn(*window->GetSystemMenu(), text)) {
+        return found;
     }
     ADD_FAILURE() << "no menu entry " << text.toStdString();
     return nullptr;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,7 +100,7 @@ protected:
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Answers by the piano-row keys: the tone's group, then its sub-step's digit.
     void AnswerByKeys(int toneIndex);
-    // The window menu's entry of that text (a failure when there is none).
+    // The window menu's entry of that text, or else its submenus' (a failure when there is none).
     QAction* MenuAction(const QString& text) const;
     QString Status() const;
     // Waits until the window's answers taken so far are written and their outcome handled (the
@@ -145,6 +146,9 @@ protected:
     // How long an answer waits for another's write lock on the log; the trainer's own when not
     // set.
     std::optional<std::chrono::milliseconds> progressPatience = std::nullopt;
+
+    // The folder of the presets of "Test yourself"; the trainer's own when empty.
+    std::filesystem::path testPresetFolder;
 
     // The language asked for on the command line, handed to the window before it is created.
     std::optional<int> languageChoice;
