@@ -65,7 +65,7 @@ QString DefaultChooseFile(QWidget* parent, CProgressDlg::FileChoice choice) {
                                               QString(), filter);
 }
 
-QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
+QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title, int columnSpan = 1) {
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setVisible(false);
@@ -73,7 +73,7 @@ QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
     auto* view = new QChartView(chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 240);
-    grid->addWidget(view, row, column);
+    grid->addWidget(view, row, column, 1, columnSpan);
     return chart;
 }
 
@@ -203,9 +203,11 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_tests = AddChart(grid, 0, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
     m_registerTable = MakeRegisterTable();
     grid->addWidget(m_registerTable, 1, 0);
+    // Its long title and up to four legend entries need the room of two charts.
     m_transfer = AddChart(grid, 1, 1,
                           tr("Test yourself each day: right at first (%), held out (dashed) "
-                             "beside trained"));
+                             "beside trained"),
+                          2);
     grid->setColumnStretch(0, 1);
 
     auto* layout = new QVBoxLayout(this);
