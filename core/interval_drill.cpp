@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/interval_drill.h"
 
+#include "core/registers.h"
+
 #include <utility>
 
 CIntervalDrill::CIntervalDrill(PoolDraw draw) : m_draw(std::move(draw)) {
@@ -13,6 +15,13 @@ void CIntervalDrill::UseIntervalSet(int firstIntervalFile) {
     for (int index = 0; index < kSetSize; ++index) {
         m_fileNames[index] = kIntervalFiles[firstIntervalFile + index].fileName;
     }
+}
+
+CIntervalDrill::Recording CIntervalDrill::RecordingIn(int octave, int toneIndex) const {
+    if (m_fileNames[toneIndex] != CatalogueFileName(toneIndex)) {
+        return {m_fileNames[toneIndex], kCatalogueOctave};
+    }
+    return {OctaveFileName(octave, toneIndex), octave};
 }
 
 CIntervalDrill::Press CIntervalDrill::PressCycle(const TickedGroups& ticked) {

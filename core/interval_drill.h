@@ -22,6 +22,14 @@ public:
     void UseIntervalSet(int firstIntervalFile);
     const std::string& FileName(int toneIndex) const { return m_fileNames[toneIndex]; }
 
+    // The tone's recording when the drill plays in `octave`, and the octave it sounds in: an
+    // interval recording exists in the catalogue's octave alone and sounds there.
+    struct Recording {
+        std::string fileName;
+        int octave;
+    };
+    Recording RecordingIn(int octave, int toneIndex) const;
+
     enum class Press { Started, NothingTicked, StopAsked, Ignored };
     // The first press starts the cycle on every sub-step of the ticked groups (with nothing
     // ticked it only says so); the second asks it to stop at its next turn; later presses

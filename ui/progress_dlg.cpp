@@ -70,7 +70,7 @@ QString DefaultChooseFile(QWidget* parent, CProgressDlg::FileChoice choice) {
                                               QString(), filter);
 }
 
-QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
+QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title, int columnSpan = 1) {
     auto* chart = new QChart;
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -78,7 +78,7 @@ QChart* AddChart(QGridLayout* grid, int row, int column, const QString& title) {
     SetWrappedChartTitle(*view, title);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 240);
-    grid->addWidget(view, row, column);
+    grid->addWidget(view, row, column, 1, columnSpan);
     return chart;
 }
 
@@ -205,9 +205,11 @@ CProgressDlg::CProgressDlg(progress::TrialLog& log, Options options, QWidget* pa
     m_tests = AddChart(grid, 0, 2, tr("Test yourself: score (of 36) and tone accuracy (%)"));
     m_registerTable = MakeRegisterTable();
     grid->addWidget(m_registerTable, 1, 0);
+    // Its long title and up to four legend entries need the room of two charts.
     m_transfer = AddChart(grid, 1, 1,
                           tr("Test yourself each day: right at first (%), held out (dashed) "
-                             "beside trained"));
+                             "beside trained"),
+                          2);
     m_sung = new CSungFigures(m_options.toneNames);
     grid->addWidget(m_sung, 2, 0, 1, 3);
     grid->setColumnStretch(0, 1);

@@ -259,16 +259,24 @@ private:
     RegisterChoice Registers() const;
     // The question's set and octave, drawn for training or for "Test yourself".
     void DrawQuestionRegister();
+    // Whether octaves other than the catalogue's alone are chosen or one is held out.
+    bool OctavesChosen() const;
+    // The octave Test mode and the interval drill play in (core's TestedOctave), from the set
+    // being played.
+    int TestModeOctave() const;
     // Once octaves are chosen, the status line names the octave a question's tone was played
     // in, and the tone a wrong guess played in it ("C#/Db 3").
     void NameOctavePlayed(const session::PlayTone& play);
+    // Adds " (named)" to the status line in place of what was added last.
+    void NameOctave(const QString& named);
 
     // Playing (playing.cpp)
     // From the question's set.
     // A question's tone (`asksQuestion`) waits on the sound's thread for the answers taken
     // before it to be on the disk; any other sound plays at once.
     void PlayTone(int toneIndex, bool asksQuestion = false);
-    // From the set being played, whatever the mix.
+    // From the set being played, whatever the mix, in TestModeOctave; named in the status line
+    // once octaves are chosen.
     void PlayTestedTone(int toneIndex);
     // At `gainDb`, or at the loudness menu's when none is given.
     void PlayPath(const std::string& path, std::function<void()> before = {},
@@ -373,8 +381,10 @@ private:
     CSoundSetMenu* m_soundSets = nullptr;
     // The octaves the questions are drawn from and what is held out; a child of the window.
     CRegistersMenu* m_registers = nullptr;
-    // What the status line last had added to it by NameOctavePlayed.
+    // What the status line last had added to it by NameOctave.
     QString m_octaveNamed;
+    // The octave of the question drawn last; none before the first.
+    std::optional<int> m_lastQuestionOctave;
 
     // Controls bound by the data exchange.
     QLineEdit* m_statusEdit = nullptr;

@@ -100,12 +100,17 @@ void CAurisDlg::OnCycle() {
 
 // The next turn is timed from the end of this one (the timer is single-shot), so a message box
 // that holds the turn open neither lets another turn run under it nor leaves an overdue turn
-// waiting behind it. The drill plays from its own table and leaves the quiz's question alone.
+// waiting behind it. The drill plays from its own table and leaves the quiz's question alone; it
+// plays in Test mode's octave.
 void CAurisDlg::RunCycleTurn() {
     const std::optional<int> tone = m_drill.NextTurn();
     if (!tone) {
         return;
     }
-    PlayPath(m_soundSets->Current().PathOf(m_drill.FileName(*tone)));
+    const CIntervalDrill::Recording recording = m_drill.RecordingIn(TestModeOctave(), *tone);
+    PlayPath(m_soundSets->Current().PathOf(recording.fileName));
+    if (OctavesChosen()) {
+        NameOctave(tr("octave %1").arg(recording.octave));
+    }
     m_cycleTimer.start(kCycleTurn);
 }

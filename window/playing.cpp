@@ -17,7 +17,11 @@ void CAurisDlg::PlayTone(int toneIndex, bool asksQuestion) {
 
 void CAurisDlg::PlayTestedTone(int toneIndex) {
     m_targetSounding = false;
-    PlayPath(m_soundSets->Current().PathOf(CatalogueFileName(toneIndex)));
+    const int octave = TestModeOctave();
+    PlayPath(m_soundSets->Current().PathOf(OctaveFileName(octave, toneIndex)));
+    if (OctavesChosen()) {
+        NameOctave(tr("octave %1").arg(octave));
+    }
 }
 
 // The file is opened here (a FLAC file in the set decoded whole), so a bad or missing one is

@@ -3,11 +3,11 @@
 
 #include "core/recording_files.h"
 #include "platform/sound_file/flac_file.h"
+#include "wave/pcm_memory_store.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_reader.h"
 
-#include <algorithm>
-#include <cstring>
+#include <utility>
 
 CRecordingFile::CRecordingFile(const std::string& path) {
     const std::filesystem::path file = RecordingPath(path);
@@ -17,10 +17,8 @@ CRecordingFile::CRecordingFile(const std::string& path) {
     }
     try {
         flac_file::Decoded decoded = flac_file::Decode(file.string());
-        m_samplesPerSec = decoded.samplesPerSec;
-        m_bitsPerSample = decoded.bitsPerSample;
-        m_channels = decoded.channels;
-        m_bytes = std::move(decoded.bytes);
+        m_decoded = std::make_unique<CPcmMemoryStore>(decoded.samplesPerSec, decoded.bitsPerSample,
+                                                      decoded.channels, std::move(decoded.bytes));
     } catch (const flac_file::Error& error) {
         throw WaveErrors::FileError(error.File(), error.Cause());
     }
@@ -28,51 +26,30 @@ CRecordingFile::CRecordingFile(const std::string& path) {
 
 CRecordingFile::~CRecordingFile() = default;
 
+CWaveDataStore& CRecordingFile::Store() {
+    if (m_wave) {
+        return *m_wave;
+    }
+    return *m_decoded;
+}
+
 void CRecordingFile::Close() {
     if (m_wave) {
         m_wave->Close();
+    } else {
+        m_decoded->Close();
     }
-    m_open = false;
 }
 
 void CRecordingFile::Read(std::uint8_t* block, std::uint32_t& length) {
-    if (m_wave) {
-        m_wave->Read(block, length);
-        return;
-    }
-    if (!m_open) {
-        length = 0;
-        return;
-    }
-    const std::size_t count = std::min<std::size_t>(length, m_bytes.size() - m_delivered);
-    std::memcpy(block, m_bytes.data() + m_delivered, count);
-    m_delivered += count;
-    length = static_cast<std::uint32_t>(count);
+    Store().Read(block, length);
 }
 
 void CRecordingFile::GetFormat(std::uint32_t& samplesPerSec, std::uint16_t& bitsPerSample,
                                std::uint16_t& channels) {
-    if (m_wave) {
-        m_wave->GetFormat(samplesPerSec, bitsPerSample, channels);
-        return;
-    }
-    samplesPerSec = m_samplesPerSec;
-    bitsPerSample = m_bitsPerSample;
-    channels = m_channels;
+    Store().GetFormat(samplesPerSec, bitsPerSample, channels);
 }
 
 bool CRecordingFile::Seek(std::int32_t offset, bool fromStart) {
-    if (m_wave) {
-        return m_wave->Seek(offset, fromStart);
-    }
-    if (!m_open) {
-        return false;
-    }
-    const auto size = static_cast<std::int64_t>(m_bytes.size());
-    const std::int64_t target =
-        fromStart
-            ? (offset < 0 ? size : std::min<std::int64_t>(offset, size))
-            : std::clamp<std::int64_t>(static_cast<std::int64_t>(m_delivered) + offset, 0, size);
-    m_delivered = static_cast<std::size_t>(target);
-    return true;
+    return Store().Seek(offset, fromStart);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+class CPcmMemoryStore;
 class CWaveReader;
 
 // A recording of a set opened for playing, in the form the set stores it (core's
@@ -35,12 +35,9 @@ public:
     bool Seek(std::int32_t offset, bool fromStart) override;
 
 private:
+    CWaveDataStore& Store();
+
+    // One of them: a WAV file, or a FLAC file decoded.
     std::unique_ptr<CWaveReader> m_wave;
-    // A decoded FLAC file: its format, samples and how many bytes of them were delivered.
-    std::uint32_t m_samplesPerSec = 0;
-    std::uint16_t m_bitsPerSample = 0;
-    std::uint16_t m_channels = 0;
-    std::vector<std::uint8_t> m_bytes;
-    std::size_t m_delivered = 0;
-    bool m_open = true;
+    std::unique_ptr<CPcmMemoryStore> m_decoded;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -108,13 +110,17 @@ double Fundamental(const std::vector<std::int16_t>& samples, double nominal) {
                                        set_measure::Onset(samples) + 44100 / 20, 44100);
 }
 
-// A measure of every file of one octave of a set, in catalogue order (the 72 by rising
-// frequency, then in the catalogue's octave the interval files).
-template <typename Measure>
-std::vector<double> MeasureOctave(const fs::path& set, int octave, Measure measure) {
-    std::vector<double> values;
+// Measures of every file of one octave of a set, in catalogue order (the 72 by rising frequency,
+// then in the catalogue's octave the interval files): for each file, each measure's value, the
+// file read once for all of them.
+template <typename... Measure>
+std::array<std::vector<double>, sizeof...(Measure)> MeasureOctave(const fs::path& set, int octave,
+                                                                  Measure... measures) {
+    std::array<std::vector<double>, sizeof...(Measure)> values;
     for (const ExpectedFile& file : ExpectedFiles(octave)) {
-        values.push_back(measure(Read(set, file).samples, file));
+        const std::vector<std::int16_t> samples = Read(set, file).samples;
+        std::size_t index = 0;
+        (values[index++].push_back(measures(samples)), ...);
     }
     return values;
 }
@@ -124,9 +130,46 @@ double Spread(const std::vector<double>& values) {
     return *high - *low;
 }
 
-// The sets the build made into <build>/sounds, one for each timbre the tool lists, and the
-// octaves each holds: the catalogue's and every "octaveN" folder in it.
-class RecordingSetTest : public ::testing::Test {
+fs::path SetFolder(const std::string& timbre) {
+    return fs::path(AUDELO_SOUND_DIR) / timbre;
+}
+
+// The octaves a set holds: the catalogue's and every "octaveN" folder in it.
+std::vector<int> Octaves(const std::string& timbre) {
+    std::vector<int> octaves{kCatalogueOctave};
+    for (int octave = 2; octave <= 6; ++octave) {
+        if (fs::is_directory(SetFolder(timbre) / ("octave" + std::to_string(octave)))) {
+            octaves.push_back(octave);
+        }
+    }
+    return octaves;
+}
+
+// Every file of every octave of the set, with its octave, for the checks made on each file.
+struct OctaveFile {
+    int octave;
+    ExpectedFile file;
+};
+
+std::vector<OctaveFile> EveryFile(const std::string& timbre) {
+    std::vector<OctaveFile> files;
+    for (const int octave : Octaves(timbre)) {
+        for (const ExpectedFile& file : ExpectedFiles(octave)) {
+            files.push_back({octave, file});
+        }
+    }
+    return files;
+}
+
+// The timbres the build made sets of into <build>/sounds, one test of each check for each, so
+// that the sets are checked side by side.
+std::vector<std::string> BuiltTimbres() {
+    std::istringstream names(AUDELO_TIMBRE_NAMES);
+    return {std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
+}
+
+// The sets as a whole, and the tool that makes them.
+class RecordingSetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = MakeTempFolder();
@@ -138,39 +181,17 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(scratch_); }
 
-    static fs::path SetFolder(const std::string& timbre) {
-        return fs::path(AUDELO_SOUND_DIR) / timbre;
-    }
-    static std::vector<int> Octaves(const std::string& timbre) {
-        std::vector<int> octaves{kCatalogueOctave};
-        for (int octave = 2; octave <= 6; ++octave) {
-            if (fs::is_directory(SetFolder(timbre) / ("octave" + std::to_string(octave)))) {
-                octaves.push_back(octave);
-            }
-        }
-        return octaves;
-    }
-    // Every file of every octave of the set, with its octave, for the checks made on each file.
-    struct OctaveFile {
-        int octave;
-        ExpectedFile file;
-    };
-    static std::vector<OctaveFile> EveryFile(const std::string& timbre) {
-        std::vector<OctaveFile> files;
-        for (const int octave : Octaves(timbre)) {
-            for (const ExpectedFile& file : ExpectedFiles(octave)) {
-                files.push_back({octave, file});
-            }
-        }
-        return files;
-    }
-
     static inline fs::path scratch_;
     static inline std::vector<std::string> timbres_;
 };
 
-TEST_F(RecordingSetTest, PianoIsTheFirstOfNineTimbresFromEightFamiliesAVoiceAmongThem) {
+// One set, named by the test's parameter.
+class RecordingSetTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_F(RecordingSetsTest, PianoIsTheFirstOfNineTimbresFromEightFamiliesAVoiceAmongThem) {
     ASSERT_FALSE(timbres_.empty());
+    // The build makes, and these tests check, a set of every timbre the tool knows.
+    EXPECT_EQ(timbres_, BuiltTimbres());
     EXPECT_EQ(timbres_.front(), "piano");
     const std::set<std::string> known{
         "keyboard", "plucked string", "bowed string", "woodwind", "brass",
@@ -194,35 +215,34 @@ TEST_F(RecordingSetTest, PianoIsTheFirstOfNineTimbresFromEightFamiliesAVoiceAmon
 
 // The catalogue's octave at the top level, each further octave in its folder with all its 72
 // files, FLAC files only and nothing else: a folder with fewer files would be no octave.
-TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBitFlac) {
-    for (const std::string& timbre : timbres_) {
-        const fs::path set = SetFolder(timbre);
-        ASSERT_TRUE(fs::is_directory(set)) << set;
-        std::set<std::string> expected{"family.txt"};
-        std::set<std::string> present;
-        for (const int octave : Octaves(timbre)) {
-            for (const ExpectedFile& file : ExpectedFiles(octave)) {
-                expected.insert(file.stem + ".flac");
-            }
-            if (octave != kCatalogueOctave) {
-                expected.insert("octave" + std::to_string(octave));
-            }
+TEST_P(RecordingSetTest, HoldsExactlyTheFilesTheTrainerPlaysAsMonoSixteenBitFlac) {
+    const std::string& timbre = GetParam();
+    const fs::path set = SetFolder(timbre);
+    ASSERT_TRUE(fs::is_directory(set)) << set;
+    std::set<std::string> expected{"family.txt"};
+    std::set<std::string> present;
+    for (const int octave : Octaves(timbre)) {
+        for (const ExpectedFile& file : ExpectedFiles(octave)) {
+            expected.insert(file.stem + ".flac");
         }
-        for (const auto& entry : fs::recursive_directory_iterator(set)) {
-            present.insert(fs::relative(entry.path(), set).string());
+        if (octave != kCatalogueOctave) {
+            expected.insert("octave" + std::to_string(octave));
         }
-        EXPECT_EQ(present, expected) << set;
-        EXPECT_EQ(expected.size() - 1, 85u + 73u * (Octaves(timbre).size() - 1)) << set;
-        for (const auto& [octave, file] : EveryFile(timbre)) {
-            SCOPED_TRACE(set / file.stem);
-            const tone_measure::Tone tone = Read(set, file);
-            EXPECT_EQ(tone.samplesPerSec, 44100u);
-            EXPECT_EQ(tone.bitsPerSample, 16u);
-            EXPECT_EQ(tone.channels, 1u);
-            const double seconds = static_cast<double>(tone.samples.size()) / 44100.0;
-            EXPECT_GE(seconds, 1.4);
-            EXPECT_LE(seconds, 1.6);
-        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(set)) {
+        present.insert(fs::relative(entry.path(), set).string());
+    }
+    EXPECT_EQ(present, expected) << set;
+    EXPECT_EQ(expected.size() - 1, 85u + 73u * (Octaves(timbre).size() - 1)) << set;
+    for (const auto& [octave, file] : EveryFile(timbre)) {
+        SCOPED_TRACE(set / file.stem);
+        const tone_measure::Tone tone = Read(set, file);
+        EXPECT_EQ(tone.samplesPerSec, 44100u);
+        EXPECT_EQ(tone.bitsPerSample, 16u);
+        EXPECT_EQ(tone.channels, 1u);
+        const double seconds = static_cast<double>(tone.samples.size()) / 44100.0;
+        EXPECT_GE(seconds, 1.4);
+        EXPECT_LE(seconds, 1.6);
     }
 }
 
@@ -231,47 +251,119 @@ TEST_F(RecordingSetTest, EverySetHoldsExactlyTheFilesTheTrainerPlaysAsMonoSixtee
 // its first second moves by tenths of a hertz with the stretch it is taken over (beating,
 // decay); the sets are tuned by the windows through the whole held note (below), within which
 // its one-second estimate must also lie.
-TEST_F(RecordingSetTest,
+TEST_P(RecordingSetTest,
        OneSecondFundamentalsAreOnNominalExactForSynthesizedTonesWithinTwoCentsForSampled) {
-    const std::set<std::string> synthesized{"synth", "sine"};
-    for (const std::string& timbre : timbres_) {
-        double worst = 0.0;
-        for (const auto& [octave, file] : EveryFile(timbre)) {
-            SCOPED_TRACE(SetFolder(timbre) / file.stem);
-            const tone_measure::Tone tone = Read(SetFolder(timbre), file);
-            const double error = Fundamental(tone.samples, file.nominal) - file.nominal;
-            const double twoCents = file.nominal * (std::exp2(2.0 / 1200.0) - 1.0);
-            EXPECT_LE(std::abs(error), synthesized.contains(timbre) ? 0.05 : twoCents);
-            worst = std::max(worst, 1200.0 * std::abs(std::log2(1.0 + error / file.nominal)));
-        }
-        RecordProperty(timbre + "_worst_one_second_cents", std::to_string(worst));
-        std::cout << timbre << ": worst fundamental error over the first second " << worst
-                  << " cents\n";
+    const std::string& timbre = GetParam();
+    const bool synthesized = timbre == "synth" || timbre == "sine";
+    double worst = 0.0;
+    for (const auto& [octave, file] : EveryFile(timbre)) {
+        SCOPED_TRACE(SetFolder(timbre) / file.stem);
+        const tone_measure::Tone tone = Read(SetFolder(timbre), file);
+        const double error = Fundamental(tone.samples, file.nominal) - file.nominal;
+        const double twoCents = file.nominal * (std::exp2(2.0 / 1200.0) - 1.0);
+        EXPECT_LE(std::abs(error), synthesized ? 0.05 : twoCents);
+        worst = std::max(worst, 1200.0 * std::abs(std::log2(1.0 + error / file.nominal)));
     }
+    RecordProperty(timbre + "_worst_one_second_cents", std::to_string(worst));
+    std::cout << timbre << ": worst fundamental error over the first second " << worst
+              << " cents\n";
 }
 
 // A listener hears the pitch of the whole note, not of its first second: every 300 ms window
 // through the held note must lie within 2 cents of the file's frequency, a ninth of a sub-step.
-TEST_F(RecordingSetTest, EveryWindowOfEveryFileHoldsWithinTwoCentsOfItsFrequency) {
-    for (const std::string& timbre : timbres_) {
-        double worst = 0.0;
-        for (const auto& [octave, file] : EveryFile(timbre)) {
-            SCOPED_TRACE(SetFolder(timbre) / file.stem);
-            const tone_measure::Tone tone = Read(SetFolder(timbre), file);
-            const std::vector<double> cents = set_measure::WindowCents(tone.samples, file.nominal);
-            ASSERT_GE(cents.size(), 8u) << "the note is held for less than a second";
-            for (const double c : cents) {
-                EXPECT_LE(std::abs(c), 2.0);
-                worst = std::max(worst, std::abs(c));
-            }
+TEST_P(RecordingSetTest, EveryWindowOfEveryFileHoldsWithinTwoCentsOfItsFrequency) {
+    const std::string& timbre = GetParam();
+    double worst = 0.0;
+    for (const auto& [octave, file] : EveryFile(timbre)) {
+        SCOPED_TRACE(SetFolder(timbre) / file.stem);
+        const tone_measure::Tone tone = Read(SetFolder(timbre), file);
+        const std::vector<double> cents = set_measure::WindowCents(tone.samples, file.nominal);
+        ASSERT_GE(cents.size(), 8u) << "the note is held for less than a second";
+        for (const double c : cents) {
+            EXPECT_LE(std::abs(c), 2.0);
+            worst = std::max(worst, std::abs(c));
         }
-        RecordProperty(timbre + "_worst_window_cents", std::to_string(worst));
-        std::cout << timbre << ": worst window " << worst << " cents from its frequency\n";
+    }
+    RecordProperty(timbre + "_worst_window_cents", std::to_string(worst));
+    std::cout << timbre << ": worst window " << worst << " cents from its frequency\n";
+}
+
+TEST_P(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
+    const std::string& timbre = GetParam();
+    const std::size_t fiveMs = 44100 / 200;
+    for (const auto& [octave, file] : EveryFile(timbre)) {
+        SCOPED_TRACE(SetFolder(timbre) / file.stem);
+        const std::vector<std::int16_t> s = Read(SetFolder(timbre), file).samples;
+        ASSERT_GT(s.size(), 4 * fiveMs);
+        // The silence before and after the file meets its first and last samples.
+        EXPECT_LE(std::abs(s.front()), 32);
+        EXPECT_LE(std::abs(s.back()), 32);
+        // The note comes in and goes out gentler than its own steepest slope: no step at the
+        // onset or at either end.
+        const std::size_t onset = set_measure::Onset(s);
+        const int bodyStep = MaxStep(s, onset + fiveMs, s.size() - fiveMs);
+        EXPECT_LE(MaxStep(s, 0, onset + 44100 / 1000), bodyStep * 3 / 4);
+        EXPECT_LE(MaxStep(s, s.size() - fiveMs, s.size()), bodyStep * 3 / 4);
+
+        const auto [low, high] = std::minmax_element(s.begin(), s.end());
+        const int peak = std::max(-*low, static_cast<int>(*high));
+        EXPECT_LT(peak, 32767 * 95 / 100) << "too close to clipping";
+        EXPECT_GT(peak, 32767 / 10) << "too quiet to train with";
     }
 }
 
+// Loudness must give no cue to the pitch: neither the loudness of the whole note nor that of its
+// loudest 400 ms, which is what a listener hears of a short note. Each octave is one loudness.
+TEST_P(RecordingSetTest, EveryFileOfAnOctaveIsWithinOneDecibelOfTheOthersInLoudness) {
+    const std::string& timbre = GetParam();
+    for (const int octave : Octaves(timbre)) {
+        const std::string name = timbre + "_octave" + std::to_string(octave);
+        const auto [integrated, momentary] =
+            MeasureOctave(SetFolder(timbre), octave, set_measure::IntegratedLufs,
+                          set_measure::LoudestMomentaryLufs);
+        EXPECT_LE(Spread(integrated), 1.0) << name << " integrated";
+        EXPECT_LE(Spread(momentary), 1.0) << name << " loudest 400 ms";
+        RecordProperty(name + "_integrated_spread_db", std::to_string(Spread(integrated)));
+        RecordProperty(name + "_momentary_spread_db", std::to_string(Spread(momentary)));
+        std::cout << name << ": integrated loudness spread " << Spread(integrated)
+                  << " dB, loudest 400 ms spread " << Spread(momentary) << " dB\n";
+    }
+}
+
+// A sampled instrument changes sample zone every few keys; where it does inside the octave, the
+// neighbouring files must not step in loudness or brightness, or the step names the note.
+TEST_P(RecordingSetTest, NeighbouringTonesStepByLessThanADecibelAndATenthInBrightness) {
+    constexpr std::size_t kCatalogue = 72;
+    const std::string& timbre = GetParam();
+    for (const int octave : Octaves(timbre)) {
+        const std::string name = timbre + "_octave" + std::to_string(octave);
+        const auto [momentary, centroid] =
+            MeasureOctave(SetFolder(timbre), octave, set_measure::LoudestMomentaryLufs,
+                          set_measure::SpectralCentroid);
+        double loudnessStep = 0.0;
+        double brightnessStep = 0.0;
+        for (std::size_t i = 1; i < kCatalogue; ++i) {
+            SCOPED_TRACE(name + " " + ExpectedFiles(octave)[i].stem);
+            loudnessStep = std::max(loudnessStep, std::abs(momentary[i] - momentary[i - 1]));
+            brightnessStep =
+                std::max(brightnessStep, std::abs(centroid[i] / centroid[i - 1] - 1.0));
+            EXPECT_LT(std::abs(momentary[i] - momentary[i - 1]), 1.0);
+            EXPECT_LT(std::abs(centroid[i] / centroid[i - 1] - 1.0), 0.1);
+        }
+        RecordProperty(name + "_loudness_step_db", std::to_string(loudnessStep));
+        RecordProperty(name + "_centroid_step", std::to_string(brightnessStep));
+        std::cout << name << ": largest step between neighbours " << loudnessStep << " dB, "
+                  << 100.0 * brightnessStep << " % of the spectral centroid\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, RecordingSetTest, ::testing::ValuesIn(BuiltTimbres()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
 // The program's own figures for the Do group and the next semitone.
-TEST_F(RecordingSetTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
+TEST(RecordingSetFiguresTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
     const struct {
         const char* name;
         double hertz;
@@ -285,89 +377,7 @@ TEST_F(RecordingSetTest, FirstGroupOfThePianoSoundsAtTheProgramsOwnFigures) {
     }
 }
 
-TEST_F(RecordingSetTest, TonesStartAndEndInSilenceWithoutAClickAndNeverClip) {
-    const std::size_t fiveMs = 44100 / 200;
-    for (const std::string& timbre : timbres_) {
-        for (const auto& [octave, file] : EveryFile(timbre)) {
-            SCOPED_TRACE(SetFolder(timbre) / file.stem);
-            const std::vector<std::int16_t> s = Read(SetFolder(timbre), file).samples;
-            ASSERT_GT(s.size(), 4 * fiveMs);
-            // The silence before and after the file meets its first and last samples.
-            EXPECT_LE(std::abs(s.front()), 32);
-            EXPECT_LE(std::abs(s.back()), 32);
-            // The note comes in and goes out gentler than its own steepest slope: no step at the
-            // onset or at either end.
-            const std::size_t onset = set_measure::Onset(s);
-            const int bodyStep = MaxStep(s, onset + fiveMs, s.size() - fiveMs);
-            EXPECT_LE(MaxStep(s, 0, onset + 44100 / 1000), bodyStep * 3 / 4);
-            EXPECT_LE(MaxStep(s, s.size() - fiveMs, s.size()), bodyStep * 3 / 4);
-
-            const auto [low, high] = std::minmax_element(s.begin(), s.end());
-            const int peak = std::max(-*low, static_cast<int>(*high));
-            EXPECT_LT(peak, 32767 * 95 / 100) << "too close to clipping";
-            EXPECT_GT(peak, 32767 / 10) << "too quiet to train with";
-        }
-    }
-}
-
-// Loudness must give no cue to the pitch: neither the loudness of the whole note nor that of its
-// loudest 400 ms, which is what a listener hears of a short note. Each octave is one loudness.
-TEST_F(RecordingSetTest, EveryFileOfAnOctaveIsWithinOneDecibelOfTheOthersInLoudness) {
-    for (const std::string& timbre : timbres_) {
-        for (const int octave : Octaves(timbre)) {
-            const std::string name = timbre + "_octave" + std::to_string(octave);
-            const auto integrated =
-                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
-                    return set_measure::IntegratedLufs(samples);
-                });
-            const auto momentary =
-                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
-                    return set_measure::LoudestMomentaryLufs(samples);
-                });
-            EXPECT_LE(Spread(integrated), 1.0) << name << " integrated";
-            EXPECT_LE(Spread(momentary), 1.0) << name << " loudest 400 ms";
-            RecordProperty(name + "_integrated_spread_db", std::to_string(Spread(integrated)));
-            RecordProperty(name + "_momentary_spread_db", std::to_string(Spread(momentary)));
-            std::cout << name << ": integrated loudness spread " << Spread(integrated)
-                      << " dB, loudest 400 ms spread " << Spread(momentary) << " dB\n";
-        }
-    }
-}
-
-// A sampled instrument changes sample zone every few keys; where it does inside the octave, the
-// neighbouring files must not step in loudness or brightness, or the step names the note.
-TEST_F(RecordingSetTest, NeighbouringTonesStepByLessThanADecibelAndATenthInBrightness) {
-    constexpr std::size_t kCatalogue = 72;
-    for (const std::string& timbre : timbres_) {
-        for (const int octave : Octaves(timbre)) {
-            const std::string name = timbre + "_octave" + std::to_string(octave);
-            const auto momentary =
-                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
-                    return set_measure::LoudestMomentaryLufs(samples);
-                });
-            const auto centroid =
-                MeasureOctave(SetFolder(timbre), octave, [](const auto& samples, const auto&) {
-                    return set_measure::SpectralCentroid(samples);
-                });
-            double loudnessStep = 0.0;
-            double brightnessStep = 0.0;
-            for (std::size_t i = 1; i < kCatalogue; ++i) {
-                SCOPED_TRACE(name + " " + ExpectedFiles(octave)[i].stem);
-                loudnessStep = std::max(loudnessStep, std::abs(momentary[i] - momentary[i - 1]));
-                brightnessStep =
-                    std::max(brightnessStep, std::abs(centroid[i] / centroid[i - 1] - 1.0));
-                EXPECT_LT(std::abs(momentary[i] - momentary[i - 1]), 1.0);
-                EXPECT_LT(std::abs(centroid[i] / centroid[i - 1] - 1.0), 0.1);
-            }
-            RecordProperty(name + "_loudness_step_db", std::to_string(loudnessStep));
-            RecordProperty(name + "_centroid_step", std::to_string(brightnessStep));
-            std::cout << name << ": largest step between neighbours " << loudnessStep << " dB, "
-                      << 100.0 * brightnessStep << " % of the spectral centroid\n";
-        }
-    }
-}
-
-TEST_F(RecordingSetTest, SynthToneCarriesUpperPartialsAndSineNone) {
+TEST(RecordingSetFiguresTest, SynthToneCarriesUpperPartialsAndSineNone) {
     for (const auto& [octave, file] : EveryFile("sine")) {
         SCOPED_TRACE(file.stem);
         const auto secondPartialRatio = [&](const std::string& timbre) {
@@ -380,24 +390,48 @@ TEST_F(RecordingSetTest, SynthToneCarriesUpperPartialsAndSineNone) {
     }
 }
 
-// The same bytes from the same tool and SoundFont, in every octave; and the tool's WAV form holds
-// the very samples of its FLAC form.
-TEST_F(RecordingSetTest, MakingTheSetAgainGivesTheSameBytesAndAsWavTheSameSamples) {
+// The same bytes from the same tool and SoundFont, in every octave. Made into the folder of an
+// earlier make that held an octave the piano no longer plays: its recordings go, in both forms,
+// and a file of the user's stays.
+TEST_F(RecordingSetsTest, MakingThePianoAgainGivesTheSameBytesAndLeavesNoEarlierOctave) {
     const fs::path again = scratch_ / "piano";
+    ASSERT_FALSE(fs::exists(SetFolder("piano") / "octave5"));
+    fs::create_directories(again / "octave5");
+    for (const ExpectedFile& file : ExpectedFiles(5)) {
+        std::ofstream(again / (file.stem + ".wav")) << "earlier";
+        std::ofstream(again / (file.stem + ".flac")) << "earlier";
+    }
+    std::ofstream(again / "octave5" / "notes.txt") << "mine";
+    std::ofstream(again / "do1.wav") << "earlier";
+
     ASSERT_EQ(RunTool("--timbre piano --format flac " + again.string(), scratch_ / "out",
                       scratch_ / "err"),
               0)
         << ReadText(scratch_ / "err");
+    std::set<std::string> expected{"family.txt", "octave5", "octave5/notes.txt"};
     for (const auto& [octave, file] : EveryFile("piano")) {
+        expected.insert(file.stem + ".flac");
+        if (octave != kCatalogueOctave) {
+            expected.insert("octave" + std::to_string(octave));
+        }
         EXPECT_TRUE(ReadBytes(again / (file.stem + ".flac")) ==
                     ReadBytes(SetFolder("piano") / (file.stem + ".flac")))
             << file.stem;
     }
+    std::set<std::string> present;
+    for (const auto& entry : fs::recursive_directory_iterator(again)) {
+        present.insert(fs::relative(entry.path(), again).string());
+    }
+    EXPECT_EQ(present, expected);
     EXPECT_EQ(ReadText(again / "family.txt"), "keyboard\n");
+}
 
+// The tool's WAV form holds the very samples of its FLAC form.
+TEST_F(RecordingSetsTest, MadeAsWavTheSineHoldsTheSamplesOfItsFlacFiles) {
     const fs::path wave = scratch_ / "sine";
-    ASSERT_EQ(RunTool("--timbre sine " + wave.string(), scratch_ / "out", scratch_ / "err"), 0)
-        << ReadText(scratch_ / "err");
+    ASSERT_EQ(
+        RunTool("--timbre sine " + wave.string(), scratch_ / "sine-out", scratch_ / "sine-err"), 0)
+        << ReadText(scratch_ / "sine-err");
     for (const auto& [octave, file] : EveryFile("sine")) {
         ASSERT_TRUE(fs::exists(wave / (file.stem + ".wav"))) << file.stem;
         EXPECT_FALSE(fs::exists(wave / (file.stem + ".flac"))) << file.stem;

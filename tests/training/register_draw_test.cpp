@@ -2,6 +2,7 @@
 #include "core/quiz_environment.h"
 #include "core/recording_files.h"
 #include "core/registers.h"
+#include "core/tested_octave.h"
 #include "core/tone_vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,39 @@ TEST(RegisterDraw, TheCourseAddsOneOctaveALevelOnceItsTwelveTonesArePassed) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CourseOctaves(c.choice, c.level), c.octaves) << "level " << c.level;
+    }
+}
+
+// Test mode and the drill play in the octave of the question asked last while it is still
+// chosen (or held out: a test played it), else the lowest chosen; the catalogue's where the set
+// lacks that one.
+TEST(RegisterDraw, TestModePlaysTheLastQuestionsOctaveOrTheLowestChosen) {
+    RegisterChoice low;
+    low.octaves = {3, 5};
+    low.heldOutOctave = 2;
+    RegisterChoice outer;
+    outer.octaves = {2, 5};
+    const RegisterChoice catalogueOnly;
+    const std::vector<int> every{2, 3, 4, 5, 6};
+    struct Case {
+        const RegisterChoice& choice;
+        std::optional<int> lastQuestion;
+        std::vector<int> held;
+        int octave;
+    };
+    const std::vector<Case> cases{
+        {catalogueOnly, std::nullopt, every, 4},
+        {catalogueOnly, 4, every, 4},
+        {low, std::nullopt, every, 3},
+        {low, 5, every, 5},
+        {low, 4, every, 3}, // asked before octave 4 was left out
+        {low, 2, every, 2},
+        {low, 5, {4}, 4},
+        {outer, std::nullopt, {4, 5}, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TestedOctave(c.choice, c.lastQuestion, c.held), c.octave)
+            << "last " << c.lastQuestion.value_or(0) << ", lowest " << c.choice.octaves.front();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "window/texts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
@@ -193,6 +194,59 @@ TEST_F(RegistersWindow, WhatIsHeldOutSoundsOnlyInATest) {
         Press(Qt::Key_Escape);
         ASSERT_FALSE(window->CourseBeingRead());
     }
+}
+
+// Test mode and the interval drill play where the questions are: before any question in the
+// lowest octave chosen, then in the octave of the question asked last; the status line names
+// it. The drill's interval recordings exist in the catalogue's octave alone and sound there.
+TEST_F(RegistersWindow, TestModeAndTheDrillPlayTheOctaveOfTheLastQuestion) {
+    WriteSettings("[Settings]\nPath=\"" + SetPath("piano").toUtf8() + "\"\nOctaves=\"3 4\"\n");
+    OpenWindow();
+    const auto testModeClick = [&](int tone, int played, const char* named) {
+        SCOPED_TRACE(named);
+        Click(kIdTestButton);
+        const std::size_t before = Played().size();
+        ClickFrequency(tone);
+        ASSERT_TRUE(WaitForBuffers(before + 1));
+        EXPECT_EQ(LastPlayed(), played);
+        EXPECT_TRUE(Status().endsWith(QString::fromLatin1(named))) << Status().toStdString();
+        Click(kIdTestButton);
+    };
+    // Each draw takes position drawnValue of its pool: octave 3 at 0, octave 4 at 1.
+    const auto askQuestionIn = [&](int position) {
+        drawnValue = position;
+        const std::size_t before = Played().size();
+        Click(kIdStartButton);
+        ASSERT_TRUE(WaitForBuffers(before + 1));
+    };
+    const auto drillTurn = [&](int played, const char* named) {
+        SCOPED_TRACE(named);
+        drawnValue = 0;
+        const std::size_t before = Played().size();
+        ASSERT_TRUE(window->RouteCommand(kIdCycleButton, ControlEvent::Clicked));
+        ASSERT_TRUE(WaitForBuffers(before + 1));
+        ASSERT_TRUE(window->RouteCommand(kIdCycleButton, ControlEvent::Clicked));
+        EXPECT_EQ(LastPlayed(), played);
+        EXPECT_TRUE(Status().endsWith(QString::fromLatin1(named))) << Status().toStdString();
+    };
+
+    const int reSharp = ToneIndex(3, 1);
+    testModeClick(reSharp, kOctave3Value + reSharp, " (octave 3)");
+    Tick(0);
+    askQuestionIn(1);
+    testModeClick(reSharp, ValueOf(CatalogueFileName(reSharp)), " (octave 4)");
+    askQuestionIn(0);
+    testModeClick(reSharp, kOctave3Value + reSharp, " (octave 3)");
+    drillTurn(kOctave3Value + ToneIndex(0, 1), " (octave 3)");
+
+    // A window's drill runs once. Before any question, with La to La# chosen, the drill's first
+    // seven tones are the interval recordings: Do 1 is 440 Hz, in the catalogue's octave.
+    window.reset();
+    OpenWindow();
+    Tick(0);
+    Item<QComboBox>(kIdIntervalCombo)->setCurrentIndex(9);
+    ASSERT_TRUE(window->RouteCommand(kIdIntervalCombo, ControlEvent::SelectionChanged));
+    drillTurn(ValueOf("440.wav"), " (octave 4)");
 }
 
 } // namespace

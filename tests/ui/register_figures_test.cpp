@@ -4,6 +4,7 @@
 // figure to one, and "Test yourself" on the held-out octave and set beside the rest.
 #include "tests/progress/progress_fixture.h"
 
+#include "res/interface_translation.h"
 #include "ui/confusion_map.h"
 #include "ui/progress_dlg.h"
 
@@ -12,6 +13,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QTableWidget>
 #include <QTest>
@@ -63,10 +66,7 @@ protected:
         }
         ASSERT_TRUE(m_log->Import(rows));
 
-        CProgressDlg::Options options;
-        options.now = [] { return kNowMs; };
-        options.heldOut = {5, "voice"};
-        m_window = std::make_unique<CProgressDlg>(*m_log, options);
+        m_window = std::make_unique<CProgressDlg>(*m_log, Options());
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         m_registers = m_window->findChild<QTableWidget*>(QStringLiteral("registers"));
@@ -75,6 +75,13 @@ protected:
         m_octave = choices[2];
         m_timbre = choices[3];
         ASSERT_NE(m_registers, nullptr);
+    }
+
+    static CProgressDlg::Options Options() {
+        CProgressDlg::Options options;
+        options.now = [] { return kNowMs; };
+        options.heldOut = {5, "voice"};
+        return options;
     }
 
     QStringList Rows() const {
@@ -160,6 +167,57 @@ TEST_F(RegisterFiguresTest, TheTransferFigureSetsTheHeldOutBesideTheTrained) {
     ASSERT_EQ(heldOctave->count(), 2);
     EXPECT_DOUBLE_EQ(heldOctave->at(0).y(), 0.0);
     EXPECT_DOUBLE_EQ(heldOctave->at(1).y(), 100.0);
+}
+
+// What a chart view shows of each text: the texts drawn in full (a text too long for its room is
+// cut short with an ellipsis) and lying wholly within the view.
+QStringList WholeTextsInView(const QChartView& view) {
+    QStringList texts;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible()) {
+            continue;
+        }
+        const QRect inView = view.mapFromScene(text->sceneBoundingRect()).boundingRect();
+        if (view.viewport()->rect().contains(inView)) {
+            texts << text->toPlainText();
+        }
+    }
+    return texts;
+}
+
+// The transfer figure's whole title and a legend entry for each of its four lines (held-out
+// octave and set, each beside the trained), none cut short or outside the view, in each
+// language.
+TEST_F(RegisterFiguresTest, TheTransferFigureShowsItsWholeTitleAndEveryLegendEntry) {
+    QString englishTitle;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("pt")}) {
+        SCOPED_TRACE(language.toStdString());
+        UseInterfaceTranslation(language);
+        CProgressDlg window(*m_log, Options());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QChartView* view = window.findChildren<QChartView*>().value(3);
+        ASSERT_NE(view, nullptr);
+        const QChart* chart = view->chart();
+        if (englishTitle.isEmpty()) {
+            englishTitle = chart->title();
+        } else {
+            EXPECT_NE(chart->title(), englishTitle) << "not translated";
+        }
+        EXPECT_TRUE(chart->legend()->isVisible());
+        QStringList expected{chart->title()};
+        for (const QAbstractSeries* series : chart->series()) {
+            expected << series->name();
+        }
+        ASSERT_EQ(expected.size(), 5);
+        const QStringList shown = WholeTextsInView(*view);
+        for (const QString& text : expected) {
+            EXPECT_TRUE(shown.contains(text))
+                << text.toStdString() << " among " << shown.join(u'|').toStdString();
+        }
+    }
+    UseInterfaceTranslation(u"en");
 }
 
 } // namespace

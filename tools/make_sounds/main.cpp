@@ -14,6 +14,7 @@
 #include "tools/make_sounds/make_sounds_command_line.h"
 #include "tools/make_sounds/sound_set.h"
 #include "tools/make_sounds/soundfont_search.h"
+#include "tools/make_sounds/stale_octaves.h"
 #include "wave/wave_errors.h"
 
 namespace {
@@ -86,6 +87,12 @@ int main(int argc, char* argv[]) {
                            " (" + error.Cause() + ")");
     } catch (const std::exception& error) {
         return failWriting(error.what());
+    }
+    try {
+        sound_set::RemoveOctavesNotWritten(command.folder, timbres::Octaves(*command.timbre));
+    } catch (const fs::filesystem_error& error) {
+        return Fail("cannot remove " + error.path1().string() + " of an earlier set (" +
+                    error.code().message() + ")");
     }
     return tool_cli::kDone;
 }

@@ -23,7 +23,8 @@ std::string HelpText() {
            "catalogue tones do1 .. si6 from Do at 261.63 Hz and the 13 interval tones, and the\n"
            "72 tones of each further octave from 2 to 6 that the timbre plays in tune in the\n"
            "subfolders octave2 .. octave6, as 16-bit mono files at 44100 Hz; and family.txt,\n"
-           "naming the instrument family.\n"
+           "naming the instrument family. In an OUTDIR that holds a set already, the files of an\n"
+           "octave the timbre does not play are removed (and its subfolder, once empty).\n"
            "\n"
            "      --timbre NAME   the sound of the tones (default: " +
            std::string(timbres::kDefaultTimbre) +

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// audelo-play FILE...: plays each WAV file through the wave engine, one after the other, and
-// exits once the last one has been heard.
+// audelo-play FILE...: plays each WAV or FLAC file through the wave engine, one after the other,
+// and exits once the last one has been heard.
 
+#include "platform/sound_file/flac_file.h"
 #include "tools/cli/stop_signals.h"
 #include "tools/messages/sound_failure_text.h"
 #include "tools/play/play_files.h"
 #include "tools/play/watched_output.h"
+#include "wave/pcm_memory_store.h"
 #include "wave/wave_errors.h"
 #include "wave/wave_player.h"
 #include "wave/wave_reader.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -23,23 +28,55 @@
 
 namespace {
 
-// A reader that remembers how many bytes it has delivered and whether it has run out.
-class CCountingReader final : public CWaveReader {
+bool NamesFlacFile(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".flac";
+}
+
+// A file opened for playing, which remembers how many bytes it has delivered and whether it has
+// run out: a WAV file read as it plays, or a FLAC file (by its name) decoded whole at once.
+class CCountingReader final : public CWaveDataStore {
 public:
-    using CWaveReader::CWaveReader;
+    explicit CCountingReader(const std::string& path) {
+        if (!NamesFlacFile(path)) {
+            m_wave = std::make_unique<CWaveReader>(path);
+            return;
+        }
+        flac_file::Decoded decoded = flac_file::Decode(path);
+        m_decoded = std::make_unique<CPcmMemoryStore>(decoded.samplesPerSec, decoded.bitsPerSample,
+                                                      decoded.channels, std::move(decoded.bytes));
+    }
 
     void Read(std::uint8_t* block, std::uint32_t& length) override {
-        CWaveReader::Read(block, length);
+        Store().Read(block, length);
         m_delivered.fetch_add(length);
         if (length == 0) {
             m_exhausted.store(true);
         }
+    }
+    void GetFormat(std::uint32_t& samplesPerSec, std::uint16_t& bitsPerSample,
+                   std::uint16_t& channels) override {
+        Store().GetFormat(samplesPerSec, bitsPerSample, channels);
+    }
+    bool Seek(std::int32_t offset, bool fromStart) override {
+        return Store().Seek(offset, fromStart);
     }
 
     bool Exhausted() const { return m_exhausted.load(); }
     std::uint64_t Delivered() const { return m_delivered.load(); }
 
 private:
+    CWaveDataStore& Store() {
+        if (m_wave) {
+            return *m_wave;
+        }
+        return *m_decoded;
+    }
+
+    std::unique_ptr<CWaveReader> m_wave;
+    std::unique_ptr<CPcmMemoryStore> m_decoded;
     std::atomic<bool> m_exhausted{false};
     std::atomic<std::uint64_t> m_delivered{0};
 };
@@ -49,6 +86,8 @@ std::string Describe(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const WaveErrors::NotIntegerPcm& notPcm) {
         return "the samples are " + EncodingName(notPcm) + ", not integer PCM: not played";
+    } catch (const flac_file::Error& error) {
+        return error.Cause();
     } catch (const std::bad_alloc&) {
         return "not enough memory to play it";
     } catch (const WaveErrors::RiffDoesntMatch&) {

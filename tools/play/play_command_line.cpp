@@ -11,8 +11,8 @@ constexpr char kProgram[] = "audelo-play";
 
 constexpr char kHelp[] =
     "Usage: audelo-play [OPTION]... FILE...\n"
-    "Play each WAV FILE through the default sound output, one after the other, each to its "
-    "end.\n"
+    "Play each WAV or FLAC FILE through the default sound output, one after the other, each to\n"
+    "its end. A FILE whose name ends in .flac is read as FLAC, any other as WAV.\n"
     "\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
