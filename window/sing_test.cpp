@@ -2,18 +2,20 @@
 #include "window/auris_dlg.h"
 
 #include "ui/sing_view.h"
+#include "window/test_presets_menu.h"
 
 #include <QAction>
 #include <QMenu>
 
-// "Test yourself: sing the twelve tones" in the window menu: Sing's window names each tone once,
-// in an order drawn, and shows the result after the last. Its rows are a session of their own.
+// "Test yourself: sing the twelve tones" last in the "Test yourself" submenu: Sing's window names
+// each tone once, in an order drawn, and shows the result after the last. Its rows are a session
+// of their own.
 void CAurisDlg::AddSingTestMenu() {
-    QMenu* systemMenu = GetSystemMenu();
-    if (systemMenu == nullptr) {
+    if (m_testPresets == nullptr) {
         return;
     }
-    m_singTestEntry = systemMenu->addAction(QString());
+    m_testPresets->Menu()->addSeparator();
+    m_singTestEntry = m_testPresets->Menu()->addAction(QString());
     connect(m_singTestEntry, &QAction::triggered, this, [this] { OnSingTestMenu(); });
 }
 

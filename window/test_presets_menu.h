@@ -31,6 +31,8 @@ public:
     const std::vector<pitchtest::TestPreset>& Presets() const { return m_presets; }
     // The preset of that id, or null.
     const pitchtest::TestPreset* Find(const std::string& id) const;
+    // The submenu, for the tests that are no preset's.
+    QMenu* Menu() const { return m_menu; }
     // A preset's title in the language installed.
     static QString TitleOf(const pitchtest::TestPreset& preset);
 

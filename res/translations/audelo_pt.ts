@@ -122,12 +122,12 @@
         <translation>O curso começa em</translation>
     </message>
     <message>
-        <source>Press &quot;Start&quot;.</source>
-        <translation>Prima &quot;Começar&quot;.</translation>
+        <source>Press "Start".</source>
+        <translation>Prima "Começar".</translation>
     </message>
     <message>
-        <source>Press &quot;Start&quot;, or choose the first tone under &quot;%1&quot;.</source>
-        <translation>Prima &quot;Começar&quot;, ou escolha o primeiro tom em &quot;%1&quot;.</translation>
+        <source>Press "Start", or choose the first tone under "%1".</source>
+        <translation>Prima "Começar", ou escolha o primeiro tom em "%1".</translation>
     </message>
     <message>
         <source>all twelve tones; sub-step 4 of %1</source>
@@ -158,8 +158,8 @@
         <translation>Ronda sem correção, pergunta %1 de %2.</translation>
     </message>
     <message>
-        <source>Round without feedback over: %1 of %2 right. Press &quot;Start&quot; for a round with feedback.</source>
-        <translation>Fim da ronda sem correção: %1 de %2 certas. Prima &quot;Começar&quot; para uma ronda com correção.</translation>
+        <source>Round without feedback over: %1 of %2 right. Press "Start" for a round with feedback.</source>
+        <translation>Fim da ronda sem correção: %1 de %2 certas. Prima "Começar" para uma ronda com correção.</translation>
     </message>
     <message>
         <source>Answer noted; the next question follows.</source>
@@ -178,8 +178,8 @@
         <translation>%1, subdivisões %2 e %3</translation>
     </message>
     <message>
-        <source>Level %1 passed! Level %2 adds %3: listen. Then press &quot;Start&quot;.</source>
-        <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima &quot;Começar&quot;.</translation>
+        <source>Level %1 passed! Level %2 adds %3: listen. Then press "Start".</source>
+        <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima "Começar".</translation>
     </message>
     <message>
         <source>Test yourself</source>
@@ -202,8 +202,8 @@
         <translation>Não foi possível criar o ruído entre as perguntas na pasta temporária %1; o teste continua sem ele.</translation>
     </message>
     <message>
-        <source>&quot;Keep progress&quot; is off, so the course does not count the answers.</source>
-        <translation>&quot;Guardar progresso&quot; está desligado, por isso o curso não conta as respostas.</translation>
+        <source>"Keep progress" is off, so the course does not count the answers.</source>
+        <translation>"Guardar progresso" está desligado, por isso o curso não conta as respostas.</translation>
     </message>
     <message>
         <source>Answer this question first: the course counts every one.</source>
@@ -254,7 +254,7 @@
         <translation>&amp;Registos</translation>
     </message>
     <message>
-        <source>The catalogue&apos;s octave only</source>
+        <source>The catalogue's octave only</source>
         <translation>Só a oitava do catálogo</translation>
     </message>
     <message>
@@ -322,19 +322,19 @@
         <translation>Agora: %1.</translation>
     </message>
     <message>
-        <source>First tick one or more tones under &quot;Tone Selection&quot;, or turn on &quot;Course&quot; under &quot;Menu&quot;; then press &quot;Start&quot;.</source>
-        <translation>Primeiro marque um ou mais tons em &quot;Escolha de tons&quot;, ou ligue &quot;Curso&quot; em &quot;Menu&quot;; depois prima &quot;Começar&quot;.</translation>
+        <source>First tick one or more tones under "Tone Selection", or turn on "Course" under "Menu"; then press "Start".</source>
+        <translation>Primeiro marque um ou mais tons em "Escolha de tons", ou ligue "Curso" em "Menu"; depois prima "Começar".</translation>
     </message>
     <message>
         <source>Score: right at the first answer (retries)</source>
         <translation>Pontuação: certas à primeira resposta (repetições)</translation>
     </message>
     <message>
-        <source>No sound: this question is not counted. Press &quot;Start&quot; once the sound works.</source>
-        <translation>Sem som: esta pergunta não conta. Prima &quot;Começar&quot; quando o som funcionar.</translation>
+        <source>No sound: this question is not counted. Press "Start" once the sound works.</source>
+        <translation>Sem som: esta pergunta não conta. Prima "Começar" quando o som funcionar.</translation>
     </message>
     <message>
-        <source>Check that a sound server (PulseAudio or PipeWire) runs for this user, that an output device is there and not muted, and that ALSA&apos;s plugin for the server is installed (libasound2-plugins). Until a tone can be heard, no question is counted.</source>
+        <source>Check that a sound server (PulseAudio or PipeWire) runs for this user, that an output device is there and not muted, and that ALSA's plugin for the server is installed (libasound2-plugins). Until a tone can be heard, no question is counted.</source>
         <translation>Verifique que um servidor de som (PulseAudio ou PipeWire) corre para este utilizador, que há um dispositivo de saída sem o som cortado, e que o plugin do ALSA para o servidor está instalado (libasound2-plugins). Enquanto nenhum tom se puder ouvir, nenhuma pergunta conta.</translation>
     </message>
     <message>
@@ -402,8 +402,32 @@
         <translation>Predefinição do sistema</translation>
     </message>
     <message>
-        <source>The input &quot;%1&quot; chosen for Sing is not there; Sing listens on the system&apos;s default input.</source>
-        <translation>A entrada &quot;%1&quot; escolhida para Cantar não existe; Cantar ouve a entrada predefinida do sistema.</translation>
+        <source>The input "%1" chosen for Sing is not there; Sing listens on the system's default input.</source>
+        <translation>A entrada "%1" escolhida para Cantar não existe; Cantar ouve a entrada predefinida do sistema.</translation>
+    </message>
+    <message>
+        <source>Practice trial %1 of %2: not scored. Each tone plays once.</source>
+        <translation>Ensaio de prática %1 de %2: não conta. Cada tom toca uma só vez.</translation>
+    </message>
+    <message>
+        <source>Test yourself: trial %1 of %2. Each tone plays once.</source>
+        <translation>Teste-se: ensaio %1 de %2. Cada tom toca uma só vez.</translation>
+    </message>
+    <message>
+        <source>Short test, 36 tones</source>
+        <translation>Teste curto, 36 tons</translation>
+    </message>
+    <message>
+        <source>Not read: %1</source>
+        <translation>Não lido: %1</translation>
+    </message>
+    <message>
+        <source>This test plays the set "%1", which is not among the sets beside the one being played (%2).</source>
+        <translation>Este teste toca o conjunto "%1", que não está entre os conjuntos ao lado do que está a tocar (%2).</translation>
+    </message>
+    <message>
+        <source>This test plays octave %1 of the set "%2", but %3 does not hold every tone of that octave.</source>
+        <translation>Este teste toca a oitava %1 do conjunto "%2", mas %3 não tem todos os tons dessa oitava.</translation>
     </message>
 </context>
 <context>
@@ -696,6 +720,10 @@
         <source>All tests</source>
         <translation>Todos os testes</translation>
     </message>
+    <message>
+        <source>%1: accuracy (%)</source>
+        <translation>%1: acerto (%)</translation>
+    </message>
 </context>
 <context>
     <name>CSelfTestResultDlg</name>
@@ -862,6 +890,57 @@
     </message>
 </context>
 <context>
+    <name>CTestReportDlg</name>
+    <message>
+        <source>%1: result</source>
+        <translation>%1: resultado</translation>
+    </message>
+    <message>
+        <source>%1, %2. Sets: %3.</source>
+        <translation>%1, %2. Conjuntos: %3.</translation>
+    </message>
+    <message>
+        <source>Split-half reliability (odd against even trials, corrected for length): %1</source>
+        <translation>Fiabilidade por metades (ensaios ímpares contra pares, corrigida para o comprimento): %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Reference accuracy from studies: %1</source>
+        <translation>Acerto de referência dos estudos: %1</translation>
+    </message>
+    <message>
+        <source>Keep progress is off: this result is not kept.</source>
+        <translation>Guardar progresso está desligado: este resultado não é guardado.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>Guardar relatório...</translation>
+    </message>
+    <message>
+        <source>test report %1.pdf</source>
+        <translation>relatorio do teste %1.pdf</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Guardar relatório</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1: %2</source>
+        <translation>Não foi possível escrever o relatório em %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>1 semitone</source>
@@ -912,7 +991,7 @@
     </message>
     <message>
         <source>help.html</source>
-        <extracomment>The file name of the help page written in this language, among the program&apos;s resources (res/audelo.qrc).</extracomment>
+        <extracomment>The file name of the help page written in this language, among the program's resources (res/audelo.qrc).</extracomment>
         <translation>help_pt.html</translation>
     </message>
 </context>
@@ -1003,6 +1082,124 @@
     <message>
         <source>strings</source>
         <translation>cordas</translation>
+    </message>
+</context>
+<context>
+    <name>TestPresets</name>
+    <message>
+        <source>Pitch naming, 40 tones</source>
+        <translation>Nomear alturas, 40 tons</translation>
+    </message>
+    <message>
+        <source>Pitch naming with loudness and reaction time, 108 trials</source>
+        <translation>Nomear alturas com intensidade e tempo de reação, 108 ensaios</translation>
+    </message>
+    <message>
+        <source>absolute pitch, mean</source>
+        <translation>ouvido absoluto, média</translation>
+    </message>
+    <message>
+        <source>others, mean</source>
+        <translation>outros, média</translation>
+    </message>
+</context>
+<context>
+    <name>TestReport</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Trials</source>
+        <translation>Ensaios</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>Exatos</translation>
+    </message>
+    <message>
+        <source>Accuracy</source>
+        <translation>Acerto</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Pontuação</translation>
+    </message>
+    <message>
+        <source>Mean error (semitones)</source>
+        <translation>Erro médio (semitons)</translation>
+    </message>
+    <message>
+        <source>Mean error (cents)</source>
+        <translation>Erro médio (cents)</translation>
+    </message>
+    <message>
+        <source>Median reaction (s)</source>
+        <translation>Reação mediana (s)</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>Whole test</source>
+        <translation>Teste inteiro</translation>
+    </message>
+    <message>
+        <source>Part: %1</source>
+        <translation>Parte: %1</translation>
+    </message>
+    <message>
+        <source>Timbre: %1</source>
+        <translation>Timbre: %1</translation>
+    </message>
+    <message>
+        <source>Octave %1</source>
+        <translation>Oitava %1</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Nível %1</translation>
+    </message>
+    <message>
+        <source>The reference figures are means that studies found for their listeners; they are shown beside yours for comparison only. A score above or below them is no diagnosis: studies set their thresholds between 20 % and 100 %, and a score moves from one test to the next by chance (see the split-half figure).</source>
+        <translation>Os valores de referência são médias que estudos encontraram para os seus ouvintes; aparecem ao lado dos seus apenas para comparação. Uma pontuação acima ou abaixo deles não é um diagnóstico: os estudos põem os limiares entre 20 % e 100 %, e uma pontuação varia por acaso de um teste para o seguinte (veja a fiabilidade por metades).</translation>
+    </message>
+    <message>
+        <source>Accuracy (%) and the references</source>
+        <translation>Acerto (%) e as referências</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>O seu</translation>
+    </message>
+    <message>
+        <source>Test report: %1</source>
+        <translation>Relatório do teste: %1</translation>
+    </message>
+    <message>
+        <source>the PDF writer could not start</source>
+        <translation>o escritor de PDF não conseguiu começar</translation>
+    </message>
+    <message>
+        <source>Taken: %1</source>
+        <translation>Feito: %1</translation>
+    </message>
+    <message>
+        <source>Follows: %1</source>
+        <translation>Segue: %1</translation>
+    </message>
+    <message>
+        <source>Sets: %1</source>
+        <translation>Conjuntos: %1</translation>
+    </message>
+    <message>
+        <source>Split-half reliability (odd against even trials, corrected for length): %1</source>
+        <translation>Fiabilidade por metades (ensaios ímpares contra pares, corrigida para o comprimento): %1</translation>
+    </message>
+    <message>
+        <source>Reference accuracy from studies</source>
+        <translation>Acerto de referência dos estudos</translation>
     </message>
 </context>
 </TS>
