@@ -122,12 +122,12 @@
         <translation>O curso começa em</translation>
     </message>
     <message>
-        <source>Press "Start".</source>
-        <translation>Prima "Começar".</translation>
+        <source>Press &quot;Start&quot;.</source>
+        <translation>Prima &quot;Começar&quot;.</translation>
     </message>
     <message>
-        <source>Press "Start", or choose the first tone under "%1".</source>
-        <translation>Prima "Começar", ou escolha o primeiro tom em "%1".</translation>
+        <source>Press &quot;Start&quot;, or choose the first tone under &quot;%1&quot;.</source>
+        <translation>Prima &quot;Começar&quot;, ou escolha o primeiro tom em &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>all twelve tones; sub-step 4 of %1</source>
@@ -158,8 +158,8 @@
         <translation>Ronda sem correção, pergunta %1 de %2.</translation>
     </message>
     <message>
-        <source>Round without feedback over: %1 of %2 right. Press "Start" for a round with feedback.</source>
-        <translation>Fim da ronda sem correção: %1 de %2 certas. Prima "Começar" para uma ronda com correção.</translation>
+        <source>Round without feedback over: %1 of %2 right. Press &quot;Start&quot; for a round with feedback.</source>
+        <translation>Fim da ronda sem correção: %1 de %2 certas. Prima &quot;Começar&quot; para uma ronda com correção.</translation>
     </message>
     <message>
         <source>Answer noted; the next question follows.</source>
@@ -178,8 +178,8 @@
         <translation>%1, subdivisões %2 e %3</translation>
     </message>
     <message>
-        <source>Level %1 passed! Level %2 adds %3: listen. Then press "Start".</source>
-        <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima "Começar".</translation>
+        <source>Level %1 passed! Level %2 adds %3: listen. Then press &quot;Start&quot;.</source>
+        <translation>Passou o nível %1! O nível %2 junta %3: ouça. Depois prima &quot;Começar&quot;.</translation>
     </message>
     <message>
         <source>Test yourself</source>
@@ -202,8 +202,8 @@
         <translation>Não foi possível criar o ruído entre as perguntas na pasta temporária %1; o teste continua sem ele.</translation>
     </message>
     <message>
-        <source>"Keep progress" is off, so the course does not count the answers.</source>
-        <translation>"Guardar progresso" está desligado, por isso o curso não conta as respostas.</translation>
+        <source>&quot;Keep progress&quot; is off, so the course does not count the answers.</source>
+        <translation>&quot;Guardar progresso&quot; está desligado, por isso o curso não conta as respostas.</translation>
     </message>
     <message>
         <source>Answer this question first: the course counts every one.</source>
@@ -254,7 +254,7 @@
         <translation>&amp;Registos</translation>
     </message>
     <message>
-        <source>The catalogue's octave only</source>
+        <source>The catalogue&apos;s octave only</source>
         <translation>Só a oitava do catálogo</translation>
     </message>
     <message>
@@ -322,19 +322,19 @@
         <translation>Agora: %1.</translation>
     </message>
     <message>
-        <source>First tick one or more tones under "Tone Selection", or turn on "Course" under "Menu"; then press "Start".</source>
-        <translation>Primeiro marque um ou mais tons em "Escolha de tons", ou ligue "Curso" em "Menu"; depois prima "Começar".</translation>
+        <source>First tick one or more tones under &quot;Tone Selection&quot;, or turn on &quot;Course&quot; under &quot;Menu&quot;; then press &quot;Start&quot;.</source>
+        <translation>Primeiro marque um ou mais tons em &quot;Escolha de tons&quot;, ou ligue &quot;Curso&quot; em &quot;Menu&quot;; depois prima &quot;Começar&quot;.</translation>
     </message>
     <message>
         <source>Score: right at the first answer (retries)</source>
         <translation>Pontuação: certas à primeira resposta (repetições)</translation>
     </message>
     <message>
-        <source>No sound: this question is not counted. Press "Start" once the sound works.</source>
-        <translation>Sem som: esta pergunta não conta. Prima "Começar" quando o som funcionar.</translation>
+        <source>No sound: this question is not counted. Press &quot;Start&quot; once the sound works.</source>
+        <translation>Sem som: esta pergunta não conta. Prima &quot;Começar&quot; quando o som funcionar.</translation>
     </message>
     <message>
-        <source>Check that a sound server (PulseAudio or PipeWire) runs for this user, that an output device is there and not muted, and that ALSA's plugin for the server is installed (libasound2-plugins). Until a tone can be heard, no question is counted.</source>
+        <source>Check that a sound server (PulseAudio or PipeWire) runs for this user, that an output device is there and not muted, and that ALSA&apos;s plugin for the server is installed (libasound2-plugins). Until a tone can be heard, no question is counted.</source>
         <translation>Verifique que um servidor de som (PulseAudio ou PipeWire) corre para este utilizador, que há um dispositivo de saída sem o som cortado, e que o plugin do ALSA para o servidor está instalado (libasound2-plugins). Enquanto nenhum tom se puder ouvir, nenhuma pergunta conta.</translation>
     </message>
     <message>
@@ -402,8 +402,8 @@
         <translation>Predefinição do sistema</translation>
     </message>
     <message>
-        <source>The input "%1" chosen for Sing is not there; Sing listens on the system's default input.</source>
-        <translation>A entrada "%1" escolhida para Cantar não existe; Cantar ouve a entrada predefinida do sistema.</translation>
+        <source>The input &quot;%1&quot; chosen for Sing is not there; Sing listens on the system&apos;s default input.</source>
+        <translation>A entrada &quot;%1&quot; escolhida para Cantar não existe; Cantar ouve a entrada predefinida do sistema.</translation>
     </message>
     <message>
         <source>Practice trial %1 of %2: not scored. Each tone plays once.</source>
@@ -422,12 +422,12 @@
         <translation>Não lido: %1</translation>
     </message>
     <message>
-        <source>This test plays the set "%1", which is not among the sets beside the one being played (%2).</source>
-        <translation>Este teste toca o conjunto "%1", que não está entre os conjuntos ao lado do que está a tocar (%2).</translation>
+        <source>This test plays the set &quot;%1&quot;, which is not among the sets beside the one being played (%2).</source>
+        <translation>Este teste toca o conjunto &quot;%1&quot;, que não está entre os conjuntos ao lado do que está a tocar (%2).</translation>
     </message>
     <message>
-        <source>This test plays octave %1 of the set "%2", but %3 does not hold every tone of that octave.</source>
-        <translation>Este teste toca a oitava %1 do conjunto "%2", mas %3 não tem todos os tons dessa oitava.</translation>
+        <source>This test plays octave %1 of the set &quot;%2&quot;, but %3 does not hold every tone of that octave.</source>
+        <translation>Este teste toca a oitava %1 do conjunto &quot;%2&quot;, mas %3 não tem todos os tons dessa oitava.</translation>
     </message>
 </context>
 <context>
@@ -991,7 +991,7 @@
     </message>
     <message>
         <source>help.html</source>
-        <extracomment>The file name of the help page written in this language, among the program's resources (res/audelo.qrc).</extracomment>
+        <extracomment>The file name of the help page written in this language, among the program&apos;s resources (res/audelo.qrc).</extracomment>
         <translation>help_pt.html</translation>
     </message>
 </context>
