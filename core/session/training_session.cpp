@@ -425,36 +425,33 @@ Effects CTrainingSession::LeaveCourse() {
     return Take();
 }
 
-// The quiz's question, its pause and its answer window end; the drill's cycle waits for the
-// test's end.
 Effects CTrainingSession::StartAssessment(std::vector<int> plan) {
-    if (Refuses(Event::StartAssessment) || plan.empty()) {
-        return Take();
-    }
-    StopQuestionTimers();
-    m_quiz.CloseQuestionAndTestMode();
-    m_awaitingSilentRow = false;
-    m_assessment.emplace();
-    m_assessment->plan = std::move(plan);
-    Emit(AssessmentRunning{true});
-    AskAssessmentQuestion();
-    return Take();
+    AssessmentRun run;
+    run.plan = std::move(plan);
+    return BeginAssessment(std::move(run));
 }
 
 Effects CTrainingSession::StartPresetTest(pitchtest::TestPreset preset,
                                           std::vector<pitchtest::PlannedTrial> plan) {
-    if (Refuses(Event::StartAssessment) || plan.empty()) {
+    AssessmentRun run;
+    for (const pitchtest::PlannedTrial& trial : plan) {
+        run.plan.push_back(trial.tone);
+    }
+    run.preset = std::move(preset);
+    run.trials = std::move(plan);
+    return BeginAssessment(std::move(run));
+}
+
+// The quiz's question, its pause and its answer window end; the drill's cycle waits for the
+// test's end.
+Effects CTrainingSession::BeginAssessment(AssessmentRun run) {
+    if (Refuses(Event::StartAssessment) || run.plan.empty()) {
         return Take();
     }
     StopQuestionTimers();
     m_quiz.CloseQuestionAndTestMode();
     m_awaitingSilentRow = false;
-    m_assessment.emplace();
-    for (const pitchtest::PlannedTrial& trial : plan) {
-        m_assessment->plan.push_back(trial.tone);
-    }
-    m_assessment->preset = std::move(preset);
-    m_assessment->trials = std::move(plan);
+    m_assessment = std::move(run);
     Emit(AssessmentRunning{true});
     AskAssessmentQuestion();
     return Take();

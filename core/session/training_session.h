@@ -149,6 +149,8 @@ private:
         std::vector<AssessmentAnswer> answers;
     };
     std::optional<AssessmentRun> m_assessment;
+
+    Effects BeginAssessment(AssessmentRun run);
 };
 
 } // namespace session
